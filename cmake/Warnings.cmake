@@ -1,0 +1,31 @@
+# inward_warnings(target): the project's warning set; -Werror when INWARD_WERROR is on (CI).
+function(inward_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  if(INWARD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# inward_library(name SOURCES ... DEPS ...): a static library of one source folder.
+function(inward_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  inward_warnings(${name})
+endfunction()
+
+# inward_test(name SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+function(inward_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    INWARD_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    INWARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    INWARD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  inward_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

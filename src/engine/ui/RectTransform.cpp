@@ -1,0 +1,14 @@
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+glm::vec4 RectTransform::RectIn(const glm::vec2& parentSize, const glm::vec2& parentPivot) const {
+    const glm::vec2 size = SizeIn(parentSize);
+    // Anchor reference point: anchors interpolated by the pivot, measured from the parent's lower-left.
+    const glm::vec2 anchorRef = glm::mix(anchorMin_, anchorMax_, pivot_) * parentSize;
+    const glm::vec2 pivotPos = anchorRef + anchoredPosition_ - parentPivot * parentSize;
+    const glm::vec2 lowerLeft = pivotPos - pivot_ * size;
+    return {lowerLeft.x, lowerLeft.y, size.x, size.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Inward: reads the command line and runs the game in the window host or the headless host.
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+
+#include "app/GameOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/resources/Resources.h"
+
+#ifndef INWARD_DEFAULT_ASSETS
+#define INWARD_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+std::filesystem::path DefaultAssets(const char* argv0) {
+    // Next to the binary first (build/bin/../assets), then the build-time folder.
+    std::error_code ec;
+    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+    const auto besideBinary = base.parent_path() / "assets";
+    if (std::filesystem::is_directory(besideBinary, ec)) return besideBinary;
+    return INWARD_DEFAULT_ASSETS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    CLI::App cli{"Inward: a walk into nested rooms"};
+    cli.add_flag("--headless", options.headless, "Run without a window, GL or sound card, on a virtual clock");
+    cli.add_option("--frames", options.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random generators");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved files");
+    cli.add_option("--assets", options.assetsDir, "Folder of the built assets");
+    cli.add_option("--script", options.scriptFile, "Input script to play")->check(CLI::ExistingFile);
+    cli.add_option("--record", options.recordFile, "Write the input of this run as a script");
+    cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame");
+    cli.add_option("--state-out", options.stateOutFile, "Write the game state as JSON at exit");
+    cli.add_option("--lang", options.lang, "Language code (en de es it fr zh ja ru)");
+    auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start full-screen")->excludes(windowed);
+    cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    cli.add_flag("--skip-menu", options.skipMenu, "Start straight in play");
+    cli.add_flag("--force-clean", options.forceClean, "Ignore the saved progress and level state");
+    CLI11_PARSE(cli, argc, argv);
+
+    engine::Log::Init(options.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(options.dataDir),
+                      options.logLevel);
+    engine::Engine engine;
+    const std::filesystem::path assets =
+        options.assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options.assetsDir);
+    engine.Use<engine::Resources>().setRoot(assets);
+
+    int code = 0;
+    if (options.headless) {
+        engine::HeadlessHost host(engine, options.seed ? *options.seed : 0);
+        code = host.Run(options.frames);
+        spdlog::info("Headless run ended after {} frames", host.framesRun());
+    } else {
+        spdlog::error("The window host is not built yet; run with --headless");
+        code = 1;
+    }
+    engine::Log::Shutdown();
+    return code;
+}
