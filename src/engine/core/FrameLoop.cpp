@@ -15,6 +15,7 @@ void FrameLoop::Tick(float realDelta) {
     t.unscaledDeltaTime = unscaled;
     t.unscaledTime += unscaled;
     t.time += scaled;
+    scene.routines().BeginFrame(t.frameCount);
 
     engine_.ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
 

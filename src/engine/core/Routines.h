@@ -34,6 +34,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t count() const;
 
+    // Marks the start of a frame: routines started from now on wait for the next frame's phase.
+    void BeginFrame(std::int64_t frame) { currentFrame_ = frame; }
     void RunFramePhase(std::int64_t frame);
     void RunEndOfFramePhase(std::int64_t frame);
     void Clear() { routines_.clear(); }
