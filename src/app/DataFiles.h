@@ -1,0 +1,26 @@
+// The game's data files: protected files with both flags and the storage password, each with a
+// backup copy ("<name>.bak") that the loaders try before falling back to fresh or shipped data.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class DataFiles {
+public:
+    // Checks a loaded text (parses it, say) and throws if it cannot be used; the backup is tried next.
+    using Accept = std::function<void(const std::string& text)>;
+
+    // The text of the file, else of its backup copy; nothing when neither gives an accepted text.
+    // Failures are logged as "Exception : " and the failure's text; none reaches the caller.
+    static std::optional<std::string> Load(const std::filesystem::path& path, const Accept& accept = {});
+    // Writes crash-safely; a failure throws StorageError to the caller.
+    static void Save(const std::filesystem::path& path, std::string_view text);
+    // Whether the file or its backup copy exists.
+    static bool Exists(const std::filesystem::path& path);
+    // Deletes the file and its backup copy, so that a deleted save cannot come back from the backup.
+    static void Remove(const std::filesystem::path& path);
+    static std::filesystem::path BackupPath(const std::filesystem::path& path);
+};

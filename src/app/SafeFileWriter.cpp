@@ -1,0 +1,121 @@
+#include "app/SafeFileWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/FilesUtils.h"
+#include "app/StorageError.h"
+
+namespace Quillfen::Files {
+namespace {
+
+std::string SystemError(const std::string& step, const std::filesystem::path& path, int error) {
+    return step + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Closes the descriptor and removes the temporary file unless the write got through.
+class TempFile {
+public:
+    explicit TempFile(std::filesystem::path folder, const std::string& name) {
+        std::string pattern = (folder / ("." + name + ".tmp.XXXXXX")).string();
+        fd_ = mkstemp(pattern.data());
+        if (fd_ < 0) throw StorageError(SystemError("cannot create a temporary file in", folder, errno));
+        path_ = pattern;
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!kept_) ::unlink(path_.c_str());
+    }
+
+    void WriteAll(std::string_view bytes) {
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw StorageError(SystemError("write failed on", path_, errno));
+            }
+            if (n == 0) throw StorageError(SystemError("write made no progress on", path_, EIO));
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+
+    void SyncAndClose() {
+        if (::fsync(fd_) != 0) throw StorageError(SystemError("fsync failed on", path_, errno));
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw StorageError(SystemError("close failed on", path_, errno));
+    }
+
+    void Keep() { kept_ = true; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    bool kept_ = false;
+    std::filesystem::path path_;
+};
+
+bool ReadWhole(const std::filesystem::path& path, std::string& out) {
+    try {
+        out = FilesUtils::ReadAll(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw StorageError(SystemError("cannot open folder", folder, errno));
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) throw StorageError(SystemError("fsync failed on folder", folder, error));
+}
+
+}  // namespace
+
+std::filesystem::path SafeFileWriter::BackupPath(const std::filesystem::path& path) {
+    std::filesystem::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
+void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view bytes, const IsGood& isGood) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    TempFile temp(folder, path.filename().string());
+    temp.WriteAll(bytes);
+    temp.SyncAndClose();
+
+    // The current file becomes the backup only if it is good; otherwise the older backup stays.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::string current;
+        const bool readable = ReadWhole(path, current);
+        const bool good = readable && !current.empty() && (!isGood || isGood(current));
+        if (good) {
+            if (::rename(path.c_str(), BackupPath(path).c_str()) != 0) {
+                throw StorageError(SystemError("cannot keep the backup of", path, errno));
+            }
+        } else {
+            spdlog::warn("{} is damaged; it is replaced and not kept as the backup", path.string());
+        }
+    }
+    // Between the two renames only the backup exists; the loaders try it when the file is missing.
+    if (::rename(temp.path().c_str(), path.c_str()) != 0) {
+        throw StorageError(SystemError("cannot move the new file to", path, errno));
+    }
+    temp.Keep();
+    SyncFolder(folder);
+}
+
+}  // namespace Quillfen::Files

@@ -1,0 +1,26 @@
+// Crash-safe replacement of a file: at every instant either the file or its backup copy
+// ("<name>.bak") is a complete good file, so a crash or power cut mid-save loses no save.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Quillfen::Files {
+
+class SafeFileWriter {
+public:
+    // Judges whether the bytes of the file about to be replaced are worth keeping as its backup.
+    using IsGood = std::function<bool(std::string_view bytes)>;
+
+    // Writes bytes to a temporary file in the same folder, checks every write, syncs it, keeps the
+    // current file as the backup when isGood accepts it (a damaged one never replaces a good backup),
+    // renames the new file into place and syncs the folder. Throws StorageError on any failure,
+    // leaving the current file as it was. Without isGood every non-empty current file counts as good.
+    static void Write(const std::filesystem::path& path, std::string_view bytes, const IsGood& isGood = {});
+
+    static std::filesystem::path BackupPath(const std::filesystem::path& path);
+};
+
+}  // namespace Quillfen::Files

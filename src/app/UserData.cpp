@@ -1,0 +1,31 @@
+#include "app/UserData.h"
+
+#include "app/JsonFields.h"
+#include "app/StorageError.h"
+
+nlohmann::ordered_json UserData::ToJson() const {
+    nlohmann::ordered_json json;
+    json["lang"] = lang;
+    json["volume"] = volume;
+    json["screenWidth"] = screenWidth;
+    json["screenHeight"] = screenHeight;
+    json["refresh"] = refresh;
+    json["version"] = version;
+    return json;
+}
+
+UserData UserData::FromJson(const nlohmann::json& json) {
+    if (!json.is_object()) throw Quillfen::StorageError("settings record is not a JSON object");
+    UserData data;
+    JsonFields::Read(json, "lang", data.lang);
+    JsonFields::Read(json, "volume", data.volume);
+    JsonFields::Read(json, "screenWidth", data.screenWidth);
+    JsonFields::Read(json, "screenHeight", data.screenHeight);
+    JsonFields::Read(json, "refresh", data.refresh);
+    JsonFields::Read(json, "version", data.version);
+    return data;
+}
+
+UserData UserData::Parse(std::string_view text) { return FromJson(nlohmann::json::parse(text)); }
+
+std::string UserData::ToString() const { return JsonFields::Dump(ToJson()); }

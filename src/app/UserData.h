@@ -1,0 +1,29 @@
+// The settings record, saved as datau.json.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+class UserData {
+public:
+    std::string lang = "none";  // "none" until the first start-up picks a language
+    std::int32_t volume = 100;  // master volume in percent
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+    std::int32_t refresh = 0;
+    std::string version = "0.0.0";  // format version, set on every save
+
+    // A new game keeps the settings.
+    void ResetGame() {}
+
+    // Fields in their saved order.
+    nlohmann::ordered_json ToJson() const;
+    // Missing fields, and fields of the wrong kind, keep their defaults. Throws unless the JSON is an object.
+    static UserData FromJson(const nlohmann::json& json);
+    // Throws on text that is no JSON object.
+    static UserData Parse(std::string_view text);
+    // Compact JSON, for the log.
+    std::string ToString() const;
+};
