@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
+
+using namespace engine;
+
+namespace {
+struct InputFixture : ::testing::Test {
+    Engine engine;
+    Input& input = engine.Use<Input>();
+    HeadlessHost host{engine, 0};
+    void Frame() { host.Run(1); }
+};
+}  // namespace
+
+TEST_F(InputFixture, KeysAreHeldBetweenDownAndUpAndPressedOnlyOnce) {
+    input.Push(InputEvent::Key(true, "Up"));
+    Frame();
+    EXPECT_TRUE(input.GetKey("up"));
+    EXPECT_TRUE(input.GetKeyDown("Up"));
+    EXPECT_TRUE(input.anyKeyDown());
+    Frame();
+    EXPECT_TRUE(input.GetKey("Up"));
+    EXPECT_FALSE(input.GetKeyDown("Up"));
+    EXPECT_FALSE(input.anyKeyDown());
+    input.Push(InputEvent::Key(false, "Up"));
+    Frame();
+    EXPECT_FALSE(input.GetKey("Up"));
+    EXPECT_TRUE(input.GetKeyUp("Up"));
+}
+
+TEST_F(InputFixture, PointerIsFlippedToBottomLeftAndFeedsTheMotionAxes) {
+    input.setScreenSize(1920, 1080);
+    input.Push(InputEvent::PointerAt(100, 80));
+    Frame();
+    EXPECT_EQ(input.mousePosition(), glm::vec2(100, 1000));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f) << "no motion before a first position is known";
+    input.Push(InputEvent::PointerAt(150, 60));
+    input.Push(InputEvent::Pointer(true));
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 50 * Input::kMouseAxisScale);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 20 * Input::kMouseAxisScale) << "moving up the screen is positive";
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+}
+
+TEST_F(InputFixture, TouchPhasesFollowTheFinger) {
+    input.setScreenSize(1000, 500);
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 3, 0.25f, 0.1f));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(input.touches()[0].position, glm::vec2(250, 450));
+    Frame();
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchMove, 3, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(input.touches()[0].deltaPosition, glm::vec2(250, -200));
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 3));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputFixture, ATapWithinOneFrameStillBegins) {
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 1, 0.9f, 0.9f));
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 1));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(InputFixture, PadsCombine) {
+    input.Push(InputEvent::PadButton(true, 0, "a"));
+    input.Push(InputEvent::PadAxisValue(0, "leftx", 0.2f));
+    input.Push(InputEvent::PadAxisValue(1, "leftx", -0.8f));
+    Frame();
+    EXPECT_TRUE(input.GetPadButton("a"));
+    EXPECT_TRUE(input.GetPadButtonDown("a"));
+    EXPECT_TRUE(input.anyKeyDown());
+    EXPECT_FLOAT_EQ(input.GetPadAxis("leftx"), -0.8f);
+    input.Push({InputEvent::Type::PadRemoved, {}, 0, {}});
+    Frame();
+    EXPECT_FALSE(input.GetPadButton("a"));
+}
+
+TEST(InputScript, ParsesEveryCommand) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "# a comment\n"
+        "wait 0.5\n"
+        "key down Keypad Enter   # trailing comment\n"
+        "key up Space\n"
+        "pointer move 10 20.5\n"
+        "pointer down\npointer up\n"
+        "\n"
+        "touch down 2 0.1 0.9\ntouch move 2 0.2 0.8\ntouch up 2\n"
+        "screenshot out.png\nquit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& c = script->commands();
+    ASSERT_EQ(c.size(), 11u);
+    EXPECT_EQ(c[0].frames, 30);
+    EXPECT_EQ(c[1].event.name, "Keypad Enter");
+    EXPECT_EQ(c[1].line, 3);
+    EXPECT_EQ(c[3].event.position, glm::vec2(10, 20.5f));
+    EXPECT_EQ(c[6].event.type, InputEvent::Type::TouchDown);
+    EXPECT_EQ(c[6].event.id, 2);
+    EXPECT_EQ(c[9].file, "out.png");
+    EXPECT_EQ(c[10].kind, InputScript::Command::Kind::Quit);
+}
+
+TEST(InputScript, ReportsTheFirstBadLineByNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\njump\n", "line 2"},
+        {"wait -1\n", "line 1"},
+        {"wait soon\n", "line 1"},
+        {"key press Up\n", "line 1"},
+        {"key down\n", "line 1"},
+        {"pointer move 10\n", "line 1"},
+        {"pointer down now\n", "line 1"},
+        {"touch down 1 0.5\n", "line 1"},
+        {"touch up x\n", "line 1"},
+        {"\n\nscreenshot\n", "line 3"},
+        {"quit now\n", "line 1"},
+    };
+    for (const auto& [text, where] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, error)) << text;
+        EXPECT_EQ(error.rfind(where, 0), 0u) << text << " gave " << error;
+    }
+}
+
+TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
+    Engine engine;
+    Input& input = engine.Use<Input>();
+    std::string error;
+    auto script = InputScript::Parse("key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nwait 1\nquit\n", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::int64_t> upFrames;
+    std::vector<std::string> shots;
+    HeadlessHost host(engine, 0);
+    host.Run(200, [&](std::int64_t) {
+        script->Step(input, engine, [&](const std::string& f) { shots.push_back(f); });
+    });
+    // Frames are numbered from 1; quit lands on frame 1 + 3 + 60 and the run stops before the next.
+    EXPECT_EQ(host.framesRun(), 64);
+    EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    EXPECT_TRUE(script->finished());
+}
+
+TEST(InputRecorder, ARecordPlaysBackToTheSameFrames) {
+    const auto file = std::filesystem::temp_directory_path() / "inward_record_test.txt";
+    std::vector<std::string> original;
+    {
+        Engine engine;
+        Input& input = engine.Use<Input>();
+        InputRecorder recorder(input, file.string());
+        ASSERT_TRUE(recorder.ok());
+        HeadlessHost host(engine, 0);
+        host.Run(40, [&](std::int64_t frame) {
+            if (frame == 0) input.Push(InputEvent::Key(true, "Up"));
+            if (frame == 7) input.Push(InputEvent::PointerAt(12, 34));
+            if (frame == 7) input.Push(InputEvent::Pointer(true));
+            if (frame == 30) input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 1, 0.25f, 0.5f));
+            if (frame == 30) input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 1));
+            if (frame == 33) input.Push(InputEvent::Key(false, "Up"));
+        });
+    }
+    std::string error;
+    auto script = InputScript::Load(file.string(), error);
+    ASSERT_TRUE(script) << error;
+
+    Engine engine;
+    Input& input = engine.Use<Input>();
+    std::vector<std::string> seen;
+    input.setListener([&](const InputEvent& e, std::int64_t frame) {
+        seen.push_back(std::to_string(frame) + " " + InputRecorder::Line(e));
+    });
+    HeadlessHost host(engine, 0);
+    host.Run(40, [&](std::int64_t) { script->Step(input, engine, {}); });
+    const std::vector<std::string> expected = {"1 key down Up",       "8 pointer move 12 34", "8 pointer down",
+                                               "31 touch down 1 0.25 0.5", "32 touch up 1", "34 key up Up"};
+    EXPECT_EQ(seen, expected);
+    std::filesystem::remove(file);
+}
