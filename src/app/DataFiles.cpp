@@ -38,8 +38,17 @@ std::optional<std::string> DataFiles::Load(const std::filesystem::path& path, co
     return LoadOne(backup, accept);
 }
 
-void DataFiles::Save(const std::filesystem::path& path, std::string_view text) {
-    QFCookie::SaveCookieToFile(path, text, true, true, BuildSettings::STORAGE_PASSWORD);
+void DataFiles::Save(const std::filesystem::path& path, std::string_view text, const Accept& accept) {
+    QFCookie::SaveCookieToFile(path, text, true, true, BuildSettings::STORAGE_PASSWORD,
+                               [&](const std::string& current) {
+                                   if (!accept) return true;
+                                   try {
+                                       accept(current);
+                                       return true;
+                                   } catch (const std::exception&) {
+                                       return false;
+                                   }
+                               });
 }
 
 bool DataFiles::Exists(const std::filesystem::path& path) {

@@ -16,8 +16,9 @@ public:
     // The text of the file, else of its backup copy; nothing when neither gives an accepted text.
     // Failures are logged as "Exception : " and the failure's text; none reaches the caller.
     static std::optional<std::string> Load(const std::filesystem::path& path, const Accept& accept = {});
-    // Writes crash-safely; a failure throws StorageError to the caller.
-    static void Save(const std::filesystem::path& path, std::string_view text);
+    // Writes crash-safely; the current file becomes the backup only if it loads and accept takes its
+    // text. A failure throws StorageError to the caller.
+    static void Save(const std::filesystem::path& path, std::string_view text, const Accept& accept = {});
     // Whether the file or its backup copy exists.
     static bool Exists(const std::filesystem::path& path);
     // Deletes the file and its backup copy, so that a deleted save cannot come back from the backup.

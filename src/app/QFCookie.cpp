@@ -55,24 +55,26 @@ std::string QFCookie::Decode(std::string_view content, bool compressed, bool enc
     return out;
 }
 
-bool QFCookie::CanDecode(std::string_view content, bool compressed, bool encrypted, std::string_view cryptPass) {
+std::optional<std::string> QFCookie::TryDecode(std::string_view content, bool compressed, bool encrypted,
+                                               std::string_view cryptPass) {
     try {
-        std::string inner(content);
-        if (encrypted) inner = QFSecurity::DecryptStrict(inner, cryptPass);
-        if (compressed) CompressString::Inflate(QFSecurity::FromBase64(inner));
-        return true;
+        std::string text = Utf8Text::Decode(content);
+        if (encrypted) text = QFSecurity::DecryptStrict(text, cryptPass);
+        if (compressed) text = CompressString::UnZipString(text);
+        return text;
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
 }
 
 void QFCookie::SaveCookieToFile(const std::filesystem::path& path, std::string_view stringToSave, bool compressed,
-                                bool encrypted, std::string_view cryptPass) {
+                                bool encrypted, std::string_view cryptPass, const UsableText& isUsable) {
     const auto start = Clock::now();
     spdlog::info("Saving cookie...");
     const std::string content = Encode(stringToSave, compressed, encrypted, cryptPass);
     Files::SafeFileWriter::Write(path, content, [&](std::string_view current) {
-        return CanDecode(current, compressed, encrypted, cryptPass);
+        const auto text = TryDecode(current, compressed, encrypted, cryptPass);
+        return text.has_value() && (!isUsable || isUsable(*text));
     });
     spdlog::info("Cookie processed and saved in {} seconds", SecondsSince(start));
 }

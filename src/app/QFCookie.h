@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,14 @@ namespace Quillfen::Cookies {
 
 class QFCookie {
 public:
-    // Writes crash-safely (SafeFileWriter): the previous good file stays as "<path>.bak".
+    // Judges the decoded text of the file about to be replaced: only a usable one becomes the backup.
+    using UsableText = std::function<bool(const std::string& text)>;
+
+    // Writes crash-safely (SafeFileWriter): the previous file stays as "<path>.bak" when it decodes
+    // (and isUsable accepts its text), so a damaged file never replaces a good backup.
     // Any failure throws StorageError.
     static void SaveCookieToFile(const std::filesystem::path& path, std::string_view stringToSave, bool compressed,
-                                 bool encrypted, std::string_view cryptPass);
+                                 bool encrypted, std::string_view cryptPass, const UsableText& isUsable = {});
     // The text; nothing when the file cannot be read or is empty; damaged content throws StorageError.
     static std::optional<std::string> LoadCookieFromFile(const std::filesystem::path& path, bool compressed,
                                                          bool encrypted, std::string_view cryptPass);
@@ -31,9 +36,10 @@ public:
     static std::string Encode(std::string_view text, bool compressed, bool encrypted, std::string_view cryptPass);
     static std::string Decode(std::string_view content, bool compressed, bool encrypted,
                               std::string_view cryptPass);
-    // Whether the content decodes with these flags and password; used to judge a file before it
-    // becomes a backup copy.
-    static bool CanDecode(std::string_view content, bool compressed, bool encrypted, std::string_view cryptPass);
+    // The decoded text, or nothing when the content does not decode with these flags and password;
+    // silent, for judging a file before it becomes a backup copy.
+    static std::optional<std::string> TryDecode(std::string_view content, bool compressed, bool encrypted,
+                                                std::string_view cryptPass);
 };
 
 }  // namespace Quillfen::Cookies

@@ -7,6 +7,13 @@
 #include "app/RotationQuarter.h"
 #include "app/JsonFields.h"
 
+namespace {
+
+void AcceptSettings(const std::string& text) { UserData::Parse(text); }
+void AcceptProgress(const std::string& text) { UserGameData::Parse(text); }
+
+}  // namespace
+
 UserRecords::UserRecords(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
 void UserRecords::CreateFolder() const {
@@ -28,13 +35,13 @@ void UserRecords::LoadUserSettingsData(UserData& userSettingsData) const {
     userSettingsData = UserData{};
     userSettingsData.version = VERSION;
     CreateFolder();
-    DataFiles::Save(path, JsonFields::Dump(userSettingsData.ToJson()));
+    DataFiles::Save(path, JsonFields::Dump(userSettingsData.ToJson()), AcceptSettings);
 }
 
 void UserRecords::SaveUserSettingsData(UserData& userSettingsData) const {
     CreateFolder();
     userSettingsData.version = VERSION;
-    DataFiles::Save(SettingsPath(), JsonFields::Dump(userSettingsData.ToJson()));
+    DataFiles::Save(SettingsPath(), JsonFields::Dump(userSettingsData.ToJson()), AcceptSettings);
 }
 
 void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage) const {
@@ -52,12 +59,12 @@ void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, 
     userGameData = UserGameData{};
     if (withCharacter) stage->SetCharacterDepth(userGameData.lastZ);
     CreateFolder();
-    DataFiles::Save(path, JsonFields::Dump(userGameData.ToJson()));
+    DataFiles::Save(path, JsonFields::Dump(userGameData.ToJson()), AcceptProgress);
 }
 
 void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage) const {
     CreateFolder();
     if (stage != nullptr && stage->HasCharacter()) userGameData.lastZ = stage->GetCharacterDepth();
     userGameData.rotation = stage != nullptr ? RotationQuarter::FromAngle(stage->GetRotationAngle()) : 0.0f;
-    DataFiles::Save(ProgressPath(), JsonFields::Dump(userGameData.ToJson()));
+    DataFiles::Save(ProgressPath(), JsonFields::Dump(userGameData.ToJson()), AcceptProgress);
 }

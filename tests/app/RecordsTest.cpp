@@ -1,0 +1,119 @@
+// The settings and progress records: JSON field order, defaults for missing or mistyped fields,
+// the parallel-list form of the object status store, and the rotation quarter table.
+#include <gtest/gtest.h>
+
+#include "app/RotationQuarter.h"
+#include "app/StorageError.h"
+#include "app/UserData.h"
+#include "app/UserGameData.h"
+
+TEST(UserData, DefaultsInTheirJsonOrder) {
+    EXPECT_EQ(UserData{}.ToString(),
+              "{\"lang\":\"none\",\"volume\":100,\"screenWidth\":0,\"screenHeight\":0,\"refresh\":0,"
+              "\"version\":\"0.0.0\"}");
+}
+
+TEST(UserData, ReadsFieldsAndKeepsDefaultsForMissingOrMistypedOnes) {
+    const UserData full = UserData::Parse(
+        "{\"lang\":\"ru\",\"volume\":55,\"screenWidth\":1920,\"screenHeight\":1080,\"refresh\":144,"
+        "\"version\":\"0.9.2\"}");
+    EXPECT_EQ(full.lang, "ru");
+    EXPECT_EQ(full.volume, 55);
+    EXPECT_EQ(full.screenWidth, 1920);
+    EXPECT_EQ(full.screenHeight, 1080);
+    EXPECT_EQ(full.refresh, 144);
+    EXPECT_EQ(full.version, "0.9.2");
+
+    const UserData partial = UserData::Parse("{\"lang\":\"it\",\"volume\":\"loud\",\"refresh\":99999999999}");
+    EXPECT_EQ(partial.lang, "it");
+    EXPECT_EQ(partial.volume, 100);
+    EXPECT_EQ(partial.refresh, 0);
+    EXPECT_EQ(partial.version, "0.0.0");
+}
+
+TEST(UserData, TextThatIsNoJsonObjectThrows) {
+    for (const char* bad : {"", "[1,2]", "\"en\"", "{\"lang\":", "null"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_ANY_THROW(UserData::Parse(bad));
+    }
+}
+
+TEST(UserGameData, DefaultsInTheirJsonOrderWithoutTheMapItself) {
+    UserGameData data;
+    data.objectsStatus = {{"PUERTA_7", true}, {"trigger_CarasPerro_1_boton_3", false}};
+    EXPECT_EQ(data.ToString(),
+              "{\"lastZ\":0.2,\"balls\":0,\"recuerdos\":0,\"allBalls\":false,\"tutoAndar\":false,"
+              "\"tutoSalto\":false,\"tutoLados\":false,\"tutoGiro\":false,\"rotation\":0.0,"
+              "\"_osKeys\":[\"PUERTA_7\",\"trigger_CarasPerro_1_boton_3\"],\"_osValues\":[true,false]}");
+}
+
+TEST(UserGameData, ParallelListsPairUpToTheShorterOne) {
+    const UserGameData data = UserGameData::Parse("{\"_osKeys\":[\"a\",\"b\",\"c\"],\"_osValues\":[true,false]}");
+    EXPECT_EQ(data.objectsStatus, (std::map<std::string, bool>{{"a", true}, {"b", false}}));
+    const UserGameData fewerKeys = UserGameData::Parse("{\"_osKeys\":[\"x\"],\"_osValues\":[false,true,true]}");
+    EXPECT_EQ(fewerKeys.objectsStatus, (std::map<std::string, bool>{{"x", false}}));
+}
+
+TEST(UserGameData, ListsAreRebuiltFromTheMapBeforeEveryWrite) {
+    UserGameData data = UserGameData::Parse("{\"_osKeys\":[\"old\"],\"_osValues\":[true]}");
+    data.objectsStatus.erase("old");
+    data.objectsStatus["new"] = false;
+    const UserGameData back = UserGameData::FromJson(nlohmann::json::parse(data.ToString()));
+    EXPECT_EQ(back.objectsStatus, (std::map<std::string, bool>{{"new", false}}));
+    EXPECT_EQ(back._osKeys, std::vector<std::string>{"new"});
+}
+
+TEST(UserGameData, RoundTripKeepsEveryField) {
+    UserGameData data;
+    data.lastZ = 316.76f;
+    data.balls = 2;
+    data.recuerdos = 7;
+    data.allBalls = true;
+    data.tutoAndar = true;
+    data.tutoGiro = true;
+    data.rotation = 270.0f;
+    data.objectsStatus["PALO_39"] = true;
+    const UserGameData back = UserGameData::Parse(data.ToString());
+    EXPECT_EQ(back.lastZ, 316.76f);
+    EXPECT_EQ(back.balls, 2);
+    EXPECT_EQ(back.recuerdos, 7);
+    EXPECT_TRUE(back.allBalls);
+    EXPECT_TRUE(back.tutoAndar);
+    EXPECT_FALSE(back.tutoSalto);
+    EXPECT_FALSE(back.tutoLados);
+    EXPECT_TRUE(back.tutoGiro);
+    EXPECT_EQ(back.rotation, 270.0f);
+    EXPECT_EQ(back.objectsStatus, data.objectsStatus);
+}
+
+TEST(UserGameData, MissingOrMistypedFieldsKeepDefaults) {
+    const UserGameData data =
+        UserGameData::Parse("{\"balls\":3,\"lastZ\":\"far\",\"allBalls\":1,\"_osKeys\":[\"a\",2],\"_osValues\":[true]}");
+    EXPECT_EQ(data.balls, 3);
+    EXPECT_EQ(data.lastZ, 0.2f);
+    EXPECT_FALSE(data.allBalls);
+    EXPECT_TRUE(data.objectsStatus.empty());
+    EXPECT_EQ(UserGameData::Parse("{}").lastZ, 0.2f);
+}
+
+TEST(UserGameData, ResetGameGivesTheProgressOfANewGame) {
+    UserGameData data = UserGameData::Parse(
+        "{\"lastZ\":50,\"balls\":2,\"recuerdos\":4,\"allBalls\":true,\"tutoAndar\":true,\"tutoSalto\":true,"
+        "\"tutoLados\":true,\"tutoGiro\":true,\"rotation\":90,\"_osKeys\":[\"a\"],\"_osValues\":[true]}");
+    data.ResetGame();
+    UserGameData fresh;
+    EXPECT_EQ(data.ToString(), fresh.ToString());
+    EXPECT_TRUE(data.objectsStatus.empty());
+}
+
+TEST(RotationQuarter, MapsAnglesToTheirQuarterTurn) {
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},     {0.1f, 0.0f},     {45.0f, 0.0f},    {45.5f, 90.0f},   {90.0f, 90.0f},
+        {135.0f, 90.0f},  {135.01f, 180.0f}, {225.0f, 180.0f}, {225.5f, 270.0f}, {300.0f, 270.0f},
+        {315.0f, 270.0f}, {315.5f, 0.0f},   {350.0f, 0.0f},   {359.99f, 0.0f},  {-60.0f, 270.0f},
+        {450.0f, 90.0f},
+    };
+    for (const auto& [angle, quarter] : cases) {
+        EXPECT_EQ(RotationQuarter::FromAngle(angle), quarter) << "angle " << angle;
+    }
+}
