@@ -1,6 +1,9 @@
-// Decoded sound: interleaved float samples at a sample rate.
+// Decoded sound: interleaved float samples at a sample rate. Files (OGG Vorbis, WAV) go through
+// libsndfile; the clip itself knows nothing of the sound device.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,11 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     std::size_t frames() const { return channels_ > 0 ? samples_.size() / std::size_t(channels_) : 0; }
     float length() const { return sampleRate_ > 0 ? float(frames()) / float(sampleRate_) : 0.0f; }
+
+    // Decodes a sound file; none (with a log line) when it is missing, damaged or empty.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::string& name);
+    // Writes the clip as OGG Vorbis (".ogg") or 16-bit WAV (anything else); false on failure.
+    bool Save(const std::filesystem::path& file) const;
 
 private:
     std::string name_;
