@@ -33,6 +33,8 @@ public:
     // GPU side, owned by the renderer (0 until uploaded).
     unsigned gpuHandle = 0;
     std::uint64_t gpuRevision = 0;
+    // The GPU picture's rows run from the bottom (an off-screen picture drawn by GL).
+    bool gpuRowsFromBottom = false;
 
 private:
     int width_ = 0;

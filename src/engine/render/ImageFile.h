@@ -1,0 +1,23 @@
+// PNG (and the other formats stb_image reads) to and from textures.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Resources;
+
+class ImageFile {
+public:
+    // Null (and a log line) when the file is missing or not a picture.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+    static bool SavePng(const Texture& texture, const std::filesystem::path& file);
+    // Registers Texture and Sprite loaders for ".png" files: a sprite is the whole picture, pivot in
+    // the centre, 100 pixels per unit.
+    static void RegisterLoaders(Resources& resources);
+};
+
+}  // namespace engine

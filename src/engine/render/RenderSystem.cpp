@@ -1,0 +1,383 @@
+#include "engine/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayDrawer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+}
+)";
+
+// One light from the viewer's upper left (z towards the viewer is negative).
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+uniform vec4 uColour;
+uniform int uLit;
+out vec4 fragColour;
+void main() {
+    vec3 light = normalize(vec3(-0.4, 0.6, -1.0));
+    float diffuse = max(dot(normalize(vNormal), light), 0.0);
+    float shade = uLit != 0 ? 0.35 + 0.65 * diffuse : 1.0;
+    fragColour = vec4(uColour.rgb * shade, uColour.a);
+}
+)";
+
+void QuadCorners(const Sprite& sprite, const glm::mat4& world, bool flipX, glm::vec3 out[4]) {
+    const glm::vec2 size = sprite.worldSize();
+    const glm::vec2 lo = -sprite.pivot * size;
+    const glm::vec2 hi = lo + size;
+    glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    if (flipX)
+        for (auto& p : local) p.x = -p.x;
+    for (int i = 0; i < 4; ++i) out[i] = glm::vec3(world * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+glm::vec4 SpriteUv(const Sprite& sprite) {
+    if (!sprite.texture || sprite.texture->width() <= 0) return {0, 0, 1, 1};
+    const auto w = float(sprite.texture->width()), h = float(sprite.texture->height());
+    return {sprite.rect.x / w, sprite.rect.y / h, (sprite.rect.x + sprite.rect.z) / w, (sprite.rect.y + sprite.rect.w) / h};
+}
+
+bool HasMask(const GameObject& o) {
+    auto own = o.GetComponent<SpriteMask>();
+    if (own && own->enabled()) return true;
+    for (const auto& c : o.children()) {
+        auto m = c->GetComponent<SpriteMask>();
+        if (m && m->enabled() && c->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+// The object whose masks clip this sprite: the nearest ancestor (itself included) holding a mask.
+const GameObject* MaskGroup(const GameObject& o) {
+    for (const GameObject* g = &o; g; g = g->parent())
+        if (HasMask(*g)) return g;
+    return nullptr;
+}
+
+bool LayerVisible(const Camera& camera, const GameObject& o) {
+    const int layer = o.layer();
+    return layer >= 0 && layer < 32 && (camera.cullingMask() & (1u << layer)) != 0;
+}
+
+}  // namespace
+
+struct RenderSystem::SpriteItem {
+    SpriteRenderer* renderer;
+    const GameObject* group;
+    float depth;
+    std::size_t sequence;
+};
+
+RenderSystem::RenderSystem(Engine& engine) : EngineSystem(engine) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    spdlog::info("Drawing with {} ({})", version ? version : "no GL",
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)) ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "");
+    batch_ = std::make_unique<SpriteBatch>();
+    meshShader_ = std::make_unique<GLShader>("mesh", kMeshVertex, kMeshFragment);
+}
+
+RenderSystem::~RenderSystem() {
+    for (auto& [key, e] : meshes_) {
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vbo);
+        glDeleteBuffers(1, &e.ibo);
+    }
+}
+
+void RenderSystem::setScreenSize(int width, int height) { screen_ = glm::ivec2(std::max(1, width), std::max(1, height)); }
+
+void RenderSystem::setScreenTarget(std::shared_ptr<RenderTarget> target) {
+    screenTarget_ = std::move(target);
+    if (screenTarget_) setScreenSize(screenTarget_->width(), screenTarget_->height());
+}
+
+void RenderSystem::OnRender() {
+    if (drawing_) DrawFrame();
+}
+
+glm::mat4 RenderSystem::ViewProjection(const Camera& camera, float aspect) {
+    const Transform& t = camera.transform();
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 view = glm::inverse(world);
+    const float size = std::max(1e-4f, camera.orthographicSize());
+    const float n = camera.nearClipPlane(), f = std::max(camera.nearClipPlane() + 1e-4f, camera.farClipPlane());
+    // Looking along +z: a larger z is farther and gets a larger depth.
+    glm::mat4 projection(0.0f);
+    projection[0][0] = 1.0f / (size * aspect);
+    projection[1][1] = 1.0f / size;
+    projection[2][2] = 2.0f / (f - n);
+    projection[3][2] = -(f + n) / (f - n);
+    projection[3][3] = 1.0f;
+    return projection * view;
+}
+
+void RenderSystem::DrawFrame() {
+    if (!ok()) return;
+    stats_ = {};
+    batch_->resetDrawCalls();
+    if (screenTarget_ && !screenTarget_->Ensure()) return;
+
+    std::vector<Camera*> cameras;
+    for (const auto& root : engine().scene().roots()) root->GetComponentsInChildren<Camera>(cameras);
+    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+
+    // The screen starts black so that nothing of the last frame shows where no camera clears.
+    if (screenTarget_) screenTarget_->Bind();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_.x, screen_.y);
+    glClearColor(0, 0, 0, 1);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    for (Camera* camera : cameras) DrawCamera(*camera);
+
+    if (screenTarget_) screenTarget_->Bind();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_.x, screen_.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::vec2 screen(screen_);
+    batch_->Begin(glm::mat4{{2.0f / screen.x, 0, 0, 0}, {0, 2.0f / screen.y, 0, 0}, {0, 0, 1, 0}, {-1, -1, 0, 1}});
+    batch_->setAlphaTest(-1.0f);
+    engine().ForEachSystem([&](EngineSystem& s) {
+        if (auto* overlay = dynamic_cast<OverlayDrawer*>(&s)) overlay->DrawOverlay(*batch_, screen);
+    });
+    batch_->Flush();
+    stats_.drawCalls += batch_->drawCalls();
+    if (++frames_ % 120 == 0) batch_->CollectGarbage();
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    if (!camera.gameObject().activeInHierarchy()) return;
+    const auto& target = camera.targetTexture();
+    glm::ivec2 size = screen_;
+    if (target) {
+        if (!target->Ensure()) return;
+        target->Bind();
+        size = {target->width(), target->height()};
+    } else if (screenTarget_) {
+        screenTarget_->Bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, size.x, size.y);
+    ++stats_.cameras;
+    const glm::vec4 bg = camera.backgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glClear((camera.clearsColor() ? GL_COLOR_BUFFER_BIT : 0u) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    viewProjection_ = ViewProjection(camera, float(size.x) / float(size.y));
+
+    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), camera.transform().position()) *
+                                        glm::mat4_cast(camera.transform().rotation()));
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<MeshRenderer*> meshes;
+    for (const auto& root : engine().scene().roots()) {
+        root->GetComponentsInChildren<SpriteRenderer>(sprites);
+        root->GetComponentsInChildren<MeshRenderer>(meshes);
+    }
+    std::erase_if(meshes, [&](MeshRenderer* m) { return !m->enabled() || !m->mesh() || !LayerVisible(camera, m->gameObject()); });
+    DrawMeshes(meshes, viewProjection_);
+
+    std::vector<SpriteItem> items;
+    items.reserve(sprites.size());
+    std::unordered_map<const GameObject*, const GameObject*> groups;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        SpriteRenderer* r = sprites[i];
+        if (!r->enabled() || !r->sprite() || !LayerVisible(camera, r->gameObject())) continue;
+        const GameObject* group = nullptr;
+        if (r->maskInteraction() != MaskInteraction::None) {
+            const GameObject* owner = &r->gameObject();
+            auto it = groups.find(owner);
+            group = it != groups.end() ? it->second : (groups[owner] = MaskGroup(*owner));
+            // Inside a mask that does not exist: nothing shows.
+            if (!group && r->maskInteraction() == MaskInteraction::VisibleInsideMask) continue;
+        }
+        const float depth = (view * glm::vec4(r->transform().position(), 1.0f)).z;
+        items.push_back({r, group, depth, i});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        if (a.renderer->sortingLayer() != b.renderer->sortingLayer()) return a.renderer->sortingLayer() < b.renderer->sortingLayer();
+        if (a.renderer->sortingOrder() != b.renderer->sortingOrder()) return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.sequence < b.sequence;
+    });
+    DrawSprites(items);
+    stats_.drawCalls += batch_->drawCalls();
+    batch_->resetDrawCalls();
+}
+
+unsigned RenderSystem::GpuMesh(const std::shared_ptr<Mesh>& mesh, int& indexCount) {
+    for (auto it = meshes_.begin(); it != meshes_.end(); ++it) {
+        if (it->first != mesh.get()) continue;
+        if (!it->second.mesh.expired()) {
+            indexCount = it->second.indexCount;
+            return it->second.vao;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+        break;
+    }
+    GpuMeshEntry e;
+    e.mesh = mesh;
+    e.indexCount = int(mesh->indices.size());
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glGenBuffers(1, &e.ibo);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Mesh::Vertex)), mesh->vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    mesh->gpuHandle = e.vao;
+    indexCount = e.indexCount;
+    meshes_.emplace_back(mesh.get(), e);
+    return e.vao;
+}
+
+void RenderSystem::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProjection) {
+    if (meshes.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    meshShader_->Use();
+    glUniformMatrix4fv(meshShader_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    for (MeshRenderer* m : meshes) {
+        const Material& material = m->material();
+        // Translucent models blend over what is behind them.
+        if (material.color.a < 1.0f) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        int count = 0;
+        const unsigned vao = GpuMesh(m->mesh(), count);
+        const glm::mat4 model = m->transform().localToWorldMatrix();
+        glUniformMatrix4fv(meshShader_->Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4fv(meshShader_->Uniform("uColour"), 1, glm::value_ptr(material.color));
+        glUniform1i(meshShader_->Uniform("uLit"), material.lit ? 1 : 0);
+        glBindVertexArray(vao);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.meshes;
+    }
+    glBindVertexArray(0);
+}
+
+void RenderSystem::WriteMasks(const GameObject* group) {
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    std::vector<SpriteMask*> masks;
+    if (auto own = group->GetComponent<SpriteMask>()) masks.push_back(own);
+    for (const auto& c : group->children())
+        if (c->activeInHierarchy())
+            if (auto m = c->GetComponent<SpriteMask>()) masks.push_back(m);
+    for (SpriteMask* m : masks) {
+        if (!m->enabled() || !m->sprite()) continue;
+        glm::vec3 corners[4];
+        QuadCorners(*m->sprite(), m->transform().localToWorldMatrix(), false, corners);
+        batch_->setAlphaTest(m->alphaCutoff());
+        batch_->Add(m->sprite()->texture, corners, SpriteUv(*m->sprite()), glm::vec4(1.0f));
+    }
+    batch_->Flush();
+    batch_->setAlphaTest(-1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void RenderSystem::DrawSprites(std::vector<SpriteItem>& items) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    batch_->Begin(viewProjection_);
+    batch_->setAlphaTest(-1.0f);
+    const GameObject* inStencil = nullptr;
+    const GameObject* stateGroup = nullptr;
+    MaskInteraction stateInteraction = MaskInteraction::None;
+    for (const SpriteItem& item : items) {
+        SpriteRenderer& r = *item.renderer;
+        const MaskInteraction interaction = item.group ? r.maskInteraction() : MaskInteraction::None;
+        if (interaction != stateInteraction || (interaction != MaskInteraction::None && item.group != stateGroup)) {
+            batch_->Flush();
+            if (interaction == MaskInteraction::None) {
+                glDisable(GL_STENCIL_TEST);
+            } else {
+                glEnable(GL_STENCIL_TEST);
+                if (item.group != inStencil) {
+                    WriteMasks(item.group);
+                    inStencil = item.group;
+                }
+                glStencilFunc(interaction == MaskInteraction::VisibleInsideMask ? GL_EQUAL : GL_NOTEQUAL, 1, 0xff);
+            }
+            stateInteraction = interaction;
+            stateGroup = item.group;
+        }
+        glm::vec3 corners[4];
+        QuadCorners(*r.sprite(), r.transform().localToWorldMatrix(), r.flipX(), corners);
+        batch_->Add(r.sprite()->texture, corners, SpriteUv(*r.sprite()), r.color() * r.material().color);
+        ++stats_.sprites;
+    }
+    batch_->Flush();
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+std::shared_ptr<Texture> RenderSystem::ReadScreen() {
+    if (screenTarget_) return screenTarget_->ReadPixels();
+    auto out = std::make_shared<Texture>(screen_.x, screen_.y);
+    std::vector<std::uint8_t> rows(std::size_t(screen_.x) * screen_.y * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screen_.x, screen_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    auto& px = out->pixels();
+    const std::size_t stride = std::size_t(screen_.x) * 4;
+    for (int y = 0; y < screen_.y; ++y)
+        std::memcpy(px.data() + std::size_t(y) * stride, rows.data() + std::size_t(screen_.y - 1 - y) * stride, stride);
+    // The window's alpha means nothing; a screenshot is opaque.
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Draws the scene graph with GL: every enabled camera in depth order (meshes depth-tested first,
+// then sprites sorted by sorting layer, order and depth, batched, clipped by sprite masks through the
+// stencil buffer), then the overlays (UI). Made only where a GL 3.3 context is current: the window
+// host, or an off-screen context in tests and headless screenshots.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/GLShader.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Mesh;
+class SpriteRenderer;
+
+class RenderSystem : public EngineSystem {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int sprites = 0;
+        int meshes = 0;
+        int cameras = 0;
+    };
+
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    bool ok() const { return batch_ && batch_->ok() && meshShader_ && meshShader_->ok(); }
+    // Size of the default framebuffer in pixels (the window's drawable size).
+    void setScreenSize(int width, int height);
+    glm::ivec2 screenSize() const { return screen_; }
+    // Draws into this picture instead of the default framebuffer (off-screen runs).
+    void setScreenTarget(std::shared_ptr<RenderTarget> target);
+    const std::shared_ptr<RenderTarget>& screenTarget() const { return screenTarget_; }
+    // Off: the frame runs without drawing (benchmarks compare the two).
+    void setDrawingEnabled(bool on) { drawing_ = on; }
+
+    void OnRender() override;
+    void DrawFrame();
+    // The last drawn screen, rows from the top.
+    std::shared_ptr<Texture> ReadScreen();
+    const Stats& stats() const { return stats_; }
+
+    // Projection and view of a camera for a viewport of this aspect (width / height).
+    static glm::mat4 ViewProjection(const Camera& camera, float aspect);
+
+private:
+    struct SpriteItem;
+    void DrawCamera(Camera& camera);
+    void DrawMeshes(const std::vector<class MeshRenderer*>& meshes, const glm::mat4& viewProjection);
+    void DrawSprites(std::vector<SpriteItem>& items);
+    void WriteMasks(const GameObject* group);
+    unsigned GpuMesh(const std::shared_ptr<Mesh>& mesh, int& indexCount);
+
+    std::unique_ptr<SpriteBatch> batch_;
+    std::unique_ptr<GLShader> meshShader_;
+    struct GpuMeshEntry {
+        std::weak_ptr<Mesh> mesh;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    std::vector<std::pair<const Mesh*, GpuMeshEntry>> meshes_;
+    glm::ivec2 screen_{1920, 1080};
+    std::shared_ptr<RenderTarget> screenTarget_;
+    glm::mat4 viewProjection_{1.0f};
+    bool drawing_ = true;
+    Stats stats_;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/render/SpriteBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aTexture;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColour;
+flat out int vTexture;
+void main() {
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColour = aColour;
+    vTexture = int(aTexture + 0.5);
+}
+)";
+
+// Constant indices only: GLSL ES 3.00 cannot index sampler arrays with a variable.
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+flat in int vTexture;
+uniform sampler2D uTextures[8];
+uniform float uAlphaTest;
+out vec4 fragColour;
+vec4 Picture() {
+    if (vTexture == 0) return texture(uTextures[0], vUv);
+    if (vTexture == 1) return texture(uTextures[1], vUv);
+    if (vTexture == 2) return texture(uTextures[2], vUv);
+    if (vTexture == 3) return texture(uTextures[3], vUv);
+    if (vTexture == 4) return texture(uTextures[4], vUv);
+    if (vTexture == 5) return texture(uTextures[5], vUv);
+    if (vTexture == 6) return texture(uTextures[6], vUv);
+    return texture(uTextures[7], vUv);
+}
+void main() {
+    vec4 c = Picture() * vColour;
+    if (c.a <= uAlphaTest) discard;
+    fragColour = c;
+}
+)";
+
+constexpr std::size_t kMaxQuads = 16384;
+
+}  // namespace
+
+SpriteBatch::SpriteBatch() : shader_("sprite", kVertex, kFragment) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, texture)));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (std::uint32_t q = 0; q < kMaxQuads; ++q)
+        indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    indexCapacity_ = indices.size();
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (shader_.ok()) {
+        shader_.Use();
+        for (int i = 0; i < kTexturesPerCall; ++i) {
+            const std::string name = "uTextures[" + std::to_string(i) + "]";
+            glUniform1i(shader_.Uniform(name.c_str()), i);
+        }
+    }
+}
+
+SpriteBatch::~SpriteBatch() {
+    for (auto& [key, entry] : gpu_) {
+        glDeleteTextures(1, &entry.handle);
+        if (auto t = entry.texture.lock()) t->gpuHandle = 0;
+    }
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
+    auto it = gpu_.find(texture.get());
+    if (it != gpu_.end() && it->second.texture.expired()) {
+        // A new picture at the address of a freed one.
+        glDeleteTextures(1, &it->second.handle);
+        gpu_.erase(it);
+        it = gpu_.end();
+    }
+    if (it == gpu_.end()) {
+        // A picture whose GPU side someone else owns (an off-screen target) is used as it is.
+        if (texture->gpuHandle) return texture->gpuHandle;
+        GpuEntry entry;
+        entry.texture = texture;
+        glGenTextures(1, &entry.handle);
+        it = gpu_.emplace(texture.get(), entry).first;
+        texture->gpuRevision = 0;
+    }
+    if (texture->gpuRevision != texture->revision()) {
+        const Texture& t = *texture;
+        glBindTexture(GL_TEXTURE_2D, it->second.handle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture->gpuHandle = it->second.handle;
+        texture->gpuRevision = t.revision();
+    }
+    return it->second.handle;
+}
+
+void SpriteBatch::CollectGarbage() {
+    for (auto it = gpu_.begin(); it != gpu_.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.handle);
+            it = gpu_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteBatch::Begin(const glm::mat4& projection) {
+    Flush();
+    projection_ = projection;
+}
+
+void SpriteBatch::setAlphaTest(float cutoff) {
+    if (cutoff == alphaTest_) return;
+    Flush();
+    alphaTest_ = cutoff;
+}
+
+void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv,
+                      const glm::vec4& colour) {
+    const unsigned handle = GpuTexture(texture);
+    int slot = -1;
+    for (int i = 0; i < boundCount_; ++i)
+        if (bound_[i] == handle) slot = i;
+    if (slot < 0) {
+        if (boundCount_ == kTexturesPerCall) Flush();
+        slot = boundCount_++;
+        bound_[slot] = handle;
+    }
+    if (vertices_.size() / 4 >= kMaxQuads) Flush();
+    float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
+    if (texture && texture->gpuRowsFromBottom && texture->gpuHandle && !gpu_.count(texture.get())) {
+        v0 = 1.0f - v0;
+        v1 = 1.0f - v1;
+    }
+    const auto t = static_cast<float>(slot);
+    vertices_.push_back({corners[0], {u0, v1}, colour, t});
+    vertices_.push_back({corners[1], {u1, v1}, colour, t});
+    vertices_.push_back({corners[2], {u1, v0}, colour, t});
+    vertices_.push_back({corners[3], {u0, v0}, colour, t});
+}
+
+void SpriteBatch::Flush() {
+    if (vertices_.empty() || !shader_.ok()) {
+        vertices_.clear();
+        boundCount_ = 0;
+        return;
+    }
+    shader_.Use();
+    glUniformMatrix4fv(shader_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection_));
+    glUniform1f(shader_.Uniform("uAlphaTest"), alphaTest_);
+    for (int i = 0; i < kTexturesPerCall; ++i) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(i));
+        glBindTexture(GL_TEXTURE_2D, i < boundCount_ ? bound_[i] : white_);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+    boundCount_ = 0;
+}
+
+}  // namespace engine

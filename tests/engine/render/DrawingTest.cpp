@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteMask.h"
+#include "render/RenderTestScene.h"
+
+using namespace engine;
+using inward_test::DrawFixture;
+using inward_test::SolidSprite;
+
+namespace {
+const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
+}
+
+TEST_F(DrawFixture, SortingLayerThenOrderThenDepthDecideWhatIsOnTop) {
+    struct Case {
+        const char* name;
+        int layerA, orderA;
+        float zA;
+        int layerB, orderB;
+        float zB;
+        bool aOnTop;
+    };
+    const Case cases[] = {
+        {"higher order wins", 0, 2, 5, 0, 1, 0, true},
+        {"higher layer beats order", 1, 0, 0, 0, 9, 0, true},
+        {"same order: nearer wins", 0, 0, 1, 0, 0, 3, true},
+        {"same order: farther loses", 0, 0, 4, 0, 0, 2, false},
+        {"same everything: later in the scene wins", 0, 0, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine->scene().DestroyAll();
+        SetUp();
+        auto& a = AddSprite("a", kRed, {0, 0, c.zA});
+        a.setSortingLayer(c.layerA);
+        a.setSortingOrder(c.orderA);
+        auto& b = AddSprite("b", kGreen, {0, 0, c.zB});
+        b.setSortingLayer(c.layerB);
+        b.setSortingOrder(c.orderB);
+        auto picture = Draw();
+        EXPECT_COLOUR(At(*picture, 0, 0), c.aOnTop ? kRed : kGreen) << c.name;
+        EXPECT_COLOUR(At(*picture, 4, 4), kBlue) << c.name << ": the background around";
+    }
+}
+
+TEST_F(DrawFixture, ColourAlphaAndMaterialTintMultiply) {
+    AddSprite("back", kWhite, {0, 0, 1});
+    auto& front = AddSprite("front", kRed, {0, 0, 0}, 1);
+    front.setColor({1, 1, 1, 0.5f});
+    front.material().color = {1, 1, 0, 1};
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0, 0), glm::vec4(1, 0.5f, 0.5f, 1));
+}
+
+TEST_F(DrawFixture, ABatchCoversManySpritesAndTextures) {
+    // 60 sprites over 8 pictures in interleaved order: the batch holds 8 textures per call.
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int i = 0; i < 8; ++i) pictures.push_back(SolidSprite(4, 4, {i / 8.0f, 0, 0, 1}));
+    for (int i = 0; i < 60; ++i) {
+        auto& o = engine->scene().CreateGameObject("s" + std::to_string(i));
+        o.transform().setLocalPosition({float(i % 10) - 5, float(i / 10) - 3, float(i % 7)});
+        o.AddComponent<SpriteRenderer>().setSprite(pictures[std::size_t(i) % 8]);
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().sprites, 60);
+    EXPECT_LE(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(DrawFixture, AMaskClipsItsPanelsSpritesOnly) {
+    // A panel whose mask covers its left half; a door inside it, another drawn outside it, and a
+    // second panel's sprite that no mask of the first one may touch.
+    auto& panel = engine->scene().CreateGameObject("panel");
+    auto& maskObject = engine->scene().CreateGameObject("mask", &panel);
+    maskObject.transform().setLocalPosition({-2.5f, 0, 0});
+    maskObject.AddComponent<SpriteMask>().setSprite(SolidSprite(50, 100, kWhite));  // 5 x 10 units
+    auto& door = AddSprite("door", kRed, {-1.0f, 2.5f, 0}, 1, &panel);
+    door.setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    auto& outside = AddSprite("outside", kGreen, {-1.0f, -2.5f, 0}, 1, &panel);
+    outside.setMaskInteraction(MaskInteraction::VisibleOutsideMask);
+    auto& other = engine->scene().CreateGameObject("otherPanel");
+    auto& orphan = AddSprite("orphan", kWhite, {3, 3, 0}, 1, &other, 2.0f);
+    orphan.setMaskInteraction(MaskInteraction::VisibleOutsideMask);
+
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -2.0f, 2.5f), kRed) << "door inside the mask";
+    EXPECT_COLOUR(At(*picture, 0.5f, 2.5f), kBlue) << "door clipped outside the mask";
+    EXPECT_COLOUR(At(*picture, -2.0f, -2.5f), kBlue) << "outside-sprite hidden inside the mask";
+    EXPECT_COLOUR(At(*picture, 0.5f, -2.5f), kGreen) << "outside-sprite shown outside the mask";
+    EXPECT_COLOUR(At(*picture, 3, 3), kWhite) << "a sprite without masks of its own is not clipped";
+    EXPECT_COLOUR(At(*picture, -4, 0), kBlue) << "the mask itself draws nothing";
+}
+
+TEST_F(DrawFixture, APuzzleCameraDrawsItsLayerOverTheStage) {
+    constexpr int kPuzzles = 8;
+    camera->setCullingMask(~(1u << kPuzzles));
+    auto& puzzleCam = engine->scene().CreateGameObject("puzzleCamera");
+    puzzleCam.transform().setLocalPosition({0, 0, -10});
+    auto& pc = puzzleCam.AddComponent<Camera>();
+    pc.setDepth(1);
+    pc.setClearsColor(false);
+    pc.setCullingMask(1u << kPuzzles);
+    AddSprite("stage", kRed, {0, 0, 0}, 5, nullptr, 10.0f);
+    auto& piece = AddSprite("piece", kGreen, {2, 2, 50}, -5, nullptr, 2.0f);
+    piece.gameObject().setLayer(kPuzzles);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, 2, 2), kGreen) << "the puzzle layer over the stage, whatever the orders";
+    EXPECT_COLOUR(At(*picture, -2, -2), kRed);
+    EXPECT_EQ(renderer->stats().cameras, 2);
+
+    pc.setEnabled(false);
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 2, 2), kRed) << "the stage camera does not draw the puzzle layer";
+}
+
+TEST_F(DrawFixture, FarPlaneAndOrthographicSize) {
+    camera->setFarClipPlane(20);  // camera at z = -10: z up to 10 is seen
+    AddSprite("near", kRed, {-3, 0, 5}, 0, nullptr, 2.0f);
+    AddSprite("far", kGreen, {3, 0, 15}, 0, nullptr, 2.0f);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -3, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 3, 0), kBlue) << "beyond the far plane";
+
+    camera->setOrthographicSize(10);  // everything twice as small: the red square now covers x in [-2, -1]
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, -1.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, -3, 0), kBlue);
+}
+
+TEST_F(DrawFixture, ACameraDrawsIntoAPictureThatReadsBack) {
+    auto target = std::make_shared<RenderTarget>(32, 16);
+    camera->setTargetTexture(target);
+    camera->setBackgroundColor(kWhite);
+    AddSprite("left", kRed, {-5, 0, 0}, 0, nullptr, 10.0f);  // covers x < 0
+    Draw();
+    auto picture = target->ReadPixels();
+    ASSERT_EQ(picture->width(), 32);
+    EXPECT_COLOUR(picture->GetPixel(2, 2), kRed);
+    EXPECT_COLOUR(picture->GetPixel(30, 2), kWhite);
+    auto screen = renderer->ReadScreen();
+    EXPECT_COLOUR(At(*screen, 0, 0), kBlack) << "the screen is untouched by a camera with a target";
+
+    // The picture is shown by a sprite of a second camera, the right way up.
+    camera->gameObject().SetActive(false);
+    auto& viewer = engine->scene().CreateGameObject("viewer");
+    viewer.transform().setLocalPosition({0, 0, -10});
+    viewer.AddComponent<Camera>().setDepth(2);
+    auto& shown = engine->scene().CreateGameObject("shown");
+    auto& r = shown.AddComponent<SpriteRenderer>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = target->texture();
+    sprite->rect = glm::vec4(0, 0, 32, 16);
+    sprite->pixelsPerUnit = 3.2f;  // 10 x 5 units
+    r.setSprite(sprite);
+    screen = Draw();
+    EXPECT_COLOUR(At(*screen, -3, 1), kRed);
+    EXPECT_COLOUR(At(*screen, 3, 1), kWhite);
+}
+
+TEST_F(DrawFixture, MeshesAreDepthTestedLitAndHideSpritesBehind) {
+    auto& box = engine->scene().CreateGameObject("box");
+    box.transform().setLocalPosition({0, 0, 5});
+    auto& br = box.AddComponent<MeshRenderer>();
+    br.setMesh(Mesh::Box({8, 8, 1}));
+    br.material().color = kRed;
+    br.material().lit = false;
+    auto& ball = engine->scene().CreateGameObject("ball");
+    ball.transform().setLocalPosition({0, 0, 0});
+    auto& sr = ball.AddComponent<MeshRenderer>();
+    sr.setMesh(Mesh::Sphere(2.0f, 32));
+    sr.material().color = kWhite;
+    AddSprite("behind", kGreen, {3, 3, 8}, 100, nullptr, 2.0f);
+    AddSprite("before", kGreen, {-3, -3, -1}, 100, nullptr, 2.0f);
+
+    auto picture = Draw();
+    const glm::vec4 centre = At(*picture, 0, 0);
+    EXPECT_GT(centre.g, 0.5f) << "the nearer sphere covers the box";
+    const glm::vec4 lit = At(*picture, -1.0f, 1.0f), shaded = At(*picture, 1.0f, -1.0f);
+    EXPECT_GT(lit.r, shaded.r + 0.2f) << "light from the upper left";
+    EXPECT_COLOUR(At(*picture, 3.5f, 3.5f), kRed) << "a sprite behind the box is hidden by depth";
+    EXPECT_COLOUR(At(*picture, -3.5f, -3.5f), kGreen) << "a sprite in front shows";
+
+    // Turning the box by its quaternion: a 45 degree turn about z reaches the corners' diagonal.
+    box.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0, 4.9f), kRed) << "a corner now points up";
+    EXPECT_COLOUR(At(*picture, -3.7f, 3.7f), kBlue) << "where the unturned corner was";
+}
