@@ -1,0 +1,18 @@
+// Two-letter language codes of the platform's system languages.
+#pragma once
+
+#include <string>
+
+#include "engine/core/SystemLanguage.h"
+
+namespace Quillfen::Textos {
+
+class LanguageHelper {
+public:
+    // Upper-case code of the system language the application reports ("EN" without an engine).
+    static std::string Get2LetterISOCodeFromSystemLanguage();
+    // Upper-case code of one system language; the Chinese variants and Unknown give "EN".
+    static std::string Get2LetterISOCodeFromSystemLanguage(engine::SystemLanguage language);
+};
+
+}  // namespace Quillfen::Textos
