@@ -1,6 +1,7 @@
 #include "app/CompressString.h"
 
 #include <algorithm>
+#include <array>
 #include <zlib.h>
 
 #include "app/QFSecurity.h"
@@ -37,7 +38,8 @@ std::string CompressString::Inflate(std::string_view stream) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) throw StorageError("zlib inflater could not start");
     std::string out;
-    out.resize(stream.size() * 4 + 1024);
+    out.reserve(std::min(stream.size() * 8 + 1024, MAX_INFLATED_BYTES));
+    std::array<char, 64 * 1024> chunk;
     std::size_t consumed = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
@@ -51,23 +53,20 @@ std::string CompressString::Inflate(std::string_view stream) {
             zs.avail_in = static_cast<uInt>(piece);
             consumed += piece;
         }
-        if (zs.total_out == out.size()) {
-            if (out.size() >= MAX_INFLATED_BYTES) {
-                inflateEnd(&zs);
-                throw StorageError("damaged zlib stream: it inflates beyond the size limit");
-            }
-            out.resize(std::min(out.size() * 2, MAX_INFLATED_BYTES));
-        }
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + zs.total_out);
-        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
+        zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        zs.avail_out = static_cast<uInt>(chunk.size());
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
             const std::string message = ZlibError("damaged zlib stream", rc, zs);
             inflateEnd(&zs);
             throw StorageError(message);
         }
+        out.append(chunk.data(), chunk.size() - zs.avail_out);
+        if (out.size() > MAX_INFLATED_BYTES) {
+            inflateEnd(&zs);
+            throw StorageError("damaged zlib stream: it inflates beyond the size limit");
+        }
     }
-    out.resize(zs.total_out);
     inflateEnd(&zs);
     return out;
 }

@@ -30,7 +30,10 @@ std::filesystem::path DataFiles::BackupPath(const std::filesystem::path& path) {
 std::optional<std::string> DataFiles::Load(const std::filesystem::path& path, const Accept& accept) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        if (auto text = LoadOne(path, accept)) return text;
+        if (auto text = LoadOne(path, accept)) {
+            Quillfen::Files::SafeFileWriter::MarkGood(path);
+            return text;
+        }
     }
     const std::filesystem::path backup = BackupPath(path);
     if (!std::filesystem::exists(backup, ec)) return std::nullopt;

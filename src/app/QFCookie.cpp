@@ -49,16 +49,17 @@ std::string QFCookie::Encode(std::string_view text, bool compressed, bool encryp
 
 std::string QFCookie::Decode(std::string_view content, bool compressed, bool encrypted,
                              std::string_view cryptPass) {
-    std::string out(content);
-    if (encrypted) out = QFSecurity::Decrypt(out, cryptPass);
-    if (compressed) out = CompressString::UnZipString(out);
-    return out;
+    // Text bound for a Base64 decoder skips the UTF-8 pass: anything outside ASCII fails there anyway.
+    if (encrypted && compressed) return CompressString::UnZipString(QFSecurity::DecryptToBytes(content, cryptPass));
+    if (encrypted) return QFSecurity::Decrypt(content, cryptPass);
+    if (compressed) return CompressString::UnZipString(content);
+    return Utf8Text::Decode(std::string(content));
 }
 
 std::optional<std::string> QFCookie::TryDecode(std::string_view content, bool compressed, bool encrypted,
                                                std::string_view cryptPass) {
     try {
-        std::string text = Utf8Text::Decode(content);
+        std::string text = Utf8Text::Decode(std::string(content));
         if (encrypted) text = QFSecurity::DecryptStrict(text, cryptPass);
         if (compressed) text = CompressString::UnZipString(text);
         return text;
@@ -85,7 +86,7 @@ std::optional<std::string> QFCookie::LoadCookieFromFile(const std::filesystem::p
     spdlog::info("Loading cookie...");
     std::string text;
     try {
-        text = Utf8Text::Decode(Files::FilesUtils::ReadAll(path));
+        text = Files::FilesUtils::ReadAll(path);
     } catch (const std::exception& e) {
         spdlog::error("Exception loading cookie -> {}", e.what());
         return std::nullopt;

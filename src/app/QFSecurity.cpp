@@ -96,6 +96,44 @@ std::string QFSecurity::ToBase64(std::string_view bytes) {
 // Our own decoder: OpenSSL's block decoder counts the padding as data and is lax about where "="
 // may stand, and a damaged save must be told apart from a good one.
 std::string QFSecurity::FromBase64(std::string_view text) {
+    // Fast path for the form we write: no white space, whole groups, padding only at the end.
+    if (text.size() % 4 == 0 && !text.empty()) {
+        const std::size_t padding = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
+        const std::size_t groups = text.size() / 4;
+        const std::size_t full = padding > 0 ? groups - 1 : groups;
+        std::string out(groups * 3 - padding, '\0');
+        const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+        char* dst = out.data();
+        int bad = 0;
+        for (std::size_t g = 0; g < full; ++g, in += 4, dst += 3) {
+            const int a = kDecodeTable[in[0]];
+            const int b = kDecodeTable[in[1]];
+            const int c = kDecodeTable[in[2]];
+            const int d = kDecodeTable[in[3]];
+            bad |= a | b | c | d;
+            const auto quad = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                              static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+            dst[0] = static_cast<char>(quad >> 16);
+            dst[1] = static_cast<char>(quad >> 8);
+            dst[2] = static_cast<char>(quad);
+        }
+        if (padding > 0) {
+            const int a = kDecodeTable[in[0]];
+            const int b = kDecodeTable[in[1]];
+            const int c = padding == 1 ? kDecodeTable[in[2]] : 0;
+            bad |= a | b | c;
+            const auto quad = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                              static_cast<std::uint32_t>(c) << 6;
+            dst[0] = static_cast<char>(quad >> 16);
+            if (padding == 1) dst[1] = static_cast<char>(quad >> 8);
+        }
+        if (bad >= 0) return out;
+        // White space or a fault: the careful pass below skips the one and names the other.
+    }
+    return FromBase64Careful(text);
+}
+
+std::string QFSecurity::FromBase64Careful(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 4 * 3);
     std::uint32_t quad = 0;
@@ -154,15 +192,19 @@ std::string QFSecurity::DecryptStrict(std::string_view value, std::string_view p
     return Utf8Text::Decode(Transform(EVP_aes_256_cbc(), cipherText, password, false));
 }
 
-std::string QFSecurity::Decrypt(std::string_view value, std::string_view password) {
+std::string QFSecurity::DecryptToBytes(std::string_view value, std::string_view password) {
     // Malformed Base64 reaches the caller; only the deciphering itself is caught.
     const std::string cipherText = FromBase64(value);
     try {
-        return Utf8Text::Decode(Transform(EVP_aes_256_cbc(), cipherText, password, false));
+        return Transform(EVP_aes_256_cbc(), cipherText, password, false);
     } catch (const StorageError& e) {
         spdlog::error("Exception -> {}", e.what());
         return {};
     }
+}
+
+std::string QFSecurity::Decrypt(std::string_view value, std::string_view password) {
+    return Utf8Text::Decode(DecryptToBytes(value, password));
 }
 
 std::string QFSecurity::Base64Encode(std::string_view decodedString) { return ToBase64(decodedString); }

@@ -21,6 +21,8 @@ public:
     static std::string Encrypt(std::string_view value, std::string_view password);
     // The deciphered text; empty text when deciphering fails (logged). Malformed Base64 throws StorageError.
     static std::string Decrypt(std::string_view value, std::string_view password);
+    // As Decrypt, but the plain bytes as they come out of the cipher, not yet decoded as UTF-8.
+    static std::string DecryptToBytes(std::string_view value, std::string_view password);
     // As Decrypt, but a deciphering failure throws StorageError instead of giving empty text.
     static std::string DecryptStrict(std::string_view value, std::string_view password);
 
@@ -35,6 +37,9 @@ public:
     static std::string ToBase64(std::string_view bytes);
     static std::string FromBase64(std::string_view text);
     static std::string Md5Hex(std::string_view bytes);
+
+private:
+    static std::string FromBase64Careful(std::string_view text);
 };
 
 }  // namespace Quillfen::Security

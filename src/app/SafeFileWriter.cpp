@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <unordered_map>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,8 @@ public:
     }
 
     void SyncAndClose() {
-        if (::fsync(fd_) != 0) throw StorageError(SystemError("fsync failed on", path_, errno));
+        // Data and size are what a reader needs; the other metadata may wait.
+        if (::fdatasync(fd_) != 0) throw StorageError(SystemError("fdatasync failed on", path_, errno));
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) throw StorageError(SystemError("close failed on", path_, errno));
@@ -71,6 +74,44 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Fingerprints of the files this process wrote or loaded and accepted. Judging the file about to be
+// replaced would otherwise mean decoding (and parsing) it on every save.
+struct Fingerprint {
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+
+Fingerprint FingerprintOf(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
+
+class KnownGoodFiles {
+public:
+    void Remember(const std::filesystem::path& path, std::string_view bytes) {
+        const std::lock_guard lock(mutex_);
+        files_[Key(path)] = FingerprintOf(bytes);
+    }
+    bool IsKnown(const std::filesystem::path& path, std::string_view bytes) const {
+        const std::lock_guard lock(mutex_);
+        const auto it = files_.find(Key(path));
+        return it != files_.end() && it->second == FingerprintOf(bytes);
+    }
+
+private:
+    static std::string Key(const std::filesystem::path& path) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(path, ec);
+        return (ec ? path : absolute).lexically_normal().string();
+    }
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, Fingerprint> files_;
+};
+
+KnownGoodFiles& Known() {
+    static KnownGoodFiles known;
+    return known;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -101,7 +142,8 @@ void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view b
     if (std::filesystem::is_regular_file(path, ec)) {
         std::string current;
         const bool readable = ReadWhole(path, current);
-        const bool good = readable && !current.empty() && (!isGood || isGood(current));
+        const bool good =
+            readable && !current.empty() && (Known().IsKnown(path, current) || !isGood || isGood(current));
         if (good) {
             if (::rename(path.c_str(), BackupPath(path).c_str()) != 0) {
                 throw StorageError(SystemError("cannot keep the backup of", path, errno));
@@ -116,6 +158,12 @@ void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view b
     }
     temp.Keep();
     SyncFolder(folder);
+    Known().Remember(path, bytes);
+}
+
+void SafeFileWriter::MarkGood(const std::filesystem::path& path) {
+    std::string current;
+    if (ReadWhole(path, current) && !current.empty()) Known().Remember(path, current);
 }
 
 }  // namespace Quillfen::Files

@@ -18,7 +18,12 @@ public:
     // current file as the backup when isGood accepts it (a damaged one never replaces a good backup),
     // renames the new file into place and syncs the folder. Throws StorageError on any failure,
     // leaving the current file as it was. Without isGood every non-empty current file counts as good.
+    // Bytes that this process wrote or marked good, still unchanged, are taken as good without asking isGood.
     static void Write(const std::filesystem::path& path, std::string_view bytes, const IsGood& isGood = {});
+
+    // Notes the file's current bytes as good (a loader read and accepted them), so that the next
+    // Write need not decode them again to judge them.
+    static void MarkGood(const std::filesystem::path& path);
 
     static std::filesystem::path BackupPath(const std::filesystem::path& path);
 };

@@ -1,6 +1,7 @@
 #include "app/Utf8Text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Quillfen {
 namespace {
@@ -67,7 +68,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
 bool Utf8Text::IsValid(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // ASCII runs are the common case of JSON text.
+        // ASCII runs are the common case of JSON text: eight bytes at a time.
+        if (i + 8 <= bytes.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
             ++i;
             continue;
@@ -80,8 +89,8 @@ bool Utf8Text::IsValid(std::string_view bytes) {
     return true;
 }
 
-std::string Utf8Text::Decode(std::string_view bytes) {
-    if (IsValid(bytes)) return std::string(bytes);
+std::string Utf8Text::Decode(std::string bytes) {
+    if (IsValid(bytes)) return bytes;
     std::string out;
     out.reserve(bytes.size() + 8);
     std::size_t i = 0;

@@ -10,7 +10,8 @@ namespace Quillfen {
 class Utf8Text {
 public:
     // The bytes as UTF-8 text; every malformed sequence becomes U+FFFD, valid input comes back unchanged.
-    static std::string Decode(std::string_view bytes);
+    // Taken by value so that valid text, the usual case, is moved through without a copy.
+    static std::string Decode(std::string bytes);
     static bool IsValid(std::string_view bytes);
     // UTF-16 code units of the (leniently decoded) text.
     static std::u16string ToUtf16(std::string_view text);
