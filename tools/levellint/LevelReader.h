@@ -1,0 +1,35 @@
+// LevelReader: levellint's own reader of the two level documents ({"array": [...]}).
+// It parses, reports syntax errors with line and column, checks every field's type against
+// the record tables and replaces a wrongly typed field by its default, so that the checks
+// after it can read every record without surprises.
+#pragma once
+
+#include "Problems.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace inward::levellint {
+
+class LevelReader {
+public:
+    // The whole file, or none (and a problem) when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& path, Problems& problems);
+
+    // The records of a wrapped document, or none when the text is no such document.
+    static std::optional<nlohmann::json> ReadDocument(const std::string& text, const std::string& file,
+                                                      Problems& problems);
+
+    // Checks and normalises panel records (FondoData) in place.
+    static void CheckPanels(nlohmann::json& panels, const std::string& file, Problems& problems);
+    // Checks and normalises puzzle records (PuzzleData) in place.
+    static void CheckPuzzles(nlohmann::json& puzzles, const std::string& file, Problems& problems);
+
+    // "panel 12 (sala_luces_12)" for the record at array position index.
+    static std::string PanelPlace(const std::string& file, const nlohmann::json& panels, std::size_t index);
+};
+
+}  // namespace inward::levellint

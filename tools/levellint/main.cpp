@@ -1,0 +1,57 @@
+// levellint: checks the shipped level, its texts and (with a manifest) its resources.
+// Exit status 0 when no problem is found, 1 otherwise, 2 on bad usage.
+#include "LevelLint.h"
+
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "usage: levellint [--assets DIR] [--dataf FILE] [--datap FILE] [--texts DIR] [--manifest FILE]\n"
+    "  --assets    folder holding Levels/ and Textos/ (default: the repository's assets)\n"
+    "  --dataf     panel document (default <assets>/Levels/dataf.json)\n"
+    "  --datap     puzzle document (default <assets>/Levels/datap.json)\n"
+    "  --texts     folder of the textos-<code>.xml files (default <assets>/Textos)\n"
+    "  --manifest  the asset build's manifest.json; without it resources are not checked\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using inward::levellint::LevelLint;
+    // A handful of options with values; a small loop says more than a parser would.
+    std::map<std::string, std::string> options = {{"--assets", INWARD_LEVELLINT_ASSETS}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        const bool known = arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" ||
+                           arg == "--manifest";
+        if (!known || i + 1 >= argc) {
+            std::cerr << "levellint: " << (known ? "missing value for " : "unknown option ") << arg << '\n' << kUsage;
+            return 2;
+        }
+        options[arg] = argv[++i];
+    }
+    auto inputs = LevelLint::FromAssets(options["--assets"]);
+    if (options.count("--dataf")) {
+        inputs.dataf = options["--dataf"];
+    }
+    if (options.count("--datap")) {
+        inputs.datap = options["--datap"];
+    }
+    if (options.count("--texts")) {
+        inputs.texts = options["--texts"];
+    }
+    if (options.count("--manifest")) {
+        inputs.manifest = options["--manifest"];
+    }
+    inward::levellint::Problems problems;
+    LevelLint lint;
+    lint.Run(inputs, problems);
+    problems.Print(std::cout);
+    return problems.Empty() ? 0 : 1;
+}
