@@ -33,12 +33,27 @@ public:
     // Size of this rectangle given its parent's size.
     glm::vec2 SizeIn(const glm::vec2& parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
 
+    // Where the last layout put this element: pixels from the screen's bottom-left corner (x, y,
+    // width, height, after scales), and the scale from canvas units to pixels there.
+    const glm::vec4& screenRect() const { return screenRect_; }
+    float screenScale() const { return screenScale_; }
+    void setScreenRect(const glm::vec4& r, float scale) {
+        screenRect_ = r;
+        screenScale_ = scale;
+    }
+    bool Contains(const glm::vec2& screenPoint) const {
+        return screenPoint.x >= screenRect_.x && screenPoint.y >= screenRect_.y && screenPoint.x <= screenRect_.x + screenRect_.z &&
+               screenPoint.y <= screenRect_.y + screenRect_.w;
+    }
+
 private:
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
+    glm::vec4 screenRect_{0.0f};
+    float screenScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+Button::State Button::state() const {
+    if (!interactable) return State::Disabled;
+    if (pressed_) return State::Pressed;
+    if (hovered_ || focused_) return State::Highlighted;
+    return State::Normal;
+}
+
+glm::vec4 Button::tint() const {
+    switch (state()) {
+    case State::Disabled: return disabledColor;
+    case State::Pressed: return pressedColor;
+    case State::Highlighted: return highlightedColor;
+    case State::Normal: break;
+    }
+    return normalColor;
+}
+
+void Button::Click() {
+    if (interactable && onClick) onClick();
+}
+
+}  // namespace engine

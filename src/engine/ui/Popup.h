@@ -1,0 +1,36 @@
+// A pop-up made from a named template: a panel with a title, a message and a row of named buttons,
+// each with its callback; pressing any button closes the pop-up after the callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct PopupTemplate {
+    glm::vec2 size{900.0f, 460.0f};       // reference pixels
+    glm::vec4 panelColor{0.08f, 0.08f, 0.12f, 0.94f};
+    glm::vec4 titleColor{1.0f};
+    glm::vec4 messageColor{0.85f, 0.85f, 0.85f, 1.0f};
+    glm::vec4 buttonColor{0.25f, 0.25f, 0.35f, 1.0f};
+    glm::vec4 buttonTextColor{1.0f};
+    float titleSize = 48.0f;
+    float messageSize = 32.0f;
+    float buttonTextSize = 32.0f;
+    glm::vec2 buttonSize{240.0f, 80.0f};
+    std::shared_ptr<Sprite> panelSprite;
+};
+
+struct PopupButton {
+    std::string name;   // the button object's name
+    std::string label;  // its text
+    std::function<void()> onClick;
+};
+
+}  // namespace engine
