@@ -7,6 +7,7 @@
 #include "app/FilesUtils.h"
 #include "app/QFSecurity.h"
 #include "app/StorageError.h"
+#include "app/Utf8Text.h"
 
 using Quillfen::Bytearray;
 using Quillfen::StorageError;
@@ -54,6 +55,20 @@ TEST(Cipher, DecryptOfBadCipherTextLogsAndGivesEmptyText) {
     // Malformed Base64 is not the cipher's failure: it reaches the caller.
     EXPECT_THROW(QFSecurity::Decrypt("%%%%", "tK47R%;#"), StorageError);
     EXPECT_THROW(QFSecurity::DecryptStrict(QFSecurity::ToBase64("0123456789abcdef"), "tK47R%;#"), StorageError);
+}
+
+TEST(Utf8Text, MalformedBytesBecomeReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"caña 记忆", "caña 记忆"},
+        {"a\xff" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xC3", "\xEF\xBF\xBD"},                        // cut sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"0123456789abcdef\x80", "0123456789abcdef\xEF\xBF\xBD"},  // past the eight-byte fast path
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(Quillfen::Utf8Text::Decode(bytes), text);
+    }
 }
 
 TEST(Bytearray, TextsGoToLittleEndianUtf16AndBack) {

@@ -140,6 +140,8 @@ struct DamageCase {
     std::string (*damage)(const std::string& good);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedProtectedFile : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedProtectedFile, LoadFailureReachesTheCaller) {

@@ -99,6 +99,20 @@ TEST(SafeWrite, ADamagedFileNeverReplacesAGoodBackup) {
     }
 }
 
+TEST(SafeWrite, AFileChangedSinceOurWriteIsJudgedAgain) {
+    ScratchDir dir;
+    const auto path = dir / "dataf.json";
+    Save(path, Progress(1));
+    Save(path, Progress(2));
+    const std::string goodBackup = ReadFile(SafeFileWriter::BackupPath(path));
+    // Same size as the file we wrote, other bytes: it must not pass as the file we know.
+    std::string spoiled = ReadFile(path);
+    spoiled[spoiled.size() / 2] = spoiled[spoiled.size() / 2] == 'Q' ? 'R' : 'Q';
+    WriteFile(path, spoiled);
+    Save(path, Progress(3));
+    EXPECT_EQ(ReadFile(SafeFileWriter::BackupPath(path)), goodBackup);
+}
+
 TEST(SafeWrite, LoaderRecoversFromTheBackupWhenTheFileIsDamagedOrMissing) {
     ScratchDir dir;
     const auto path = dir / "dataf.json";

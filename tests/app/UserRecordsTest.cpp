@@ -89,6 +89,8 @@ struct BadSave {
     std::string (*content)(const std::string& good);
 };
 
+void PrintTo(const BadSave& c, std::ostream* os) { *os << c.name; }
+
 class BadSaveFile : public ::testing::TestWithParam<BadSave> {
 protected:
     void SetUp() override {
