@@ -114,6 +114,15 @@ KnownGoodFiles& Known() {
     return known;
 }
 
+// Temporary files of this name left by a save that a crash cut short.
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".tmp.";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw StorageError(SystemError("cannot open folder", folder, errno));
@@ -159,6 +168,7 @@ void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view b
     temp.Keep();
     SyncFolder(folder);
     Known().Remember(path, bytes);
+    RemoveStaleTemps(folder, path.filename().string());
 }
 
 void SafeFileWriter::MarkGood(const std::filesystem::path& path) {

@@ -70,6 +70,14 @@ TEST(SafeWrite, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"dataugd.json"}) << "no temporary file is left behind";
 }
 
+TEST(SafeWrite, TemporaryFilesLeftByACutSaveAreCleanedUp) {
+    ScratchDir dir;
+    WriteFile(dir / ".datau.json.tmp.AbC123", "half a save");
+    WriteFile(dir / ".dataf.json.tmp.XyZ789", "another file's");
+    Save(dir / "datau.json", "{}");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".dataf.json.tmp.XyZ789", "datau.json"}));
+}
+
 TEST(SafeWrite, TheCurrentGoodFileBecomesTheBackup) {
     ScratchDir dir;
     const auto path = dir / "datap.json";
