@@ -166,7 +166,12 @@ void CheckRecord(json& record, const std::string& table, const std::string& wher
         }
         if (f.kind == Kind::Array) {
             for (std::size_t j = 0; j < it->size(); ++j) {
-                CheckRecord((*it)[j], f.array, fmt::format("{} {}[{}]", where, f.name, j), problems);
+                auto& element = (*it)[j];
+                std::string place = fmt::format("{} {}[{}]", where, f.name, j);
+                if (element.is_object() && element.contains("name") && element["name"].is_string()) {
+                    place += " " + element["name"].get<std::string>();
+                }
+                CheckRecord(element, f.array, place, problems);
             }
         }
     }

@@ -12,7 +12,7 @@ void Problems::Note(std::string line) {
 
 bool Problems::Mentions(const std::string& text) const {
     for (const auto& p : _problems) {
-        if (p.place.find(text) != std::string::npos || p.reason.find(text) != std::string::npos) {
+        if ((p.place + ": " + p.reason).find(text) != std::string::npos) {
             return true;
         }
     }

@@ -21,7 +21,7 @@ public:
     const std::vector<Problem>& All() const { return _problems; }
     const std::vector<std::string>& Notes() const { return _notes; }
     bool Empty() const { return _problems.empty(); }
-    // True when some problem's place or reason contains `text` (tests use it).
+    // True when some problem's line "place: reason" contains `text` (tests use it).
     bool Mentions(const std::string& text) const;
 
     void Print(std::ostream& out) const;
