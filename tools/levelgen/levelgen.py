@@ -355,11 +355,11 @@ def build():
     L.music(41, "melodia_1", [m[0] for m in m1],
             [A(TURN_ON, "palo_melodia_42")] + [A(SET_INACTIVE, m[0]) for m in m1])
     L.post(42, "palo_melodia_42", 1.4)
-    # melody 2: the same walk backwards (do2, la, fa)
+    # melody 2: the same walk backwards (do5, la, fa)
     L.button(44, "pista_melodia_2", PULSADOR, 0.2, sprite="pulsador_pista",
              actions=[A(PLAY_TRIGGER_MUSIC, "melodia_2")])
     m2 = [("nota_fa_44", "fa", 44, 1.2), ("nota_la_45", "la", 45, 0.2),
-          ("nota_do2_45", "do2", 45, 1.2)]
+          ("nota_do5_45", "do5", 45, 1.2)]
     for name, nota, order, pz in m2:
         L.note(order, name, nota, pz, actions=[A(TRIGGER_MUSIC, "melodia_2")])
     L.music(45, "melodia_2", [m[0] for m in reversed(m2)],
