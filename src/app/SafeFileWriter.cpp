@@ -132,6 +132,25 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (rc != 0) throw StorageError(SystemError("fsync failed on folder", folder, error));
 }
 
+// The current file becomes the backup through a second hard link, so the file itself never goes
+// missing; where hard links are not to be had, a rename leaves only the backup for a moment, and
+// the loaders try the backup when the file is missing.
+void KeepAsBackup(const std::filesystem::path& path) {
+    const std::filesystem::path backup = SafeFileWriter::BackupPath(path);
+    std::filesystem::path link = backup;
+    link += ".tmp";
+    ::unlink(link.c_str());
+    if (::link(path.c_str(), link.c_str()) == 0) {
+        if (::rename(link.c_str(), backup.c_str()) == 0) return;
+        const int error = errno;
+        ::unlink(link.c_str());
+        throw StorageError(SystemError("cannot keep the backup of", path, error));
+    }
+    if (::rename(path.c_str(), backup.c_str()) != 0) {
+        throw StorageError(SystemError("cannot keep the backup of", path, errno));
+    }
+}
+
 }  // namespace
 
 std::filesystem::path SafeFileWriter::BackupPath(const std::filesystem::path& path) {
@@ -154,14 +173,11 @@ void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view b
         const bool good =
             readable && !current.empty() && (Known().IsKnown(path, current) || !isGood || isGood(current));
         if (good) {
-            if (::rename(path.c_str(), BackupPath(path).c_str()) != 0) {
-                throw StorageError(SystemError("cannot keep the backup of", path, errno));
-            }
+            KeepAsBackup(path);
         } else {
             spdlog::warn("{} is damaged; it is replaced and not kept as the backup", path.string());
         }
     }
-    // Between the two renames only the backup exists; the loaders try it when the file is missing.
     if (::rename(temp.path().c_str(), path.c_str()) != 0) {
         throw StorageError(SystemError("cannot move the new file to", path, errno));
     }
