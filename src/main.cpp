@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
+#include "engine/window/HostRunner.h"
 
 #ifndef INWARD_DEFAULT_ASSETS
 #define INWARD_DEFAULT_ASSETS "assets"
@@ -57,13 +58,17 @@ int main(int argc, char** argv) {
     engine.Use<engine::Resources>().setRoot(assets);
 
     int code = 0;
-    if (options.headless) {
-        engine::HeadlessHost host(engine, options.seed ? *options.seed : 0);
-        code = host.Run(options.frames);
-        spdlog::info("Headless run ended after {} frames", host.framesRun());
-    } else {
-        spdlog::error("The window host is not built yet; run with --headless");
-        code = 1;
+    {
+        engine::HostRunOptions run;
+        run.headless = options.headless;
+        run.frames = options.frames;
+        run.seed = options.seed ? *options.seed : 0;
+        run.scriptFile = options.scriptFile;
+        run.recordFile = options.recordFile;
+        run.screenshotFile = options.screenshotFile;
+        run.dataDir = options.dataDir;
+        run.fullscreen = options.fullscreen;
+        code = engine::HostRunner::Run(engine, run);
     }
     engine::Log::Shutdown();
     return code;

@@ -101,12 +101,23 @@ RenderSystem::RenderSystem(Engine& engine) : EngineSystem(engine) {
     meshShader_ = std::make_unique<GLShader>("mesh", kMeshVertex, kMeshFragment);
 }
 
-RenderSystem::~RenderSystem() {
+RenderSystem::~RenderSystem() { Shutdown(); }
+
+void RenderSystem::Shutdown() {
+    if (!batch_) return;
     for (auto& [key, e] : meshes_) {
         glDeleteVertexArrays(1, &e.vao);
         glDeleteBuffers(1, &e.vbo);
         glDeleteBuffers(1, &e.ibo);
+        if (auto m = e.mesh.lock()) m->gpuHandle = 0;
     }
+    meshes_.clear();
+    for (auto& weak : targets_)
+        if (auto t = weak.lock()) t->ReleaseGpu();
+    targets_.clear();
+    if (screenTarget_) screenTarget_->ReleaseGpu();
+    batch_.reset();
+    meshShader_.reset();
 }
 
 void RenderSystem::setScreenSize(int width, int height) { screen_ = glm::ivec2(std::max(1, width), std::max(1, height)); }
@@ -181,6 +192,10 @@ void RenderSystem::DrawCamera(Camera& camera) {
     const auto& target = camera.targetTexture();
     glm::ivec2 size = screen_;
     if (target) {
+        if (std::none_of(targets_.begin(), targets_.end(), [&](const auto& w) { return w.lock() == target; })) {
+            std::erase_if(targets_, [](const auto& w) { return w.expired(); });
+            targets_.push_back(target);
+        }
         if (!target->Ensure()) return;
         target->Bind();
         size = {target->width(), target->height()};
@@ -365,6 +380,7 @@ void RenderSystem::DrawSprites(std::vector<SpriteItem>& items) {
 }
 
 std::shared_ptr<Texture> RenderSystem::ReadScreen() {
+    if (!batch_) return std::make_shared<Texture>();
     if (screenTarget_) return screenTarget_->ReadPixels();
     auto out = std::make_shared<Texture>(screen_.x, screen_.y);
     std::vector<std::uint8_t> rows(std::size_t(screen_.x) * screen_.y * 4);

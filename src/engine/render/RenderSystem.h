@@ -34,6 +34,9 @@ public:
     ~RenderSystem() override;
 
     bool ok() const { return batch_ && batch_->ok() && meshShader_ && meshShader_->ok(); }
+    // Frees every GL object this renderer made (and those of the targets it drew into) while the
+    // context is still current; the renderer draws nothing afterwards.
+    void Shutdown();
     // Size of the default framebuffer in pixels (the window's drawable size).
     void setScreenSize(int width, int height);
     glm::ivec2 screenSize() const { return screen_; }
@@ -70,6 +73,7 @@ private:
     std::vector<std::pair<const Mesh*, GpuMeshEntry>> meshes_;
     glm::ivec2 screen_{1920, 1080};
     std::shared_ptr<RenderTarget> screenTarget_;
+    std::vector<std::weak_ptr<RenderTarget>> targets_;
     glm::mat4 viewProjection_{1.0f};
     bool drawing_ = true;
     Stats stats_;

@@ -13,13 +13,16 @@ RenderTarget::RenderTarget(int width, int height)
     texture_->setName("render target");
 }
 
-RenderTarget::~RenderTarget() {
+RenderTarget::~RenderTarget() { ReleaseGpu(); }
+
+void RenderTarget::ReleaseGpu() {
     if (texture_) texture_->gpuHandle = 0;
-    // Without a context there is nothing to free (and nothing was made).
+    // Nothing was made without a context.
     if (!framebuffer_) return;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &colour_);
     glDeleteRenderbuffers(1, &depthStencil_);
+    framebuffer_ = colour_ = depthStencil_ = 0;
 }
 
 bool RenderTarget::Ensure() {

@@ -23,6 +23,8 @@ public:
     // Needs a current GL context; false (and a log line) when the framebuffer cannot be made.
     bool Ensure();
     void Bind() const;
+    // Frees the GL objects now, while their context is still current (before it goes away).
+    void ReleaseGpu();
     // Copies the pixels into memory, rows from the top; an empty texture without a context.
     std::shared_ptr<Texture> ReadPixels() const;
 

@@ -1,0 +1,72 @@
+#include "engine/window/HostRunner.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/ImageFile.h"
+#include "engine/resources/Resources.h"
+#include "engine/window/OffscreenCapture.h"
+#include "engine/window/Screen.h"
+#include "engine/window/TestScene.h"
+#include "engine/window/WindowHost.h"
+
+namespace engine {
+
+int HostRunner::Run(Engine& engine, HostRunOptions options) {
+    Input& input = engine.Use<Input>();
+    engine.Use<Screen>();
+    ImageFile::RegisterLoaders(engine.Use<Resources>());
+
+    // A bad script is reported before anything runs.
+    std::optional<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = InputScript::Load(options.scriptFile, error);
+        if (!script) {
+            spdlog::error("Input script: {}", error);
+            return 2;
+        }
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) recorder = std::make_unique<InputRecorder>(input, options.recordFile);
+    const char* env = std::getenv("INWARD_TEST_SCENE");
+    if (options.testScene || (env && *env && std::string(env) != "0")) TestScene::Build(engine);
+
+    if (options.headless) {
+        OffscreenCapture capture(engine);
+        HeadlessHost host(engine, options.seed);
+        const int code = host.Run(options.frames, [&](std::int64_t) {
+            if (script) script->Step(input, engine, [&](const std::string& file) { capture.Save(file); });
+        });
+        if (!options.screenshotFile.empty()) capture.Save(options.screenshotFile);
+        spdlog::info("Headless run ended after {} frames", host.framesRun());
+        return code;
+    }
+
+    std::filesystem::path data = options.dataDir;
+    if (data.empty()) data = WindowHost::DefaultDataFolder();
+    WindowHost::Options windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.dataFolder = data;
+    WindowHost host(engine, windowOptions);
+    if (!host.ok()) {
+        spdlog::error("{}", host.error());
+        return 1;
+    }
+    const int code = host.Run(options.frames, [&](std::int64_t) {
+        if (script) script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); });
+    });
+    if (!options.screenshotFile.empty()) host.DrawAndSave(options.screenshotFile);
+    spdlog::info("Window run ended after {} frames", host.framesRun());
+    return code;
+}
+
+}  // namespace engine

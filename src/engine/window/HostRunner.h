@@ -1,0 +1,31 @@
+// Picks and runs the host of one run: the window, or headless on the virtual clock; plays the input
+// script, records input, writes screenshots, and can show the sample scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct HostRunOptions {
+    bool headless = false;
+    std::int64_t frames = -1;
+    std::int64_t seed = 0;
+    std::string scriptFile;
+    std::string recordFile;
+    std::string screenshotFile;
+    std::string dataDir;  // screenshots and controller mappings; empty: the per-user folder
+    bool fullscreen = false;
+    // The sample scene of TestScene (also when INWARD_TEST_SCENE is set in the environment).
+    bool testScene = false;
+};
+
+class HostRunner {
+public:
+    // The process exit code: 0, 1 when there is no window, 2 for a bad input script.
+    static int Run(Engine& engine, HostRunOptions options);
+};
+
+}  // namespace engine

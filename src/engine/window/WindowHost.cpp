@@ -1,0 +1,304 @@
+#include "engine/window/WindowHost.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/UISystem.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+namespace {
+
+int MouseButton(Uint8 sdl) {
+    switch (sdl) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return int(sdl) - 1;
+    }
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+    return buffer;
+}
+
+}  // namespace
+
+std::filesystem::path WindowHost::DefaultDataFolder() {
+    char* pref = SDL_GetPrefPath("Quillfen", "Inward");
+    if (!pref) return {};
+    std::filesystem::path folder = std::filesystem::path(pref) / "Saved";
+    SDL_free(pref);
+    return folder;
+}
+
+WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options)), loop_(engine) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("No display available (") + SDL_GetError() +
+                 "). Run with --headless, or start under a virtual display: xvfb-run -a inward";
+        return;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        error_ = std::string("No window can be opened (") + SDL_GetError() +
+                 "). Run with --headless, or start under a virtual display: xvfb-run -a inward";
+        return;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+        error_ = std::string("No OpenGL 3.3 core context (") + SDL_GetError() + "). Run with --headless";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return;
+    }
+    // Frames are paced by the host, not by the display.
+    SDL_GL_SetSwapInterval(0);
+
+    // Controllers: SDL's own mappings and SDL_GAMECONTROLLERCONFIG, plus a mapping file in the data folder.
+    if (!options_.dataFolder.empty()) {
+        const auto db = options_.dataFolder / "gamecontrollerdb.txt";
+        std::error_code ec;
+        if (std::filesystem::exists(db, ec)) SDL_GameControllerAddMappingsFromFile(db.string().c_str());
+    }
+
+    input_ = &engine_.Use<Input>();
+    engine_.Use<UISystem>();
+    renderer_ = &engine_.Use<RenderSystem>();
+    ImageFile::RegisterLoaders(engine_.Use<Resources>());
+    screen_ = &engine_.Use<Screen>();
+    screen_->backend.modes = [this] { return DisplayModes(); };
+    screen_->backend.setMode = [this](const DisplayMode& m, bool full) { return SetDisplayMode(m, full); };
+    screen_->backend.toggleFullScreen = [this] { ToggleFullscreen(); };
+    screen_->backend.isFullScreen = [this] { return fullscreen(); };
+    screen_->backend.screenshot = [this](const std::filesystem::path& f) { RequestScreenshot(f); };
+    UpdateSizes();
+    spdlog::info("Window {}x{} (drawable {}x{})", options_.width, options_.height, renderer_->screenSize().x,
+                 renderer_->screenSize().y);
+}
+
+WindowHost::~WindowHost() {
+    if (screen_) screen_->backend = {};
+    // The renderer outlives this host inside the engine: its GL objects go now, with their context.
+    if (renderer_) renderer_->Shutdown();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+void WindowHost::UpdateSizes() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    pointerScale_ = ww > 0 ? float(dw) / float(ww) : 1.0f;
+    // Everything measures the screen in drawable pixels; the canvas scales the UI from 1920x1080 to it.
+    input_->setScreenSize(dw, dh);
+    renderer_->setScreenSize(dw, dh);
+    if (screen_) screen_->setSize(dw, dh);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: engine_.Quit(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (onFocusChanged) onFocusChanged(focused);
+            if (screen_) screen_->NotifyFocus(focused);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) ToggleFullscreen();
+        if (down && (key == SDLK_F12 || key == SDLK_PRINTSCREEN)) RequestScreenshot();
+        const char* name = SDL_GetKeyName(key);
+        if (name && *name) input_->Push(InputEvent::Key(down, name));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        input_->Push(InputEvent::PointerAt(float(e.motion.x) * pointerScale_, float(e.motion.y) * pointerScale_));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        input_->Push(InputEvent::PointerAt(float(e.button.x) * pointerScale_, float(e.button.y) * pointerScale_));
+        input_->Push(InputEvent::Pointer(e.type == SDL_MOUSEBUTTONDOWN, MouseButton(e.button.button)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const auto type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+                          : e.type == SDL_FINGERUP   ? InputEvent::Type::TouchUp
+                                                     : InputEvent::Type::TouchMove;
+        input_->Push(InputEvent::Touch(type, int(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y));
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const int id = int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+            pads_[id] = pad;
+            spdlog::info("Game controller: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(int(e.cdevice.which)); it != pads_.end()) {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            pads_.erase(it);
+        }
+        input_->Push({InputEvent::Type::PadRemoved, {}, int(e.cdevice.which), {}});
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const char* b = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
+            input_->Push(InputEvent::PadButton(e.type == SDL_CONTROLLERBUTTONDOWN, int(e.cbutton.which), b));
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (const char* a = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
+            input_->Push(InputEvent::PadAxisValue(int(e.caxis.which), a, float(e.caxis.value) / 32767.0f));
+        break;
+    default: break;
+    }
+}
+
+int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame) {
+    if (!ok()) return 1;
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration<double>(1.0 / kTargetFps);
+    auto last = Clock::now();
+    auto next = last;
+    for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (engine_.quitRequested()) break;
+        if (beforeFrame) beforeFrame(framesRun_);
+        if (engine_.quitRequested()) break;
+
+        const bool hide = engine_.Use<UISystem>().customPointerShown();
+        if (hide != cursorHidden_) {
+            SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+            cursorHidden_ = hide;
+        }
+        const auto now = Clock::now();
+        const float delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+        loop_.Tick(i == 0 ? float(1.0 / kTargetFps) : delta);
+        ++framesRun_;
+        // The back buffer still holds this frame until the swap.
+        for (const auto& file : screenshots_) SaveScreenshot(file);
+        screenshots_.clear();
+        SDL_GL_SwapWindow(window_);
+
+        next += std::chrono::duration_cast<Clock::duration>(frameTime);
+        const auto after = Clock::now();
+        if (next > after) std::this_thread::sleep_until(next);
+        else if (after - next > frameTime * 4) next = after;  // far behind: do not race to catch up
+    }
+    return 0;
+}
+
+void WindowHost::RequestScreenshot(const std::filesystem::path& file) {
+    if (!file.empty()) {
+        screenshots_.push_back(file);
+        return;
+    }
+    const auto folder = options_.dataFolder.empty() ? std::filesystem::current_path() : options_.dataFolder;
+    screenshots_.push_back(folder / ("screenshot-" + Timestamp() + "-" + std::to_string(framesRun_) + ".png"));
+}
+
+bool WindowHost::SaveScreenshot(const std::filesystem::path& file) {
+    if (!renderer_) return false;
+    auto picture = renderer_->ReadScreen();
+    const bool saved = picture && ImageFile::SavePng(*picture, file);
+    if (saved) spdlog::info("Screenshot written to {}", file.string());
+    return saved;
+}
+
+bool WindowHost::DrawAndSave(const std::filesystem::path& file) {
+    if (!renderer_) return false;
+    renderer_->DrawFrame();
+    return SaveScreenshot(file);
+}
+
+bool WindowHost::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void WindowHost::ToggleFullscreen() {
+    if (!window_) return;
+    const bool to = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        spdlog::warn("Full screen cannot be switched: {}", SDL_GetError());
+    UpdateSizes();
+}
+
+std::vector<DisplayMode> WindowHost::DisplayModes() const {
+    std::vector<DisplayMode> modes;
+    if (!window_) return modes;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+        const DisplayMode mode{m.w, m.h, m.refresh_rate};
+        if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+    }
+    std::stable_sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        if (a.width * a.height != b.width * b.height) return a.width * a.height > b.width * b.height;
+        return a.refreshRate > b.refreshRate;
+    });
+    return modes;
+}
+
+bool WindowHost::SetDisplayMode(const DisplayMode& mode, bool fullscreen) {
+    if (!window_) return false;
+    bool ok = true;
+    if (fullscreen) {
+        SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, mode.width, mode.height, mode.refreshRate, nullptr};
+        SDL_DisplayMode closest;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) {
+            spdlog::warn("The display has no mode near {}x{} at {} Hz", mode.width, mode.height, mode.refreshRate);
+            return false;
+        }
+        ok = SDL_SetWindowDisplayMode(window_, &closest) == 0 && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+    } else {
+        ok = SDL_SetWindowFullscreen(window_, 0) == 0;
+        SDL_SetWindowSize(window_, mode.width, mode.height);
+    }
+    if (!ok) spdlog::warn("Display mode {}x{} cannot be set: {}", mode.width, mode.height, SDL_GetError());
+    UpdateSizes();
+    return ok;
+}
+
+}  // namespace engine
