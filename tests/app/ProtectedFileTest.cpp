@@ -1,6 +1,7 @@
 // The protected file format through QFCookie: round trips, the shape of a file, the independent
 // vectors, the flag combinations and the three outcomes of a load.
 #include <gtest/gtest.h>
+#include <random>
 
 #include "StorageTestSupport.h"
 #include "app/BuildSettings.h"
@@ -186,4 +187,39 @@ TEST(ProtectedFile, AnotherPasswordNeverGivesAText) {
         LogCapture log;
         EXPECT_THROW(QFCookie::LoadCookieFromFile(path, true, true, other), StorageError);
     }
+}
+
+TEST(ProtectedFile, RandomDamageOnlyEverFailsAsAStorageError) {
+    ScratchDir dir;
+    const auto path = dir / "dataf.json";
+    const std::string text = "{\"fondos\":[{\"id\":\"escenario_1\",\"rotacion\":90,\"puertas\":[\"PUERTA_7\"]}]}";
+    QFCookie::SaveCookieToFile(path, text, true, true, kPass);
+    const std::string good = ReadFile(path);
+    std::mt19937 random(20261223);
+    int texts = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bad = good;
+        switch (round % 3) {
+            case 0:
+                bad[random() % bad.size()] = static_cast<char>(random() % 256);
+                break;
+            case 1:
+                bad.resize(random() % bad.size());
+                break;
+            default:
+                bad.insert(random() % bad.size(), 4, static_cast<char>("AZaz09+/"[random() % 8]));
+                break;
+        }
+        WriteFile(path, bad);
+        try {
+            const auto loaded = QFCookie::LoadCookieFromFile(path, true, true, kPass);
+            // A changed Base64 digit in the padding bits can leave the content as it was.
+            if (loaded && *loaded == text) ++texts;
+            EXPECT_TRUE(!loaded || *loaded == text) << "round " << round << " gave another text";
+        } catch (const StorageError&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "round " << round << " failed with a foreign error: " << e.what();
+        }
+    }
+    EXPECT_LT(texts, 30);
 }
