@@ -20,8 +20,9 @@ static_assert(static_cast<std::size_t>(engine::SystemLanguage::Vietnamese) + 1 =
 
 std::string LanguageHelper::Get2LetterISOCodeFromSystemLanguage() {
     engine::Engine* current = engine::Engine::Current();
-    if (!current) return "EN";
-    return Get2LetterISOCodeFromSystemLanguage(current->Use<engine::Application>().systemLanguage());
+    const engine::Application* application = current ? current->Find<engine::Application>() : nullptr;
+    return Get2LetterISOCodeFromSystemLanguage(application ? application->systemLanguage()
+                                                           : engine::SystemLanguage::Unknown);
 }
 
 std::string LanguageHelper::Get2LetterISOCodeFromSystemLanguage(engine::SystemLanguage language) {

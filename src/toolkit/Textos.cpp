@@ -123,7 +123,12 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == 
 }  // namespace
 
 void Textos::init(const std::string& lang, const std::string& xmlPath) {
-    auto& resources = engine::Engine::Get().Use<engine::Resources>();
+    engine::Engine* current = engine::Engine::Current();
+    if (!current) {
+        spdlog::error("Textos: no engine to load {} from; the texts stay as they were", xmlPath);
+        return;
+    }
+    auto& resources = current->Use<engine::Resources>();
     std::shared_ptr<engine::TextAsset> textAsset = resources.Load<engine::TextAsset>(xmlPath);
     if (!textAsset) {
         spdlog::error("Textos: no text file {} for language {}; the texts stay as they were", xmlPath, lang);
@@ -193,6 +198,11 @@ void Textos::UpdateTextos(engine::GameObject& root) {
 }
 
 std::string Textos::GetFormattedTime(double currentSeconds) {
+    // Beyond what a time span holds (about 29,000 centuries) there is nothing sensible to show.
+    if (!std::isfinite(currentSeconds) || std::fabs(currentSeconds) > 9.2e14) {
+        spdlog::error("Textos: {} seconds cannot be shown as a time", currentSeconds);
+        return "00:00:00";
+    }
     // A time span keeps whole milliseconds; its components share the span's sign.
     const long long millis = std::llround(currentSeconds * 1000.0);
     const long long totalSeconds = millis / 1000;

@@ -60,7 +60,7 @@ private:
 
 TEST_F(TextosTest, LoadsEveryTextoWithItsInnerText) {
     EXPECT_FALSE(Textos::loaded());
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     ASSERT_TRUE(Textos::loaded());
     EXPECT_EQ(Textos::count(), 7u);
     EXPECT_EQ(Textos::getText("txtPulsaMobile"), "Toca la pantalla");
@@ -72,16 +72,24 @@ TEST_F(TextosTest, LoadsEveryTextoWithItsInnerText) {
 
 TEST_F(TextosTest, DuplicateKeyKeepsTheFirstTextAndLogs) {
     LogCapture log;
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     EXPECT_EQ(Textos::getText("txtJugar"), "Jugar");
     EXPECT_TRUE(log.Contains("Error en key txtJugar\n"));
 }
 
 TEST_F(TextosTest, MissingKeyGivesNoneAndLogs) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     LogCapture log;
     EXPECT_EQ(Textos::getText("noExiste"), std::nullopt);
     EXPECT_TRUE(log.Contains("No existe la clave noExiste\n"));
+}
+
+TEST(TextosNoEngine, InitWithoutAnEngineLogsAndKeepsTheTable) {
+    Textos::Reset();
+    LogCapture log;
+    Textos::init("es", "Textos/textos-es");
+    EXPECT_FALSE(Textos::loaded());
+    EXPECT_TRUE(log.Contains("no engine"));
 }
 
 TEST_F(TextosTest, LookupBeforeAnyLoadGivesNone) {
@@ -91,14 +99,14 @@ TEST_F(TextosTest, LookupBeforeAnyLoadGivesNone) {
 }
 
 TEST_F(TextosTest, EmptyCDataIsAnEmptyTextNotNone) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     const auto text = Textos::getText("vacio");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "");
 }
 
 TEST_F(TextosTest, PlaceholdersAreReplacedEverywhereInMapOrder) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     // m's value brings a %n% in after n was replaced: it stays, as does the unknown %x%.
     EXPECT_EQ(Textos::getText("bolas", {{"n", "3"}, {"m", "%n%"}}), "Tienes 3 bolas de 3; faltan %n% y %x%");
     EXPECT_EQ(Textos::getText("bolas", {}), "Tienes %n% bolas de %n%; faltan %m% y %x%");
@@ -107,7 +115,7 @@ TEST_F(TextosTest, PlaceholdersAreReplacedEverywhereInMapOrder) {
 
 TEST_F(TextosTest, TextoWithoutKeyStopsTheLoadAndKeepsTheTextsBeforeIt) {
     LogCapture log;
-    Textos::init("es", "Textos/textos-sinclave.xml");
+    Textos::init("es", "Textos/textos-sinclave");
     EXPECT_EQ(Textos::count(), 2u);
     EXPECT_EQ(Textos::getText("primero"), "Uno");
     EXPECT_EQ(Textos::getText("segundo"), "Dos");
@@ -116,22 +124,22 @@ TEST_F(TextosTest, TextoWithoutKeyStopsTheLoadAndKeepsTheTextsBeforeIt) {
 }
 
 TEST_F(TextosTest, SwitchingLanguageReplacesTheWholeTable) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     LogCapture log;
-    Textos::init("en", "Textos/textos-en.xml");
+    Textos::init("en", "Textos/textos-en");
     EXPECT_TRUE(log.Contains("Limpiamos diccionario -> 7\n"));
     EXPECT_EQ(Textos::getText("txtJugar"), "Play");
     EXPECT_EQ(Textos::getText("soloEspanol"), std::nullopt);
     EXPECT_EQ(Textos::getText("vacio"), std::nullopt);
     // And back: the file is read again, not served from a stale cache.
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     EXPECT_EQ(Textos::getText("txtJugar"), "Jugar");
     EXPECT_EQ(engine_.Use<engine::Resources>().cachedCount(), 0u);
 }
 
 TEST_F(TextosTest, MissingOrMalformedFileKeepsThePreviousTable) {
-    Textos::init("es", "Textos/textos-es.xml");
-    for (const char* path : {"Textos/textos-xx", "Textos/textos-roto.xml"}) {
+    Textos::init("es", "Textos/textos-es");
+    for (const char* path : {"Textos/textos-xx", "Textos/textos-roto"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         Textos::init("xx", path);
@@ -142,7 +150,7 @@ TEST_F(TextosTest, MissingOrMalformedFileKeepsThePreviousTable) {
 }
 
 TEST_F(TextosTest, UpdateTextosRefreshesLabelsByObjectNameInactiveIncluded) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     engine::GameObject& canvas = engine_.scene().CreateGameObject("Canvas");
     engine::GameObject& play = engine_.scene().CreateGameObject("txtJugar", &canvas);
     auto& playLabel = play.AddComponent<engine::Text>();
@@ -166,7 +174,7 @@ TEST_F(TextosTest, UpdateTextosRefreshesLabelsByObjectNameInactiveIncluded) {
     EXPECT_EQ(log.text().rfind("UpdateTextos\n", 0), 0u);
     EXPECT_TRUE(log.Contains("No existe la clave sinTraduccion\n"));
     // The renamed object keeps its new name for the next refresh.
-    Textos::init("en", "Textos/textos-en.xml");
+    Textos::init("en", "Textos/textos-en");
     Textos::UpdateTextos(canvas);
     EXPECT_EQ(hintLabel.text(), "Tap the screen");
 }
@@ -184,6 +192,7 @@ TEST(TextosTime, GetFormattedTime) {
         {59.9994, "00:00:59"},
         {360000.0, "04:00:00"},
         {-61.0, "00:-01:-01"},  // components keep the span's sign
+        {1e300, "00:00:00"},    // beyond a time span
     };
     for (const Case& c : cases) EXPECT_EQ(Textos::GetFormattedTime(c.seconds), c.expected) << c.seconds;
 }
@@ -214,7 +223,7 @@ TEST_F(TextosTest, AddKeyToFileEscapesAHostileKeyAndTheFileStillLoads) {
     EXPECT_EQ(textos, 10u);
 
     engine_.Use<engine::Resources>().setRoot(folder.path());
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     EXPECT_EQ(Textos::getText(hostile), hostile);
     EXPECT_EQ(Textos::getText("sencilla"), "sencilla");
     EXPECT_EQ(Textos::getText("txtJugar"), "Jugar");
@@ -257,7 +266,7 @@ TEST_F(TextosTest, AddKeyToFileWithoutPathWritesTheSpanishSourceUnderTheDataPath
 }
 
 TEST_F(TextosTest, LocalizableTextTakesItsKeyFromTheAuthoredLabel) {
-    Textos::init("es", "Textos/textos-es.xml");
+    Textos::init("es", "Textos/textos-es");
     engine::GameObject& object = engine_.scene().CreateGameObject("boton");
     auto& label = object.AddComponent<engine::Text>();
     label.setText("txtJugar");
@@ -267,7 +276,7 @@ TEST_F(TextosTest, LocalizableTextTakesItsKeyFromTheAuthoredLabel) {
     localizable.ResetText();
     EXPECT_EQ(label.text(), "Jugar");
     // The key was kept: the label's new text does not become the key.
-    Textos::init("en", "Textos/textos-en.xml");
+    Textos::init("en", "Textos/textos-en");
     localizable.ResetText();
     EXPECT_EQ(label.text(), "Play");
 
@@ -298,6 +307,7 @@ TEST(LanguageHelperTest, CodesFollowTheSystemLanguageByPosition) {
         EXPECT_EQ(LanguageHelper::Get2LetterISOCodeFromSystemLanguage(language), code) << static_cast<int>(language);
 
     engine::Engine engine;
+    EXPECT_EQ(LanguageHelper::Get2LetterISOCodeFromSystemLanguage(), "EN");
     engine.Use<engine::Application>().setSystemLanguage(L::German);
     EXPECT_EQ(LanguageHelper::Get2LetterISOCodeFromSystemLanguage(), "DE");
 }
