@@ -53,7 +53,7 @@ const Row kRows[] = {
 
 }  // namespace
 
-TEST(Ease, EveryCurveMatchesItsClosedForm) {
+TEST(TweenEase, EveryCurveMatchesItsClosedForm) {
     const float samples[] = {0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.6f, 0.75f, 0.9f, 1.0f};
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -64,7 +64,7 @@ TEST(Ease, EveryCurveMatchesItsClosedForm) {
     }
 }
 
-TEST(Ease, SinglePrecisionLandmarks) {
+TEST(TweenEase, SinglePrecisionLandmarks) {
     // No special case at 0: an ExpoIn tween does not start exactly at its start value.
     EXPECT_EQ(Ease::ExpoIn(0.0f), 0.0009765625f);
     EXPECT_EQ(Ease::ExpoOut(1.0f), 1.0f - 0.0009765625f);
@@ -82,7 +82,7 @@ TEST(Ease, SinglePrecisionLandmarks) {
     EXPECT_LT(Ease::BackIn(tMin), Ease::BackIn(tMin + 0.05f));
 }
 
-TEST(Ease, FromTypeFollowsTheEnumeratorAndFallsBackToLinear) {
+TEST(TweenEase, FromTypeFollowsTheEnumeratorAndFallsBackToLinear) {
     for (int i = 0; i <= 18; ++i) {
         SCOPED_TRACE(kRows[i].name);
         EXPECT_EQ(Ease::FromType(static_cast<EaseType>(i)), kRows[i].ease);
