@@ -228,7 +228,6 @@ def build():
     # ---- 1-6 awakening: walk, jump; heartbeats slow down by themselves ----
     for k in range(1, 7):
         L.panel(k, "despertar_%02d" % k, CLOSE)
-    L.voice(3, 1.0, 3)
     L.button(4, "pulsador_palo_salto", PULSADOR, 1.0, actions=[A(TURN_ON, "palo_salto_5")])
     L.limit(5, 0.3, NONE, [A(CHECK_TUTORIAL, "2", repeat=ONCE)])
     # stepping on the tile puts the ball out again: jump over it
@@ -238,6 +237,7 @@ def build():
 
     # ---- 7 first door ----
     L.panel(7, "primera_puerta_07", CLOSE)
+    L.voice(7, 0.1, 3)
     L.button(7, "interruptor_7", INTERRUPTOR, 0.5, actions=[A(TRIGGER_PUERTA, "PUERTA_7")])
     L.door(7, "PUERTA_7", ARRIBA, 1.0, "puerta_madera", on=["interruptor_7"],
            clip="puerta_respira")
