@@ -139,12 +139,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;
-        const SDL_Keycode key = e.key.keysym.sym;
-        const bool down = e.type == SDL_KEYDOWN;
-        if (down && (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) ToggleFullscreen();
-        if (down && (key == SDLK_F12 || key == SDLK_PRINTSCREEN)) RequestScreenshot();
-        const char* name = SDL_GetKeyName(key);
-        if (name && *name) input_->Push(InputEvent::Key(down, name));
+        // The host's own keys are read back from the input state (HandleHostKeys), so that a
+        // script's key presses work them too.
+        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name && *name) input_->Push(InputEvent::Key(e.type == SDL_KEYDOWN, name));
         break;
     }
     case SDL_MOUSEMOTION:
@@ -191,6 +189,12 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void WindowHost::HandleHostKeys() {
+    const bool alt = input_->GetKey("Left Alt") || input_->GetKey("Right Alt");
+    if (input_->GetKeyDown("F11") || (alt && input_->GetKeyDown("Return"))) ToggleFullscreen();
+    if (input_->GetKeyDown("F12") || input_->GetKeyDown("PrintScreen")) RequestScreenshot();
+}
+
 int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame) {
     if (!ok()) return 1;
     using Clock = std::chrono::steady_clock;
@@ -201,8 +205,8 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (engine_.quitRequested()) break;
+        // Like the headless host: a quit asked for here still lets this frame run.
         if (beforeFrame) beforeFrame(framesRun_);
-        if (engine_.quitRequested()) break;
 
         const bool hide = engine_.Use<UISystem>().customPointerShown();
         if (hide != cursorHidden_) {
@@ -214,6 +218,7 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         last = now;
         loop_.Tick(i == 0 ? float(1.0 / kTargetFps) : delta);
         ++framesRun_;
+        HandleHostKeys();
         // The back buffer still holds this frame until the swap.
         for (const auto& file : screenshots_) SaveScreenshot(file);
         screenshots_.clear();

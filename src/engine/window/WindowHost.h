@@ -73,6 +73,7 @@ public:
 private:
     void HandleEvent(const SDL_Event& e);
     void UpdateSizes();
+    void HandleHostKeys();
 
     Engine& engine_;
     Options options_;
