@@ -208,6 +208,51 @@ TEST(LevelLintJourney, ObjectsOutsideTheWalkableDepthsAreReported) {
     EXPECT_TRUE(problems.Mentions("Limite_9_0: is touched only at depths")) << Dump(problems);
 }
 
+TEST(LevelLintJourney, ObjectsOnAnEdgeThatNeverComesDownAreReported) {
+    auto panels = Panels(20);
+    auto button = [](const std::string& name, int edge, double posZ, json actions = json::array()) {
+        return json{{"name", name}, {"tipo", 1}, {"spriteNormal", "interruptor"}, {"posZ", posZ},
+                    {"baseRotationZ", edge}, {"actions", actions}};
+    };
+    // panel 4: a left-wall switch beside a tile that allows the left turn; panel 8: one with nothing near
+    panels[3]["objetos"] = json::array({
+        {{"name", "baldosa_4"}, {"tipo", 3}, {"spriteNormal", "baldosa"}, {"posZ", 1.0},
+         {"actions", json::array({Action(4)})}},
+        button("pared_4", 270, 1.4)});
+    panels[7]["objetos"] = json::array({button("pared_8", 270, 1.0)});
+    // panel 12: a ceiling exit; panel 13 a ceiling switch; a ceiling wall at panel 14; a switch behind it
+    panels[11]["objetos"] = json::array({{{"name", "salida_12"}, {"tipo", 6}, {"posZ", 1.0}, {"extraData", "1"},
+                                          {"baseRotationZ", 180}}});
+    panels[12]["objetos"] = json::array({button("techo_13", 180, 1.0)});
+    panels[13]["limites"] = json::array({{{"posZ", 0.5}, {"sentido", 0}, {"rotacion", 180}}});
+    panels[14]["objetos"] = json::array({button("techo_15", 180, 1.0)});
+    Problems problems;
+    LevelLint().CheckLevel(panels, json::array(), problems);
+    EXPECT_FALSE(problems.Mentions("pared_4: acts only while edge 270 is down")) << Dump(problems);
+    EXPECT_TRUE(problems.Mentions("pared_8: acts only while edge 270 is down, and nothing near depth 11.54"))
+        << Dump(problems);
+    EXPECT_FALSE(problems.Mentions("techo_13: acts only")) << Dump(problems);
+    EXPECT_TRUE(problems.Mentions("techo_15: acts only while edge 180 is down")) << Dump(problems);
+}
+
+TEST(LevelLintJourney, LightGroupsBeforeTheFirstMusicLoopAreReported) {
+    auto panels = Panels(20);
+    auto lamp = [](const std::string& name) {
+        return json{{"name", name}, {"tipo", 2}, {"spriteNormal", "luz"}, {"posZ", 1.0}, {"baseRotationZ", 180},
+                    {"groupId", "LUCES_1"}, {"actions", json::array({Action(13), Action(3, "puerta_x")})}};
+    };
+    auto toggle = [](const std::string& name, const std::string& target) {
+        return json{{"name", name}, {"tipo", 1}, {"spriteNormal", "interruptor"}, {"posZ", 1.0},
+                    {"actions", json::array({Action(7, target)})}};
+    };
+    panels[6]["objetos"] = json::array({lamp("luz_a"), toggle("pulsa_a", "luz_a")});    // met at 9.54
+    panels[14]["objetos"] = json::array({lamp("luz_b"), toggle("pulsa_b", "luz_b")});   // met at 25.54
+    Problems problems;
+    LevelLint().CheckLevel(panels, json::array(), problems);
+    EXPECT_TRUE(problems.Mentions("luz_a: is toggled at depth 9.54, before music loop 1 starts")) << Dump(problems);
+    EXPECT_FALSE(problems.Mentions("luz_b: is toggled")) << Dump(problems);
+}
+
 TEST(LevelLintRules, ActionsOnTheWrongExecutorAreReported) {
     auto panels = Panels(10);
     panels[3]["objetos"] = json::array({

@@ -15,7 +15,8 @@ namespace {
 using nlohmann::json;
 using What = LevelIndex::What;
 
-constexpr int kFragmento = 7;
+constexpr int kLuz = 2;
+constexpr int kSalida = 6;
 const char* const kRotSuffixes[] = {"NORMAL", "IZQUIERDA", "DERECHA", "BOCABAJO"};
 
 }  // namespace
@@ -30,6 +31,8 @@ void JourneyCheck::Run(Problems& problems) {
     CheckDoors(problems);
     CheckBalls(problems);
     CheckWindow(problems);
+    CheckEdges(problems);
+    CheckLightGroups(problems);
 }
 
 double JourneyCheck::EntryDepth(const LevelIndex::Entry& e) {
@@ -285,6 +288,123 @@ void JourneyCheck::CheckWindow(Problems& problems) {
     }
     if (n < 8) {
         problems.Add(_index.File(), fmt::format("{} panels: the window needs at least eight", n));
+    }
+}
+
+}  // namespace inward::levellint
+
+namespace inward::levellint {
+
+void JourneyCheck::CheckEdges(Problems& problems) {
+    // An object on a wall or the ceiling acts only while that edge is down. The edge comes down by a
+    // stage turn granted near it, by arriving on a teleport exit of that edge (until a wall of that edge
+    // stops the walk), or by turning the object's own panel.
+    const auto& panels = _index.Panels();
+    auto edgeOf = [&](const LevelIndex::Entry& e, const char* field) {
+        const int panelRot = panels[static_cast<std::size_t>(e.order - 1)].value("rotation", 0);
+        return ((360 - panelRot + e.record->value(field, 0)) % 360 + 360) % 360;
+    };
+    struct Gate {
+        double z;
+        int edge;
+    };
+    std::vector<Gate> turns;  // edges reachable by a turn granted at depth z
+    std::vector<Gate> exits;
+    std::vector<Gate> walls;  // blocking limits without actions, per edge
+    std::vector<int> turnedPanels;
+    for (const auto& list : _index.ActionLists()) {
+        const auto& e = *list.entry;
+        for (const auto& a : *list.actions) {
+            const int t = a.value("type", -1);
+            if (e.what == What::Button && (t == 4 || t == 5 || t == 6)) {
+                const int from = edgeOf(e, "baseRotationZ");
+                const double z = EntryDepth(e);
+                if (t == 4 || t == 6) {
+                    turns.push_back({z, (from + 270) % 360});
+                }
+                if (t == 5 || t == 6) {
+                    turns.push_back({z, (from + 90) % 360});
+                }
+            }
+            if (t == 14) {
+                turnedPanels.push_back(_index.OrderOfPanelId(a.value("target", std::string())));
+            }
+        }
+    }
+    for (const auto& e : _index.Entries()) {
+        if (e.what == What::Button && e.record->value("tipo", 0) == kSalida) {
+            exits.push_back({EntryDepth(e), edgeOf(e, "baseRotationZ")});
+        }
+        if (e.what == What::Limit && e.record->value("sentido", 0) == 0 &&
+            e.record->value("actions", json::array()).empty()) {
+            walls.push_back({EntryDepth(e), edgeOf(e, "rotacion")});
+        }
+    }
+    auto reachable = [&](int edge, double z, int order) {
+        if (edge == 0 || std::find(turnedPanels.begin(), turnedPanels.end(), order) != turnedPanels.end()) {
+            return true;
+        }
+        for (const auto& t : turns) {
+            if (t.edge == edge && std::abs(t.z - z) <= 3.0) {
+                return true;
+            }
+        }
+        for (const auto& x : exits) {
+            if (x.edge != edge || x.z > z + 0.5) {
+                continue;
+            }
+            bool blocked = false;
+            for (const auto& w : walls) {
+                blocked = blocked || (w.edge == edge && w.z > x.z + 0.01 && w.z < z - 0.01);
+            }
+            if (!blocked) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& e : _index.Entries()) {
+        int edge = 0;
+        if (e.what == What::Button) {
+            const int tipo = e.record->value("tipo", 0);
+            if (tipo == kSalida) {
+                continue;  // the teleport itself turns the stage to an exit
+            }
+            const auto name = e.record->value("name", std::string());
+            if (tipo == kLuz && ActionDepth(7, name) != kNever) {
+                continue;  // toggled from afar, never stepped on
+            }
+            edge = edgeOf(e, "baseRotationZ");
+        } else if (e.what == What::Limit) {
+            edge = edgeOf(e, "rotacion");
+        } else {
+            continue;
+        }
+        const double z = EntryDepth(e);
+        if (!reachable(edge, z, e.order)) {
+            problems.Add(e.place, fmt::format("acts only while edge {} is down, and nothing near depth {:.2f} brings "
+                                              "that edge down (turn tile, teleport exit, panel turn)", edge, z));
+        }
+    }
+}
+
+void JourneyCheck::CheckLightGroups(Problems& problems) {
+    // The music's second layer listens to the groups only once loop 1 plays (panel id 12 at depth 0.5,
+    // half a second later): a group that fires earlier is lost to the music.
+    constexpr double kLoopOneStarts = 21.1 + 0.55;
+    for (const auto& e : _index.Entries()) {
+        if (e.what != What::Button || e.record->value("tipo", 0) != kLuz) {
+            continue;
+        }
+        const auto group = e.record->value("groupId", std::string());
+        if (group != "LUCES_1" && group != "LUCES_2") {
+            continue;
+        }
+        const double z = ActionDepth(7, e.record->value("name", std::string()));
+        if (z != kNever && z < kLoopOneStarts) {
+            problems.Add(e.place, fmt::format("is toggled at depth {:.2f}, before music loop 1 starts (about {:.2f}); "
+                                              "group {} would not reach the music", z, kLoopOneStarts, group));
+        }
     }
 }
 

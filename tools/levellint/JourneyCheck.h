@@ -35,6 +35,8 @@ private:
     void CheckDoors(Problems& problems);
     void CheckBalls(Problems& problems);
     void CheckWindow(Problems& problems);
+    void CheckEdges(Problems& problems);
+    void CheckLightGroups(Problems& problems);
 
     const LevelIndex& _index;
     const nlohmann::json& _puzzles;
