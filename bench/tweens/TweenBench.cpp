@@ -26,8 +26,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 using namespace Quillfen::Tweens;
@@ -68,8 +72,12 @@ void StepTweens(benchmark::State& state, bool rich) {
     Juggler::ResetForTests();
 }
 
-void BM_Step1000Tweens(benchmark::State& state) { StepTweens(state, false); }
-void BM_Step1000TweensFiveProperties(benchmark::State& state) { StepTweens(state, true); }
+void BM_Step1000Tweens(benchmark::State& state) {
+    StepTweens(state, false);
+}
+void BM_Step1000TweensFiveProperties(benchmark::State& state) {
+    StepTweens(state, true);
+}
 
 }  // namespace
 

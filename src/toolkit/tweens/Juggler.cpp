@@ -89,6 +89,8 @@ void Juggler::CancelAllTweens() {
     for (const auto& t : all) Tweens::CancelTween(t);
 }
 
-void Juggler::OnTweenEnd(Tween& tween) { Unregister(&tween); }
+void Juggler::OnTweenEnd(Tween& tween) {
+    Unregister(&tween);
+}
 
 }  // namespace Quillfen::Tweens

@@ -28,8 +28,7 @@ public:
                                           bool timeScaled = false, TweenParams params = {});
     // Calls delayedFunction after delay seconds (at once for 0). Not registered: only CancelTween with
     // the returned handle stops it.
-    static std::shared_ptr<Tween> DelayCall(std::function<void()> delayedFunction, float delay,
-                                            bool timescaled = true);
+    static std::shared_ptr<Tween> DelayCall(std::function<void()> delayedFunction, float delay, bool timescaled = true);
 
     // Cancels stop tweens where they stand; no callback runs.
     static void CancelTween(const std::shared_ptr<Tween>& tween);

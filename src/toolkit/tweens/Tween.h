@@ -19,11 +19,11 @@ public:
     // A checked handle: a tween whose target is destroyed ends silently instead of touching freed memory.
     engine::Ref<engine::GameObject> targetObject;
     Easer ease = Ease::Linear;
-    float time = 0.0f;        // one pass, seconds
-    bool timeScaled = true;   // scaled or real frame delta
-    engine::RoutineHandle routine;                // set when started
-    engine::Ref<engine::Behaviour> behaviour;     // the host that runs the routine
-    std::function<void(Tween&)> onEnd;            // the Juggler's end hook; after onComplete
+    float time = 0.0f;                         // one pass, seconds
+    bool timeScaled = true;                    // scaled or real frame delta
+    engine::RoutineHandle routine;             // set when started
+    engine::Ref<engine::Behaviour> behaviour;  // the host that runs the routine
+    std::function<void(Tween&)> onEnd;         // the Juggler's end hook; after onComplete
     // Set by a cancel; the running step checks it after every callback, so a callback may cancel its own
     // tween even before the routine handle is known.
     bool cancelled = false;

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 namespace Quillfen::Tweens {
 

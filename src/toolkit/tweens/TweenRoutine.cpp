@@ -1,11 +1,11 @@
 #include "toolkit/tweens/TweenRoutine.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,16 +43,42 @@ constexpr float kAngleEpsilon = 1e-3f;
 constexpr float kWorldRelativeEpsilon = 1e-5f;
 
 constexpr const char* kNames[kTweenPropertyCount] = {
-    "alpha",          "anchoredX",      "anchoredY",      "sizeDelta",        "fillAmount",
-    "scaleX",         "scaleY",         "rotationX",      "rotationY",        "rotationZ",
-    "trRotationX",    "trRotationY",    "trRotationZ",    "materialColor",    "spriteRendererColor",
-    "positionX",      "positionY",      "positionZ",      "localPositionX",   "localPositionY",
-    "localPositionZ", "localScaleX",    "localScaleY",    "localScaleZ",      "trPositionVector",
-    "trLocalPositionVector", "trRotationQuaternion", "trLocalRotationQuaternion",
+    "alpha",
+    "anchoredX",
+    "anchoredY",
+    "sizeDelta",
+    "fillAmount",
+    "scaleX",
+    "scaleY",
+    "rotationX",
+    "rotationY",
+    "rotationZ",
+    "trRotationX",
+    "trRotationY",
+    "trRotationZ",
+    "materialColor",
+    "spriteRendererColor",
+    "positionX",
+    "positionY",
+    "positionZ",
+    "localPositionX",
+    "localPositionY",
+    "localPositionZ",
+    "localScaleX",
+    "localScaleY",
+    "localScaleZ",
+    "trPositionVector",
+    "trLocalPositionVector",
+    "trRotationQuaternion",
+    "trLocalRotationQuaternion",
 };
 
-int Index(P p) { return static_cast<int>(p); }
-int Axis(P p, P first) { return Index(p) - Index(first); }
+int Index(P p) {
+    return static_cast<int>(p);
+}
+int Axis(P p, P first) {
+    return Index(p) - Index(first);
+}
 
 Kind KindOf(P p) {
     switch (p) {
@@ -61,42 +87,69 @@ Kind KindOf(P p) {
         case P::RotationZ:
         case P::TrRotationX:
         case P::TrRotationY:
-        case P::TrRotationZ: return Kind::Angle;
+        case P::TrRotationZ:
+            return Kind::Angle;
         case P::SizeDelta:
         case P::TrPositionVector:
-        case P::TrLocalPositionVector: return Kind::Vector;
+        case P::TrLocalPositionVector:
+            return Kind::Vector;
         case P::TrRotationQuaternion:
-        case P::TrLocalRotationQuaternion: return Kind::Quat;
+        case P::TrLocalRotationQuaternion:
+            return Kind::Quat;
         case P::MaterialColor:
-        case P::SpriteRendererColor: return Kind::Color;
-        default: return Kind::Scalar;
+        case P::SpriteRendererColor:
+            return Kind::Color;
+        default:
+            return Kind::Scalar;
     }
 }
 
 std::optional<float>* FloatTarget(Tween& t, P p) {
     switch (p) {
-        case P::Alpha: return &t.alpha;
-        case P::AnchoredX: return &t.anchoredX;
-        case P::AnchoredY: return &t.anchoredY;
-        case P::FillAmount: return &t.fillAmount;
-        case P::ScaleX: return &t.scaleX;
-        case P::ScaleY: return &t.scaleY;
-        case P::RotationX: return &t.rotationX;
-        case P::RotationY: return &t.rotationY;
-        case P::RotationZ: return &t.rotationZ;
-        case P::TrRotationX: return &t.trRotationX;
-        case P::TrRotationY: return &t.trRotationY;
-        case P::TrRotationZ: return &t.trRotationZ;
-        case P::PositionX: return &t.positionX;
-        case P::PositionY: return &t.positionY;
-        case P::PositionZ: return &t.positionZ;
-        case P::LocalPositionX: return &t.localPositionX;
-        case P::LocalPositionY: return &t.localPositionY;
-        case P::LocalPositionZ: return &t.localPositionZ;
-        case P::LocalScaleX: return &t.localScaleX;
-        case P::LocalScaleY: return &t.localScaleY;
-        case P::LocalScaleZ: return &t.localScaleZ;
-        default: return nullptr;
+        case P::Alpha:
+            return &t.alpha;
+        case P::AnchoredX:
+            return &t.anchoredX;
+        case P::AnchoredY:
+            return &t.anchoredY;
+        case P::FillAmount:
+            return &t.fillAmount;
+        case P::ScaleX:
+            return &t.scaleX;
+        case P::ScaleY:
+            return &t.scaleY;
+        case P::RotationX:
+            return &t.rotationX;
+        case P::RotationY:
+            return &t.rotationY;
+        case P::RotationZ:
+            return &t.rotationZ;
+        case P::TrRotationX:
+            return &t.trRotationX;
+        case P::TrRotationY:
+            return &t.trRotationY;
+        case P::TrRotationZ:
+            return &t.trRotationZ;
+        case P::PositionX:
+            return &t.positionX;
+        case P::PositionY:
+            return &t.positionY;
+        case P::PositionZ:
+            return &t.positionZ;
+        case P::LocalPositionX:
+            return &t.localPositionX;
+        case P::LocalPositionY:
+            return &t.localPositionY;
+        case P::LocalPositionZ:
+            return &t.localPositionZ;
+        case P::LocalScaleX:
+            return &t.localScaleX;
+        case P::LocalScaleY:
+            return &t.localScaleY;
+        case P::LocalScaleZ:
+            return &t.localScaleZ;
+        default:
+            return nullptr;
     }
 }
 
@@ -110,64 +163,92 @@ std::optional<glm::quat>* QuatTarget(Tween& t, P p) {
 
 bool VectorSet(const Tween& t, P p) {
     switch (p) {
-        case P::SizeDelta: return t.sizeDelta.has_value();
-        case P::TrPositionVector: return t.trPositionVector.has_value();
-        default: return t.trLocalPositionVector.has_value();
+        case P::SizeDelta:
+            return t.sizeDelta.has_value();
+        case P::TrPositionVector:
+            return t.trPositionVector.has_value();
+        default:
+            return t.trLocalPositionVector.has_value();
     }
 }
 
 // Size deltas travel as 3-vectors with z = 0.
 glm::vec3 VectorTarget(const Tween& t, P p) {
     switch (p) {
-        case P::SizeDelta: return glm::vec3(*t.sizeDelta, 0.0f);
-        case P::TrPositionVector: return *t.trPositionVector;
-        default: return *t.trLocalPositionVector;
+        case P::SizeDelta:
+            return glm::vec3(*t.sizeDelta, 0.0f);
+        case P::TrPositionVector:
+            return *t.trPositionVector;
+        default:
+            return *t.trLocalPositionVector;
     }
 }
 
 void SetVectorTarget(Tween& t, P p, const glm::vec3& v) {
     switch (p) {
-        case P::SizeDelta: t.sizeDelta = glm::vec2(v); break;
-        case P::TrPositionVector: t.trPositionVector = v; break;
-        default: t.trLocalPositionVector = v; break;
+        case P::SizeDelta:
+            t.sizeDelta = glm::vec2(v);
+            break;
+        case P::TrPositionVector:
+            t.trPositionVector = v;
+            break;
+        default:
+            t.trLocalPositionVector = v;
+            break;
     }
 }
 
 bool IsSet(Tween& t, P p) {
     switch (KindOf(p)) {
         case Kind::Scalar:
-        case Kind::Angle: return FloatTarget(t, p)->has_value();
-        case Kind::Vector: return VectorSet(t, p);
-        case Kind::Quat: return QuatTarget(t, p)->has_value();
-        case Kind::Color: return ColorTarget(t, p)->has_value();
+        case Kind::Angle:
+            return FloatTarget(t, p)->has_value();
+        case Kind::Vector:
+            return VectorSet(t, p);
+        case Kind::Quat:
+            return QuatTarget(t, p)->has_value();
+        case Kind::Color:
+            return ColorTarget(t, p)->has_value();
     }
     return false;
 }
 
 const char* NeededComponent(P p) {
     switch (p) {
-        case P::Alpha: return "CanvasGroup";
+        case P::Alpha:
+            return "CanvasGroup";
         case P::AnchoredX:
         case P::AnchoredY:
-        case P::SizeDelta: return "RectTransform";
-        case P::FillAmount: return "Image";
-        case P::MaterialColor: return "Renderer";
-        case P::SpriteRendererColor: return "SpriteRenderer";
-        default: return nullptr;  // the Transform, always there
+        case P::SizeDelta:
+            return "RectTransform";
+        case P::FillAmount:
+            return "Image";
+        case P::MaterialColor:
+            return "Renderer";
+        case P::SpriteRendererColor:
+            return "SpriteRenderer";
+        default:
+            return nullptr;  // the Transform, always there
     }
 }
 
 template <class Parts>
 bool Available(const Parts& s, P p) {
     switch (p) {
-        case P::Alpha: return s.group != nullptr;
+        case P::Alpha:
+            return s.group != nullptr;
         case P::AnchoredX:
         case P::AnchoredY:
-        case P::SizeDelta: return s.rect != nullptr;
-        case P::FillAmount: return s.image != nullptr;
-        case P::MaterialColor: return s.renderer != nullptr;
-        case P::SpriteRendererColor: return s.spriteRenderer != nullptr;
-        default: return s.transform != nullptr;
+        case P::SizeDelta:
+            return s.rect != nullptr;
+        case P::FillAmount:
+            return s.image != nullptr;
+        case P::MaterialColor:
+            return s.renderer != nullptr;
+        case P::SpriteRendererColor:
+            return s.spriteRenderer != nullptr;
+        default:
+            return s.transform != nullptr;
     }
 }
 
@@ -176,28 +257,40 @@ template <class Parts>
 float ReadFloat(const Parts& s, P p) {
     const engine::Transform& tr = *s.transform;
     switch (p) {
-        case P::Alpha: return s.group->alpha();
-        case P::AnchoredX: return s.rect->anchoredPosition().x;
-        case P::AnchoredY: return s.rect->anchoredPosition().y;
-        case P::FillAmount: return s.image->fillAmount();
-        case P::ScaleX: return tr.localScale().x;
-        case P::ScaleY: return tr.localScale().y;
+        case P::Alpha:
+            return s.group->alpha();
+        case P::AnchoredX:
+            return s.rect->anchoredPosition().x;
+        case P::AnchoredY:
+            return s.rect->anchoredPosition().y;
+        case P::FillAmount:
+            return s.image->fillAmount();
+        case P::ScaleX:
+            return tr.localScale().x;
+        case P::ScaleY:
+            return tr.localScale().y;
         case P::RotationX:
         case P::RotationY:
-        case P::RotationZ: return tr.localEulerAngles()[Axis(p, P::RotationX)];
+        case P::RotationZ:
+            return tr.localEulerAngles()[Axis(p, P::RotationX)];
         case P::TrRotationX:
         case P::TrRotationY:
-        case P::TrRotationZ: return tr.eulerAngles()[Axis(p, P::TrRotationX)];
+        case P::TrRotationZ:
+            return tr.eulerAngles()[Axis(p, P::TrRotationX)];
         case P::PositionX:
         case P::PositionY:
-        case P::PositionZ: return tr.position()[Axis(p, P::PositionX)];
+        case P::PositionZ:
+            return tr.position()[Axis(p, P::PositionX)];
         case P::LocalPositionX:
         case P::LocalPositionY:
-        case P::LocalPositionZ: return tr.localPosition()[Axis(p, P::LocalPositionX)];
+        case P::LocalPositionZ:
+            return tr.localPosition()[Axis(p, P::LocalPositionX)];
         case P::LocalScaleX:
         case P::LocalScaleY:
-        case P::LocalScaleZ: return tr.localScale()[Axis(p, P::LocalScaleX)];
-        default: return 0.0f;
+        case P::LocalScaleZ:
+            return tr.localScale()[Axis(p, P::LocalScaleX)];
+        default:
+            return 0.0f;
     }
 }
 
@@ -206,12 +299,24 @@ template <class Parts>
 void WriteFloat(const Parts& s, P p, float v) {
     engine::Transform& tr = *s.transform;
     switch (p) {
-        case P::Alpha: s.group->setAlpha(v); break;
-        case P::AnchoredX: s.rect->setAnchoredPosition({v, s.rect->anchoredPosition().y}); break;
-        case P::AnchoredY: s.rect->setAnchoredPosition({s.rect->anchoredPosition().x, v}); break;
-        case P::FillAmount: s.image->setFillAmount(v); break;
-        case P::ScaleX: tr.setLocalScale({v, tr.localScale().y, tr.localScale().z}); break;
-        case P::ScaleY: tr.setLocalScale({tr.localScale().x, v, tr.localScale().z}); break;
+        case P::Alpha:
+            s.group->setAlpha(v);
+            break;
+        case P::AnchoredX:
+            s.rect->setAnchoredPosition({v, s.rect->anchoredPosition().y});
+            break;
+        case P::AnchoredY:
+            s.rect->setAnchoredPosition({s.rect->anchoredPosition().x, v});
+            break;
+        case P::FillAmount:
+            s.image->setFillAmount(v);
+            break;
+        case P::ScaleX:
+            tr.setLocalScale({v, tr.localScale().y, tr.localScale().z});
+            break;
+        case P::ScaleY:
+            tr.setLocalScale({tr.localScale().x, v, tr.localScale().z});
+            break;
         case P::RotationX:
         case P::RotationY:
         case P::RotationZ: {
@@ -252,25 +357,35 @@ void WriteFloat(const Parts& s, P p, float v) {
             tr.setLocalScale(scale);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 template <class Parts>
 glm::vec3 ReadVector(const Parts& s, P p) {
     switch (p) {
-        case P::SizeDelta: return glm::vec3(s.rect->sizeDelta(), 0.0f);
-        case P::TrPositionVector: return s.transform->position();
-        default: return s.transform->localPosition();
+        case P::SizeDelta:
+            return glm::vec3(s.rect->sizeDelta(), 0.0f);
+        case P::TrPositionVector:
+            return s.transform->position();
+        default:
+            return s.transform->localPosition();
     }
 }
 
 template <class Parts>
 void WriteVector(const Parts& s, P p, const glm::vec3& v) {
     switch (p) {
-        case P::SizeDelta: s.rect->setSizeDelta(glm::vec2(v)); break;
-        case P::TrPositionVector: s.transform->setPosition(v); break;
-        default: s.transform->setLocalPosition(v); break;
+        case P::SizeDelta:
+            s.rect->setSizeDelta(glm::vec2(v));
+            break;
+        case P::TrPositionVector:
+            s.transform->setPosition(v);
+            break;
+        default:
+            s.transform->setLocalPosition(v);
+            break;
     }
 }
 
@@ -281,8 +396,10 @@ glm::quat ReadQuat(const Parts& s, P p) {
 
 template <class Parts>
 void WriteQuat(const Parts& s, P p, const glm::quat& q) {
-    if (p == P::TrRotationQuaternion) s.transform->setRotation(q);
-    else s.transform->setLocalRotation(q);
+    if (p == P::TrRotationQuaternion)
+        s.transform->setRotation(q);
+    else
+        s.transform->setLocalRotation(q);
 }
 
 template <class Parts>
@@ -335,22 +452,27 @@ bool AtTarget(P p, float current, float target) {
         case P::RotationZ:
         case P::TrRotationX:
         case P::TrRotationY:
-        case P::TrRotationZ: return SameAngle(current, target);
+        case P::TrRotationZ:
+            return SameAngle(current, target);
         case P::PositionX:
         case P::PositionY:
-        case P::PositionZ: return NearlyEqual(current, target);
-        default: return current == target;
+        case P::PositionZ:
+            return NearlyEqual(current, target);
+        default:
+            return current == target;
     }
 }
 
 bool AtTarget(P p, const glm::vec3& current, const glm::vec3& target) {
     const glm::vec3 d = current - target;
     switch (p) {
-        case P::SizeDelta: return glm::dot(d, d) < kSquaredEpsilon;
+        case P::SizeDelta:
+            return glm::dot(d, d) < kSquaredEpsilon;
         case P::TrPositionVector:
             return NearlyEqual(current.x, target.x) && NearlyEqual(current.y, target.y) &&
                    NearlyEqual(current.z, target.z);
-        default: return current == target;
+        default:
+            return current == target;
     }
 }
 
@@ -359,7 +481,9 @@ bool AtTarget(P p, const glm::vec3& current, const glm::vec3& target) {
 TweenRoutine::TweenRoutine(std::shared_ptr<Tween> tween, engine::Engine& engine)
     : tween_(std::move(tween)), engine_(&engine) {}
 
-float TweenRoutine::Delta() const { return engine_->time().delta(tween_->timeScaled); }
+float TweenRoutine::Delta() const {
+    return engine_->time().delta(tween_->timeScaled);
+}
 
 bool TweenRoutine::TargetGone() const {
     // A tween made without a target has nothing to lose.
@@ -443,7 +567,9 @@ void TweenRoutine::Capture() {
                 slot.startRotation = ReadQuat(s, p);
                 slot.range = AngleBetween(slot.startRotation, **QuatTarget(t, p));
                 break;
-            case Kind::Color: slot.startVector = ColorOf(s, p); break;
+            case Kind::Color:
+                slot.startVector = ColorOf(s, p);
+                break;
         }
     }
 }
@@ -523,15 +649,20 @@ void TweenRoutine::WriteAt(float e) {
         if (!Available(s, p)) continue;  // the component went away mid-tween
         switch (KindOf(p)) {
             case Kind::Scalar:
-            case Kind::Angle: WriteFloat(s, p, slot.start + slot.range * e); break;
+            case Kind::Angle:
+                WriteFloat(s, p, slot.start + slot.range * e);
+                break;
             case Kind::Vector:
                 WriteVector(s, p, MoveTowards(glm::vec3(slot.startVector), VectorTarget(t, p), slot.range * e));
                 break;
             case Kind::Quat: {
                 const glm::quat& target = **QuatTarget(t, p);
                 // The range is the angle between start and target, so this turns range * e degrees.
-                if (slot.range == 0.0f) WriteQuat(s, p, target);
-                else WriteQuat(s, p, SlerpUnclamped(slot.startRotation, target, std::min(1.0f, slot.range * e / slot.range)));
+                if (slot.range == 0.0f)
+                    WriteQuat(s, p, target);
+                else
+                    WriteQuat(s, p,
+                              SlerpUnclamped(slot.startRotation, target, std::min(1.0f, slot.range * e / slot.range)));
                 break;
             }
             case Kind::Color: {
@@ -552,10 +683,18 @@ void TweenRoutine::WriteTargets() {
         if (!Available(s, p)) continue;
         switch (KindOf(p)) {
             case Kind::Scalar:
-            case Kind::Angle: WriteFloat(s, p, **FloatTarget(t, p)); break;
-            case Kind::Vector: WriteVector(s, p, VectorTarget(t, p)); break;
-            case Kind::Quat: WriteQuat(s, p, **QuatTarget(t, p)); break;
-            case Kind::Color: ColorOf(s, p) = **ColorTarget(t, p); break;
+            case Kind::Angle:
+                WriteFloat(s, p, **FloatTarget(t, p));
+                break;
+            case Kind::Vector:
+                WriteVector(s, p, VectorTarget(t, p));
+                break;
+            case Kind::Quat:
+                WriteQuat(s, p, **QuatTarget(t, p));
+                break;
+            case Kind::Color:
+                ColorOf(s, p) = **ColorTarget(t, p);
+                break;
         }
     }
 }

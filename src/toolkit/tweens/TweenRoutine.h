@@ -3,10 +3,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routines.h"

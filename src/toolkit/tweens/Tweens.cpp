@@ -1,8 +1,8 @@
 #include "toolkit/tweens/Tweens.h"
 
-#include <utility>
-
 #include <spdlog/spdlog.h>
+
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "toolkit/tweens/TweenRoutine.h"

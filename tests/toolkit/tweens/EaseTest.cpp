@@ -11,8 +11,12 @@ namespace {
 
 // Closed forms of each curve, worked out by hand and evaluated in double precision, so the table's
 // compound definitions (through each other, in float) are checked against something independent.
-double ElasticOutRef(double t) { return std::pow(2.0, -10.0 * t) * std::sin((t - 0.075) * 2.0 * M_PI / 0.3) + 1.0; }
-double BackInRef(double t) { return t * t * (2.70158 * t - 1.70158); }
+double ElasticOutRef(double t) {
+    return std::pow(2.0, -10.0 * t) * std::sin((t - 0.075) * 2.0 * M_PI / 0.3) + 1.0;
+}
+double BackInRef(double t) {
+    return t * t * (2.70158 * t - 1.70158);
+}
 
 struct Row {
     const char* name;
@@ -24,8 +28,7 @@ const Row kRows[] = {
     {"Linear", Ease::Linear, [](double t) { return t; }},
     {"QuadIn", Ease::QuadIn, [](double t) { return t * t; }},
     {"QuadOut", Ease::QuadOut, [](double t) { return t * (2.0 - t); }},
-    {"QuadInOut", Ease::QuadInOut,
-     [](double t) { return t <= 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t); }},
+    {"QuadInOut", Ease::QuadInOut, [](double t) { return t <= 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t); }},
     {"CubeIn", Ease::CubeIn, [](double t) { return t * t * t; }},
     {"CubeOut", Ease::CubeOut, [](double t) { return 1.0 - std::pow(1.0 - t, 3.0); }},
     {"CubeInOut", Ease::CubeInOut,

@@ -1,10 +1,10 @@
 #include <memory>
 
+#include "TweenFixture.h"
 #include "engine/core/Scene.h"
 #include "toolkit/tweens/Ease.h"
 #include "toolkit/tweens/Juggler.h"
 #include "toolkit/tweens/Tweens.h"
-#include "TweenFixture.h"
 
 using namespace Quillfen::Tweens;
 using engine::GameObject;
@@ -134,8 +134,10 @@ TEST_F(JugglerCancel, DestroyedTargetEndsSilently) {
         int delayed = 0;
         Juggler::DelayCall([&] { ++delayed; }, 0.05f);
         Frames(2);
-        if (c.immediate) engine.scene().DestroyImmediate(&door);
-        else engine.scene().Destroy(&door);
+        if (c.immediate)
+            engine.scene().DestroyImmediate(&door);
+        else
+            engine.scene().Destroy(&door);
         Frames(40);
         EXPECT_EQ(calls.repeats + calls.completes, 0);
         EXPECT_EQ(Juggler::numTweensActivos, 0) << "the dead tween left the list";

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-
+#include "TweenFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,20 +12,31 @@
 #include "engine/ui/RectTransform.h"
 #include "toolkit/tweens/Ease.h"
 #include "toolkit/tweens/Juggler.h"
-#include "TweenFixture.h"
 
 using namespace Quillfen::Tweens;
 using engine::GameObject;
 
 namespace {
 
-glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
-std::vector<float> Q(const glm::quat& q) { return {q.w, q.x, q.y, q.z}; }
-std::vector<float> V(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-std::vector<float> V(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+glm::quat AboutZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+}
+std::vector<float> Q(const glm::quat& q) {
+    return {q.w, q.x, q.y, q.z};
+}
+std::vector<float> V(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+std::vector<float> V(const glm::vec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 // Euler angles come back in [0, 360); a hair below 0 reads as 359.99, so compare in (-180, 180].
-float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-std::vector<float> E(const glm::vec3& e) { return {Signed(e.x), Signed(e.y), Signed(e.z)}; }
+float Signed(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
+std::vector<float> E(const glm::vec3& e) {
+    return {Signed(e.x), Signed(e.y), Signed(e.z)};
+}
 
 class TweenProperties : public TweenFixture {
 protected:
@@ -56,34 +67,111 @@ std::vector<PropertyCase> AllProperties() {
     auto rect = [](GameObject& g) -> engine::RectTransform& { return *g.GetComponent<engine::RectTransform>(); };
     auto color = [](GameObject& g) -> glm::vec4& { return g.GetComponent<engine::Renderer>()->material().color; };
     return {
-        {"alpha", TP{.alpha = 0.0f}, [](GameObject& g) { return std::vector<float>{g.GetComponent<engine::CanvasGroup>()->alpha()}; }, {0.0f}},
-        {"anchoredX", TP{.anchoredX = 40.0f}, [=](GameObject& g) { return std::vector<float>{rect(g).anchoredPosition().x}; }, {40.0f}},
-        {"anchoredY", TP{.anchoredY = -40.0f}, [=](GameObject& g) { return std::vector<float>{rect(g).anchoredPosition().y}; }, {-40.0f}},
-        {"sizeDelta", TP{.sizeDelta = glm::vec2(300.0f, 50.0f)}, [=](GameObject& g) { auto s = rect(g).sizeDelta(); return std::vector<float>{s.x, s.y}; }, {300.0f, 50.0f}},
-        {"fillAmount", TP{.fillAmount = 0.25f}, [](GameObject& g) { return std::vector<float>{g.GetComponent<engine::Image>()->fillAmount()}; }, {0.25f}},
+        {"alpha",
+         TP{.alpha = 0.0f},
+         [](GameObject& g) { return std::vector<float>{g.GetComponent<engine::CanvasGroup>()->alpha()}; },
+         {0.0f}},
+        {"anchoredX",
+         TP{.anchoredX = 40.0f},
+         [=](GameObject& g) { return std::vector<float>{rect(g).anchoredPosition().x}; },
+         {40.0f}},
+        {"anchoredY",
+         TP{.anchoredY = -40.0f},
+         [=](GameObject& g) { return std::vector<float>{rect(g).anchoredPosition().y}; },
+         {-40.0f}},
+        {"sizeDelta",
+         TP{.sizeDelta = glm::vec2(300.0f, 50.0f)},
+         [=](GameObject& g) {
+             auto s = rect(g).sizeDelta();
+             return std::vector<float>{s.x, s.y};
+         },
+         {300.0f, 50.0f}},
+        {"fillAmount",
+         TP{.fillAmount = 0.25f},
+         [](GameObject& g) { return std::vector<float>{g.GetComponent<engine::Image>()->fillAmount()}; },
+         {0.25f}},
         {"scaleX", TP{.scaleX = 2.0f}, [](GameObject& g) { return V(g.transform().localScale()); }, {2.0f, 1.0f, 1.0f}},
         {"scaleY", TP{.scaleY = 0.5f}, [](GameObject& g) { return V(g.transform().localScale()); }, {1.0f, 0.5f, 1.0f}},
-        {"rotationX", TP{.rotationX = 40.0f}, [](GameObject& g) { return E(g.transform().localEulerAngles()); }, {40.0f, 0.0f, 0.0f}},
-        {"rotationY", TP{.rotationY = 50.0f}, [](GameObject& g) { return E(g.transform().localEulerAngles()); }, {0.0f, 50.0f, 0.0f}},
-        {"rotationZ", TP{.rotationZ = 90.0f}, [](GameObject& g) { return E(g.transform().localEulerAngles()); }, {0.0f, 0.0f, 90.0f}},
-        {"trRotationX", TP{.trRotationX = 40.0f}, [](GameObject& g) { return E(g.transform().eulerAngles()); }, {40.0f, 0.0f, 30.0f}},
-        {"trRotationY", TP{.trRotationY = 50.0f}, [](GameObject& g) { return E(g.transform().eulerAngles()); }, {0.0f, 50.0f, 30.0f}},
-        {"trRotationZ", TP{.trRotationZ = 120.0f}, [](GameObject& g) { return E(g.transform().eulerAngles()); }, {0.0f, 0.0f, 120.0f}},
-        {"materialColor", TP{.materialColor = glm::vec4(0.2f, 0.4f, 0.6f, 0.8f)}, [=](GameObject& g) { return V(color(g)); }, {0.2f, 0.4f, 0.6f, 0.8f}},
-        {"spriteRendererColor", TP{.spriteRendererColor = glm::vec4(0.8f, 0.6f, 0.4f, 0.2f)}, [](GameObject& g) { return V(g.GetComponent<engine::SpriteRenderer>()->material().color); }, {0.8f, 0.6f, 0.4f, 0.2f}},
-        {"positionX", TP{.positionX = 14.0f}, [](GameObject& g) { return V(g.transform().position()); }, {14.0f, 0.0f, 0.0f}},
-        {"positionY", TP{.positionY = 3.0f}, [](GameObject& g) { return V(g.transform().position()); }, {10.0f, 3.0f, 0.0f}},
-        {"positionZ", TP{.positionZ = -2.0f}, [](GameObject& g) { return V(g.transform().position()); }, {10.0f, 0.0f, -2.0f}},
-        {"localPositionX", TP{.localPositionX = 1.0f}, [](GameObject& g) { return V(g.transform().localPosition()); }, {1.0f, 0.0f, 0.0f}},
-        {"localPositionY", TP{.localPositionY = 2.0f}, [](GameObject& g) { return V(g.transform().localPosition()); }, {0.0f, 2.0f, 0.0f}},
-        {"localPositionZ", TP{.localPositionZ = 3.0f}, [](GameObject& g) { return V(g.transform().localPosition()); }, {0.0f, 0.0f, 3.0f}},
-        {"localScaleX", TP{.localScaleX = 3.0f}, [](GameObject& g) { return V(g.transform().localScale()); }, {3.0f, 1.0f, 1.0f}},
-        {"localScaleY", TP{.localScaleY = 0.0f}, [](GameObject& g) { return V(g.transform().localScale()); }, {1.0f, 0.0f, 1.0f}},
-        {"localScaleZ", TP{.localScaleZ = 2.0f}, [](GameObject& g) { return V(g.transform().localScale()); }, {1.0f, 1.0f, 2.0f}},
-        {"trPositionVector", TP{.trPositionVector = glm::vec3(12.0f, 3.0f, 1.0f)}, [](GameObject& g) { return V(g.transform().position()); }, {12.0f, 3.0f, 1.0f}},
-        {"trLocalPositionVector", TP{.trLocalPositionVector = glm::vec3(1.0f, 2.0f, 3.0f)}, [](GameObject& g) { return V(g.transform().localPosition()); }, {1.0f, 2.0f, 3.0f}},
-        {"trRotationQuaternion", TP{.trRotationQuaternion = AboutZ(120.0f)}, [](GameObject& g) { return Q(g.transform().rotation()); }, Q(AboutZ(120.0f))},
-        {"trLocalRotationQuaternion", TP{.trLocalRotationQuaternion = AboutZ(90.0f)}, [](GameObject& g) { return Q(g.transform().localRotation()); }, Q(AboutZ(90.0f))},
+        {"rotationX",
+         TP{.rotationX = 40.0f},
+         [](GameObject& g) { return E(g.transform().localEulerAngles()); },
+         {40.0f, 0.0f, 0.0f}},
+        {"rotationY",
+         TP{.rotationY = 50.0f},
+         [](GameObject& g) { return E(g.transform().localEulerAngles()); },
+         {0.0f, 50.0f, 0.0f}},
+        {"rotationZ",
+         TP{.rotationZ = 90.0f},
+         [](GameObject& g) { return E(g.transform().localEulerAngles()); },
+         {0.0f, 0.0f, 90.0f}},
+        {"trRotationX",
+         TP{.trRotationX = 40.0f},
+         [](GameObject& g) { return E(g.transform().eulerAngles()); },
+         {40.0f, 0.0f, 30.0f}},
+        {"trRotationY",
+         TP{.trRotationY = 50.0f},
+         [](GameObject& g) { return E(g.transform().eulerAngles()); },
+         {0.0f, 50.0f, 30.0f}},
+        {"trRotationZ",
+         TP{.trRotationZ = 120.0f},
+         [](GameObject& g) { return E(g.transform().eulerAngles()); },
+         {0.0f, 0.0f, 120.0f}},
+        {"materialColor",
+         TP{.materialColor = glm::vec4(0.2f, 0.4f, 0.6f, 0.8f)},
+         [=](GameObject& g) { return V(color(g)); },
+         {0.2f, 0.4f, 0.6f, 0.8f}},
+        {"spriteRendererColor",
+         TP{.spriteRendererColor = glm::vec4(0.8f, 0.6f, 0.4f, 0.2f)},
+         [](GameObject& g) { return V(g.GetComponent<engine::SpriteRenderer>()->material().color); },
+         {0.8f, 0.6f, 0.4f, 0.2f}},
+        {"positionX",
+         TP{.positionX = 14.0f},
+         [](GameObject& g) { return V(g.transform().position()); },
+         {14.0f, 0.0f, 0.0f}},
+        {"positionY",
+         TP{.positionY = 3.0f},
+         [](GameObject& g) { return V(g.transform().position()); },
+         {10.0f, 3.0f, 0.0f}},
+        {"positionZ",
+         TP{.positionZ = -2.0f},
+         [](GameObject& g) { return V(g.transform().position()); },
+         {10.0f, 0.0f, -2.0f}},
+        {"localPositionX",
+         TP{.localPositionX = 1.0f},
+         [](GameObject& g) { return V(g.transform().localPosition()); },
+         {1.0f, 0.0f, 0.0f}},
+        {"localPositionY",
+         TP{.localPositionY = 2.0f},
+         [](GameObject& g) { return V(g.transform().localPosition()); },
+         {0.0f, 2.0f, 0.0f}},
+        {"localPositionZ",
+         TP{.localPositionZ = 3.0f},
+         [](GameObject& g) { return V(g.transform().localPosition()); },
+         {0.0f, 0.0f, 3.0f}},
+        {"localScaleX",
+         TP{.localScaleX = 3.0f},
+         [](GameObject& g) { return V(g.transform().localScale()); },
+         {3.0f, 1.0f, 1.0f}},
+        {"localScaleY",
+         TP{.localScaleY = 0.0f},
+         [](GameObject& g) { return V(g.transform().localScale()); },
+         {1.0f, 0.0f, 1.0f}},
+        {"localScaleZ",
+         TP{.localScaleZ = 2.0f},
+         [](GameObject& g) { return V(g.transform().localScale()); },
+         {1.0f, 1.0f, 2.0f}},
+        {"trPositionVector",
+         TP{.trPositionVector = glm::vec3(12.0f, 3.0f, 1.0f)},
+         [](GameObject& g) { return V(g.transform().position()); },
+         {12.0f, 3.0f, 1.0f}},
+        {"trLocalPositionVector",
+         TP{.trLocalPositionVector = glm::vec3(1.0f, 2.0f, 3.0f)},
+         [](GameObject& g) { return V(g.transform().localPosition()); },
+         {1.0f, 2.0f, 3.0f}},
+        {"trRotationQuaternion", TP{.trRotationQuaternion = AboutZ(120.0f)},
+         [](GameObject& g) { return Q(g.transform().rotation()); }, Q(AboutZ(120.0f))},
+        {"trLocalRotationQuaternion", TP{.trLocalRotationQuaternion = AboutZ(90.0f)},
+         [](GameObject& g) { return Q(g.transform().localRotation()); }, Q(AboutZ(90.0f))},
     };
 }
 
@@ -236,7 +324,10 @@ TEST_F(TweenProperties, MissingComponentLeavesOnlyThatValueAlone) {
     GameObject& bare = Object("bare");
     int completes = 0;
     Juggler::TweenTo(&bare, 0.05f, Ease::Linear, false,
-                     {.alpha = 0.0f, .fillAmount = 0.5f, .materialColor = glm::vec4(0.0f), .localPositionX = 1.0f,
+                     {.alpha = 0.0f,
+                      .fillAmount = 0.5f,
+                      .materialColor = glm::vec4(0.0f),
+                      .localPositionX = 1.0f,
                       .onComplete = [&] { ++completes; }});
     Frames(5);
     EXPECT_EQ(completes, 1);

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "TweenFixture.h"
 #include "toolkit/tweens/Ease.h"
 #include "toolkit/tweens/Juggler.h"
-#include "TweenFixture.h"
 
 using namespace Quillfen::Tweens;
 
@@ -106,9 +106,9 @@ TEST_F(TweenTiming, EndlessPingPongSwingsBetweenStartAndTarget) {
     // The rings' bobbing.
     auto& go = Object();
     int completes = 0;
-    auto tween = Juggler::TweenTo(&go, 1.0f, Ease::SineInOut, false,
-                                  {.repeatCount = 0, .reverse = true, .localPositionX = 0.4f,
-                                   .onComplete = [&] { ++completes; }});
+    auto tween = Juggler::TweenTo(
+        &go, 1.0f, Ease::SineInOut, false,
+        {.repeatCount = 0, .reverse = true, .localPositionX = 0.4f, .onComplete = [&] { ++completes; }});
     float lo = 1.0f, hi = -1.0f;
     int turns = 0;
     float previous = LocalX(go);
@@ -142,11 +142,7 @@ TEST_F(TweenTiming, RepeatDelayWithReverseWaitsOnlyAtTheStartEnd) {
     const long callFrame = engine.time().frameCount;
     // Six frames per pass; a 0.04 s delay costs three frames.
     Juggler::TweenTo(&go, 0.09f, Ease::Linear, false,
-                     {.repeatDelay = 0.04f,
-                      .repeatCount = 0,
-                      .reverse = true,
-                      .localPositionX = 0.4f,
-                      .onRepeat = [&] {
+                     {.repeatDelay = 0.04f, .repeatCount = 0, .reverse = true, .localPositionX = 0.4f, .onRepeat = [&] {
                           repeatFrames.push_back(static_cast<long>(engine.time().frameCount));
                           repeatValues.push_back(LocalX(go));
                       }});
@@ -208,9 +204,9 @@ TEST_F(TweenTiming, ZeroTimeLoopTakesOneFramePerPass) {
 TEST_F(TweenTiming, StartValuesAreReadWhenStartedThenTheDelayRuns) {
     auto& go = Object();
     int starts = 0;
-    auto tween = std::make_shared<Tween>(&go, 0.09f, false, Ease::Linear,
-                                         TweenParams{.delay = 0.04f, .localPositionX = 1.0f,
-                                                     .onStart = [&] { ++starts; }});
+    auto tween =
+        std::make_shared<Tween>(&go, 0.09f, false, Ease::Linear,
+                                TweenParams{.delay = 0.04f, .localPositionX = 1.0f, .onStart = [&] { ++starts; }});
     // Moved between making the record and starting it: the start value is read at the start.
     go.transform().setLocalPosition({0.5f, 0.0f, 0.0f});
     Juggler::TweenTo(tween);
