@@ -1,10 +1,13 @@
 // Inward: reads the command line and runs the game in the window host or the headless host.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
 
+#include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
@@ -25,6 +28,29 @@ std::filesystem::path DefaultAssets(const char* argv0) {
     const auto besideBinary = base.parent_path() / "assets";
     if (std::filesystem::is_directory(besideBinary, ec)) return besideBinary;
     return INWARD_DEFAULT_ASSETS;
+}
+
+// SDL's per-user folder for this game (no trailing slash); empty if there is none.
+std::string PerUserFolder() {
+    char* path = SDL_GetPrefPath("Quillfen", "Inward");
+    if (!path) return {};
+    std::string folder(path);
+    SDL_free(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+engine::SystemLanguage SystemLanguage() {
+    engine::SystemLanguage language = engine::SystemLanguage::Unknown;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            std::string name = locales[0].language;
+            if (locales[0].country) name += std::string("_") + locales[0].country;
+            language = engine::SystemLanguageFromLocale(name);
+        }
+        SDL_free(locales);
+    }
+    return language;
 }
 
 }  // namespace
@@ -50,12 +76,20 @@ int main(int argc, char** argv) {
     cli.add_flag("--force-clean", options.forceClean, "Ignore the saved progress and level state");
     CLI11_PARSE(cli, argc, argv);
 
-    engine::Log::Init(options.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(options.dataDir),
-                      options.logLevel);
+    const std::string perUser = PerUserFolder();
+    const std::filesystem::path savedFolder =
+        !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                                 : (perUser.empty() ? std::filesystem::path() : std::filesystem::path(perUser) / "Saved");
+    engine::Log::Init(savedFolder, options.logLevel);
     engine::Engine engine;
+    auto& application = engine.Use<engine::Application>();
+    application.setPersistentDataPath(perUser);
+    application.setSystemLanguage(SystemLanguage());
     const std::filesystem::path assets =
         options.assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options.assetsDir);
     engine.Use<engine::Resources>().setRoot(assets);
+
+    CreateGame(engine, options);
 
     int code = 0;
     {
@@ -66,7 +100,7 @@ int main(int argc, char** argv) {
         run.scriptFile = options.scriptFile;
         run.recordFile = options.recordFile;
         run.screenshotFile = options.screenshotFile;
-        run.dataDir = options.dataDir;
+        run.dataDir = savedFolder.string();
         run.fullscreen = options.fullscreen;
         code = engine::HostRunner::Run(engine, run);
     }

@@ -1,0 +1,12 @@
+// Builds the game's top-level objects in a fresh engine, as the main scene holds them.
+#pragma once
+
+#include "app/GameOptions.h"
+
+namespace engine {
+class Engine;
+}
+class MainController;
+
+// Creates the application controller (and, as they arrive, the parts it refers to) from the options.
+MainController& CreateGame(engine::Engine& engine, const GameOptions& options);
