@@ -191,8 +191,15 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!system_ || !clip || !Audible()) return;
+    ++oneShotsStarted_;
     Voice v;
     if (StartVoice(v, std::move(clip), false, std::max(0.0f, volumeScale), 0.0f)) shots_.push_back(std::move(v));
+}
+
+std::vector<std::shared_ptr<AudioClip>> AudioSource::oneShotClips() const {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const auto& v : shots_) clips.push_back(v.clip);
+    return clips;
 }
 
 float AudioSource::time() const {

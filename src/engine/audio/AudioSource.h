@@ -72,6 +72,10 @@ public:
     bool isPlaying() const { return main_.active && !paused_; }
     bool isPaused() const { return main_.active && paused_; }
     std::size_t oneShotsPlaying() const { return shots_.size(); }
+    // One-shots started since the source was made (those refused for want of a clip excluded).
+    std::size_t oneShotsStarted() const { return oneShotsStarted_; }
+    // Clips of the one-shots still sounding, oldest first.
+    std::vector<std::shared_ptr<AudioClip>> oneShotClips() const;
     // Seconds into the clip, counted in the clip's own direction.
     float time() const;
     void setTime(float seconds);
@@ -124,6 +128,7 @@ private:
     bool paused_ = false;
     float pendingTime_ = 0.0f;
     bool dirty_ = true;
+    std::size_t oneShotsStarted_ = 0;
     Voice main_;
     std::vector<Voice> shots_;
 };

@@ -1,0 +1,354 @@
+// SoundManager, second half: the narrator's lines with subtitles and their follow-ups, the opening
+// narration, flashback ambience and the two heartbeat sequences.
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "audio/AplicacionSonido.h"
+#include "audio/EscenarioSonido.h"
+#include "audio/PersonajaSonido.h"
+#include "audio/SoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "toolkit/Random.h"
+#include "toolkit/Textos.h"
+
+using engine::Ref;
+using engine::RoutineStep;
+
+namespace {
+bool TakesControls(int voice) { return voice == 14 || voice == 18 || voice == 23 || voice == 29 || voice == 34; }
+
+bool Filtered(int voice) {
+    static constexpr int lines[] = {14, 15, 16, 18, 19, 20, 21, 27, 28, 30, 31, 34, 35, 36};
+    return std::find(std::begin(lines), std::end(lines), voice) != std::end(lines);
+}
+
+double Now() { return engine::Engine::Get().time().unscaledTime; }
+
+void EnableGame() {
+    if (SoundManager::instance && SoundManager::instance->escenario) SoundManager::instance->escenario->EnableGame();
+}
+}  // namespace
+
+void SoundManager::DestroySubtitle() {
+    engine::Text* current = text.get();
+    text = nullptr;
+    if (!current) return;
+    if (auto* group = current->gameObject().GetComponent<engine::CanvasGroup>()) tweener().Kill(*group);
+    scene().Destroy(&current->gameObject());
+}
+
+engine::GameObject& SoundManager::MakeSubtitle() {
+    engine::GameObject* parent = aplicacion ? aplicacion->InterfaceRoot() : nullptr;
+    engine::GameObject& object = scene().CreateGameObject("Subtitle", parent);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    auto& label = object.AddComponent<engine::Text>();
+    object.AddComponent<engine::CanvasGroup>();
+    if (templateSubtitle) {
+        // Keeps the template's own local placement under the interface root.
+        object.transform().setLocalPosition(templateSubtitle->transform().localPosition());
+        object.transform().setLocalRotation(templateSubtitle->transform().localRotation());
+        object.transform().setLocalScale(templateSubtitle->transform().localScale());
+        if (const auto* r = templateSubtitle->GetComponent<engine::RectTransform>()) {
+            rect.setAnchors(r->anchorMin(), r->anchorMax());
+            rect.setPivot(r->pivot());
+            rect.setAnchoredPosition(r->anchoredPosition());
+            rect.setSizeDelta(r->sizeDelta());
+        }
+        if (const auto* t = templateSubtitle->GetComponent<engine::Text>()) {
+            label.setFontSize(t->fontSize());
+            label.setColor(t->color());
+            label.setAlign(t->align());
+            label.setVerticalAlign(t->verticalAlign());
+        }
+    } else {
+        // No template authored: a line across the bottom of the screen.
+        rect.setAnchors({0.1f, 0.0f}, {0.9f, 0.0f});
+        rect.setPivot({0.5f, 0.0f});
+        rect.setAnchoredPosition({0.0f, 60.0f});
+        rect.setSizeDelta({0.0f, 120.0f});
+    }
+    return object;
+}
+
+float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
+    SoundManager* m = instance;
+    if (!m) return 0.0f;
+    if (voice < 1 || voice > int(nVoices.size())) {
+        spdlog::error("[VoiceOff] => {}: no such line", voice);
+        return 0.0f;
+    }
+    m->sourceVocesOff->setVolume(1.0f);
+    if (TakesControls(voice) && m->personaja) {
+        m->personaja->Quieto(true);
+        m->personaja->DisableButtons();
+    }
+    const float send = Filtered(voice) ? 1.0f : engine::AudioMixer::kSilenceDb;
+    m->SetMixer("SFX1", send);
+    m->SetMixer("LOWPASS", send);
+
+    const int count = nVoices[std::size_t(voice - 1)];
+    const int take = count > 1 ? Quillfen::Math::Random::randRange(1, count) : 1;
+    spdlog::info("[VoiceOff] => {},{}", voice, take);
+
+    const std::string path = "Voces/" + std::to_string(voice) + "_" + std::to_string(take);
+    auto& resources = m->scene().engine().Use<engine::Resources>();
+    Clip clip = resources.Load<engine::AudioClip>(path);
+    if (!clip) spdlog::error("No hemos encontrado la voz, algo pasa ");
+    // A missing voice counts as length 0, so its chain goes on.
+    const float length = clip ? clip->length() : 0.0f;
+    // A missing key logs in the lookup and shows an empty line; the voice still plays.
+    const std::string subtitle =
+        Quillfen::Textos::Textos::getText("subtitle_" + std::to_string(voice)).value_or(std::string());
+
+    // The previous line's sound plays on under the new subtitle.
+    m->DestroySubtitle();
+    m->delayCallPlayVoiceOff.Kill();
+    m->delayCallPlayVoiceOff = {};
+
+    engine::GameObject& object = m->MakeSubtitle();
+    auto* label = object.GetComponent<engine::Text>();
+    auto* group = object.GetComponent<engine::CanvasGroup>();
+    label->setText(subtitle);
+    group->setAlpha(0.0f);
+    m->text = label;
+    tweener().Fade(*group, 1.0f, 0.2f).SetUnscaled().OnComplete([m, clip, length, path, line = Ref<engine::Text>(label)] {
+        m->sourceVocesOff->PlayOneShot(clip);
+        m->delayCallPlayVoiceOff = After(length, [m, path, line] {
+            engine::Text* shown = line.get();
+            if (!shown || m->text.get() != shown) return;
+            auto* g = shown->gameObject().GetComponent<engine::CanvasGroup>();
+            tweener().Fade(*g, 0.0f, 0.2f).SetUnscaled().OnComplete([m, path, line] {
+                if (engine::Text* t = line.get()) {
+                    if (m->text.get() == t) m->text = nullptr;
+                    m->scene().Destroy(&t->gameObject());
+                }
+                m->delayCallPlayVoiceOff = {};
+                m->scene().engine().Use<engine::Resources>().Release(path);
+            });
+        });
+    });
+    m->StartFollowUp(voice, length);
+    return length;
+}
+
+void SoundManager::StartFollowUp(int voice, float length) {
+    const float next = length + 0.25f;
+    auto chain = [](int line) { return [line] { PlayVoiceOff(line); }; };
+    switch (voice) {
+        case 14: After(next, chain(15)); break;
+        case 15: After(next, chain(16)); break;
+        case 16: After(next, EnableGame); break;
+        case 17:
+            After(length, [] {
+                if (instance) instance->_keepLatidos = false;
+            });
+            break;
+        case 18: After(next, chain(19)); break;
+        case 19: After(next, chain(20)); break;
+        case 20: After(next, chain(21)); break;
+        case 21: After(next, EnableGame); break;
+        case 23: After(next, chain(24)); break;
+        case 24: After(next, chain(25)); break;
+        case 25:
+            After(next, [] {
+                const float d26 = PlayVoiceOff(26);
+                After(d26, EnableGame);
+            });
+            break;
+        case 26:
+            // Held from the start of the line, so that a cancel while it plays also ends the repeats.
+            _delayedCallVoice26.Kill();
+            _delayedCallVoice26 = After(next, [] {
+                _delayedCallVoice26.Kill();
+                _delayedCallVoice26 = After(15.0f, [] { PlayVoiceOff(26); });
+            });
+            break;
+        case 27: After(next, chain(28)); break;
+        case 29: After(next, EnableGame); break;
+        case 30: After(next, chain(31)); break;
+        case 31: After(length + 5.25f, chain(32)); break;
+        case 33:
+        case 40:
+            _delayedCallVoice40.Kill();
+            _delayedCallVoice40 = After(30.0f, [] { PlayVoiceOff(40); });
+            break;
+        case 34: After(next, chain(35)); break;
+        case 35: After(next, chain(36)); break;
+        case 36: After(next, EnableGame); break;
+        default: break;
+    }
+}
+
+void SoundManager::CancelCurrentVoiceOff() {
+    SoundManager* m = instance;
+    if (!m) return;
+    m->DestroySubtitle();
+    m->sourceVocesOff->Stop();
+    m->delayCallPlayVoiceOff.Kill();
+    m->delayCallPlayVoiceOff = {};
+}
+
+void SoundManager::CancelVoiceOff26Repeat(bool stopcurrent) {
+    if (!_delayedCallVoice26.IsActive()) return;
+    if (stopcurrent) CancelCurrentVoiceOff();
+    _delayedCallVoice26.Kill();
+    _delayedCallVoice26 = {};
+}
+
+void SoundManager::CancelVoiceOff40Repeat(bool stopcurrent) {
+    if (!_delayedCallVoice40.IsActive()) return;
+    if (stopcurrent) CancelCurrentVoiceOff();
+    _delayedCallVoice40.Kill();
+    _delayedCallVoice40 = {};
+}
+
+// ---- Opening ----
+
+void SoundManager::InitGame() {
+    SoundManager* m = instance;
+    if (!m) return;
+    const int id = m->escenario ? m->escenario->GetIdEscenarioPersonaja() : idEscenario;
+    if (id <= 6) m->PlayHeartBeat();
+    const bool tutoAndar = m->aplicacion && m->aplicacion->TutoAndar();
+    if (id > 2 || tutoAndar) return;
+    const float d1 = PlayVoiceOff(1);
+    initTween = After(d1, [] {
+        initTween = After(0.5f, [] {
+            const float d2 = PlayVoiceOff(2);
+            initTween = After(d2, [] {
+                initTween = {};
+                if (instance && instance->personaja) instance->personaja->CheckTuto(PersonajaSonido::TUTO_AVANZAR_RETROCEDER);
+            });
+        });
+    });
+}
+
+// ---- Heartbeats ----
+
+void SoundManager::PlayHeartBeat() {
+    // A second start would beat twice on the same source.
+    scene().routines().Stop(routinePlayHeartBeat_);
+    struct State {
+        int m = 0;
+        double waitUntil = -1.0;
+        engine::TweenHandle fade;
+        bool fading = false;
+    };
+    auto st = std::make_shared<State>();
+    routinePlayHeartBeat_ = scene().routines().Start(this, [this, st]() -> RoutineStep {
+        if (st->fading) {
+            if (st->fade.IsActive()) return RoutineStep::NextFrame;
+            sourceLatidos->setClip(nullptr);
+            sourceLatidos->Stop();
+            return RoutineStep::Done;
+        }
+        if (Now() < st->waitUntil) return RoutineStep::NextFrame;
+        st->m = std::max(st->m, idEscenario);
+        Clip beat;
+        if (st->m <= 2) beat = sonidoLatido160;
+        else if (st->m == 3) beat = sonidoLatido120;
+        else if (st->m == 4) beat = sonidoLatido90;
+        else if (st->m == 5 && personajeZ < 0.5f) beat = sonidoLatido60;
+        if (st->m < 5 || (st->m == 5 && personajeZ < 0.5f)) {
+            sourceLatidos->PlayOneShot(beat);
+            st->waitUntil = Now() + (beat ? beat->length() : 0.0f);
+            return RoutineStep::NextFrame;
+        }
+        // Past panel 5 the heart dies away.
+        sourceLatidos->setClip(sonidoLatido60);
+        sourceLatidos->setIgnoreListenerVolume(true);
+        sourceLatidos->setVolume(1.0f);
+        sourceLatidos->Play();
+        st->fade = Fade(sourceLatidos, 0.0f, 2.0f);
+        st->fading = true;
+        return RoutineStep::NextFrame;
+    });
+}
+
+void SoundManager::PlayHeartBeatPostFlashBack(bool keep) {
+    spdlog::info("PlayHeartBeatPostFlashBack");
+    _keepLatidos = keep;
+    scene().routines().Stop(routineLatidos);
+    sourceLatidos->setVolume(1.0f);
+    struct State {
+        int t = 0;
+        double waitUntil = -1.0;
+        bool waiting = false;
+        engine::TweenHandle fade;
+        bool fading = false;
+    };
+    auto st = std::make_shared<State>();
+    routineLatidos = scene().routines().Start(this, [this, st]() -> RoutineStep {
+        if (st->fading) {
+            if (st->fade.IsActive()) return RoutineStep::NextFrame;
+            sourceLatidos->setVolume(1.0f);
+            sourceLatidos->setClip(nullptr);
+            sourceLatidos->Stop();
+            return RoutineStep::Done;
+        }
+        if (st->waiting) {
+            if (Now() < st->waitUntil) return RoutineStep::NextFrame;
+            st->waiting = false;
+            if (!_keepLatidos) st->t += 1;
+        }
+        const int t = st->t;
+        Clip beat;
+        if (t <= 1) {
+            spdlog::info("sourceLatidos.PlayOneShot(sonidoLatido160, volume); {}", t);
+            beat = sonidoLatido160;
+        } else if (t == 2) {
+            spdlog::info("sourceLatidos.PlayOneShot(sonidoLatido120, volume); {}", t);
+            beat = sonidoLatido120;
+        } else if (t == 3) {
+            spdlog::info("sourceLatidos.PlayOneShot(sonidoLatido90, volume); {}", t);
+            beat = sonidoLatido90;
+        } else {
+            spdlog::info("FadeOut Latidos.... {}", t);
+            sourceLatidos->setClip(sonidoLatido60);
+            sourceLatidos->setIgnoreListenerVolume(true);
+            sourceLatidos->setVolume(1.0f);
+            sourceLatidos->Play();
+            st->fade = Fade(sourceLatidos, 0.0f, 2.0f);
+            st->fading = true;
+            return RoutineStep::NextFrame;
+        }
+        sourceLatidos->setVolume(1.0f);
+        sourceLatidos->PlayOneShot(beat);
+        st->waitUntil = Now() + (beat ? beat->length() : 0.0f);
+        st->waiting = true;
+        return RoutineStep::NextFrame;
+    });
+}
+
+void SoundManager::DisableKeep() { _keepLatidos = false; }
+
+// ---- Flashbacks ----
+
+void SoundManager::ShowFlashBack(int /*number*/) {
+    SoundManager* m = instance;
+    if (!m) return;
+    Source* s = getAudioSource2D();
+    asFlashBack = s;
+    s->setClip(m->sonidoFlashBack.empty() ? nullptr : m->sonidoFlashBack.front());
+    s->setVolume(1.0f);
+    s->setLoop(true);
+    s->Play();
+}
+
+void SoundManager::StopFlashBack(int number) {
+    SoundManager* m = instance;
+    if (!m) return;
+    m->PlayHeartBeatPostFlashBack(number == 3);
+    Source* s = asFlashBack.get();
+    if (!s) return;
+    Fade(s, 0.0f, 1.0f).OnComplete([s] {
+        returnAudioSource(s);
+        if (asFlashBack.get() == s) asFlashBack = nullptr;
+    });
+}

@@ -1,0 +1,78 @@
+// What the manager's choices sound like, rendered on the loopback device.
+#include "audio/SoundManagerFixture.h"
+
+using namespace soundtest;
+using audiotest::kRate;
+using audiotest::Rms;
+
+namespace {
+class SoundManagerMix : public SoundManagerTest {
+protected:
+    SoundManagerMix() : SoundManagerTest(engine::AudioSystem::Output::Loopback) {}
+    engine::AudioSystem& audio() { return engine.Use<engine::AudioSystem>(); }
+    std::vector<float> Listen(float seconds) {
+        auto out = audio().Render(int(seconds * kRate));
+        out.erase(out.begin(), out.begin() + std::min<std::ptrdiff_t>(4096, std::ptrdiff_t(out.size())));
+        return out;
+    }
+    static double Level(const std::vector<float>& s) { return std::hypot(Rms(s, 0), Rms(s, 1)); }
+    // The settings screen's volume (0-100) in decibels, as the application sets "MasterVolume".
+    static float MasterDb(int volume) { return volume < 10 ? -80.0f : (1.0f - float(volume) / 100.0f) * -40.0f; }
+};
+}  // namespace
+
+TEST_F(SoundManagerMix, MasterVolumeOfTheSettingsMapsToTheHeardLevel) {
+    manager->sourceEfectos->setClip(audiotest::Tone(440.0f, 2.0f));
+    manager->sourceEfectos->setLoop(true);
+    manager->sourceEfectos->Play();
+    manager->masterMixer->SetFloat("MasterVolume", MasterDb(100));
+    const double full = Level(Listen(0.2f));
+    ASSERT_GT(full, 0.1);
+    struct Case {
+        int volume;
+        double ratio;
+    } cases[] = {{9, 0.0}, {10, 0.015849}, {55, 0.125893}, {100, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        manager->masterMixer->SetFloat("MasterVolume", MasterDb(c.volume));
+        const auto heard = Listen(0.2f);
+        if (c.ratio == 0.0) {
+            EXPECT_EQ(*std::max_element(heard.begin(), heard.end()), 0.0f);
+            EXPECT_EQ(*std::min_element(heard.begin(), heard.end()), 0.0f);
+        } else {
+            EXPECT_NEAR(Level(heard) / full, c.ratio, c.ratio * 0.03);
+        }
+    }
+}
+
+TEST_F(SoundManagerMix, AnObjectLeftOfTheCharacterIsHeardInTheLeftChannel) {
+    engine::AudioSource* s = &Must(SoundManager::getAudioSource3D());
+    s->setClip(audiotest::Tone(500.0f, 2.0f));
+    s->Play();
+    personaja.x = 0.0f;
+    personaja.z = 3.0f;
+    SoundManager::Update3DSound(s, -1.0f, 3.2f);
+    auto left = Listen(0.2f);
+    EXPECT_GT(Rms(left, 0), 1.5 * Rms(left, 1));
+    SoundManager::Update3DSound(s, 1.0f, 3.2f);
+    auto right = Listen(0.2f);
+    EXPECT_GT(Rms(right, 1), 1.5 * Rms(right, 0));
+    // Farther in depth is quieter.
+    SoundManager::Update3DSound(s, 0.0f, 3.0f);
+    const double near = Level(Listen(0.2f));
+    SoundManager::Update3DSound(s, 0.0f, 5.0f);
+    EXPECT_LT(Level(Listen(0.2f)), 0.5 * near);
+}
+
+TEST_F(SoundManagerMix, NarratorLinesOfTheListCutTheHighsOfEffectsWhileTheyPlay) {
+    Voice(14, 1, 0.5f);
+    Voice(1, 1, 0.5f);
+    manager->sourceEfectos->setClip(audiotest::Tone(8000.0f, 2.0f));
+    manager->sourceEfectos->setLoop(true);
+    manager->sourceEfectos->Play();
+    const double open = Level(Listen(0.2f));
+    SoundManager::PlayVoiceOff(14);
+    EXPECT_LT(Level(Listen(0.2f)) / open, 0.2);
+    SoundManager::PlayVoiceOff(1);
+    EXPECT_NEAR(Level(Listen(0.2f)) / open, 1.0, 0.05);
+}

@@ -1,0 +1,114 @@
+// The pool of spare sources, positional placement and the single-instance rule.
+#include "audio/SoundManagerFixture.h"
+
+using namespace soundtest;
+using engine::AudioSource;
+
+TEST_F(SoundManagerTest, PoolLendsFreeSourcesFirstResetToDefaultsAndCreatesOnlyWhenEmpty) {
+    AudioSource* a = &Must(SoundManager::getAudioSource3D());
+    EXPECT_FLOAT_EQ(a->spatialBlend(), 1.0f);
+    // Made from the template: logarithmic roll-off between 5 and 50.
+    EXPECT_EQ(a->rolloffMode(), engine::AudioRolloff::Logarithmic);
+    EXPECT_FLOAT_EQ(a->minDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(a->maxDistance(), 50.0f);
+    a->setPitch(2.0f);
+    a->setVolume(0.2f);
+    a->setLoop(false);
+    a->setClip(manager->sonidoCogerItem);
+    a->setPanStereo(0.5f);
+    a->setDopplerLevel(1.0f);
+    SoundManager::returnAudioSource(a);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    SoundManager::returnAudioSource(a);  // already free: listed once
+    SoundManager::returnAudioSource(nullptr);
+    EXPECT_EQ(SoundManager::poolAvailableAudioSources.size(), 1u);
+
+    AudioSource* b = &Must(SoundManager::getAudioSource2D());
+    EXPECT_EQ(b, a);
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(b->pitch(), 1.0f);
+    EXPECT_FLOAT_EQ(b->volume(), 1.0f);
+    EXPECT_TRUE(b->loop());
+    EXPECT_EQ(b->clip(), nullptr);
+    EXPECT_FLOAT_EQ(b->panStereo(), 0.0f);
+    EXPECT_FLOAT_EQ(b->spatialBlend(), 0.0f);
+    EXPECT_FLOAT_EQ(b->dopplerLevel(), 0.0f);
+    EXPECT_FLOAT_EQ(b->reverbZoneMix(), 0.0f);
+    EXPECT_TRUE(SoundManager::poolAvailableAudioSources.empty());
+
+    AudioSource* c = &Must(SoundManager::getAudioSource2D());  // the list is empty: a new one
+    EXPECT_NE(c, b);
+    EXPECT_EQ(PoolChildren(), 2u);
+    EXPECT_EQ(c->gameObject().parent(), SoundManager::poolParent.get());
+    EXPECT_EQ(Must(SoundManager::poolParent.get()).name(), "Pool");
+
+    // Free sources go out oldest first.
+    SoundManager::returnAudioSource(c);
+    SoundManager::returnAudioSource(b);
+    EXPECT_EQ(SoundManager::getAudioSource2D(), c);
+}
+
+TEST_F(SoundManagerTest, ResetAllDestroysEveryPooledSourceLentOrFree) {
+    engine::Ref<AudioSource> lent = SoundManager::getAudioSource3D();
+    engine::Ref<AudioSource> free = SoundManager::getAudioSource2D();
+    SoundManager::returnAudioSource(free.get());
+    SoundManager::ResetAll();
+    EXPECT_FALSE(lent);
+    EXPECT_FALSE(free);
+    EXPECT_TRUE(SoundManager::poolAvailableAudioSources.empty());
+    EXPECT_EQ(PoolChildren(), 0u);
+    EXPECT_NE(SoundManager::getAudioSource2D(), nullptr);
+    EXPECT_EQ(PoolChildren(), 1u);
+    EXPECT_EQ(Logged("SoundManager - ResetAll"), 2);  // at the start and now
+}
+
+TEST_F(SoundManagerTest, Update3DSoundPlacesBySignOfLanesAndDepthDifference) {
+    struct Case {
+        float x, z, cx, cz;
+        glm::vec3 expected;
+    } cases[] = {
+        {-1.0f, 3.0f, 1.0f, 3.0f, {-5.0f, -2.5f, 5.0f}},   // object left, character right
+        {0.0f, 3.0f, 0.0f, 3.0f, {0.0f, -2.5f, 5.0f}},     // both in the centre lane
+        {0.0f, 4.0f, 0.0f, 3.0f, {0.0f, -2.5f, 10.0f}},    // one ahead in depth
+        {2.0f, 1.0f, 0.0f, 3.0f, {2.5f, -2.5f, -5.0f}},    // right lane, two behind
+        {0.7f, 3.0f, -0.1f, 3.0f, {5.0f, -2.5f, 5.0f}},
+        {-3.0f, 3.5f, 0.0f, 3.0f, {-2.5f, -2.5f, 7.5f}},
+    };
+    AudioSource* s = &Must(SoundManager::getAudioSource3D());
+    for (const auto& c : cases) {
+        personaja.x = c.cx;
+        personaja.z = c.cz;
+        SoundManager::Update3DSound(s, c.x, c.z);
+        const glm::vec3 p = s->transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.x << "," << c.z;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(p.z, c.expected.z, 1e-5f) << c.x << "," << c.z;
+    }
+    SoundManager::Update3DSound(nullptr, 1.0f, 1.0f);
+}
+
+TEST_F(SoundManagerTest, ASecondManagerDestroysItselfAndTheFirstStaysInCharge) {
+    engine::GameObject& other = engine.scene().CreateGameObject("SoundManager2");
+    auto& second = other.AddComponent<SoundManager>();
+    EXPECT_EQ(SoundManager::instance, manager);
+    EXPECT_NE(&second, manager);
+    EXPECT_EQ(other.FindDeep("Pool"), nullptr);
+    Frames(1);
+    EXPECT_EQ(engine.scene().FindIncludingInactive("SoundManager2"), nullptr);
+    EXPECT_EQ(SoundManager::instance, manager);
+    EXPECT_NE(SoundManager::getAudioSource2D(), nullptr);
+}
+
+TEST_F(SoundManagerTest, WithoutAManagerEveryOperationDoesNothing) {
+    engine.scene().DestroyImmediate(managerObject);
+    ASSERT_EQ(SoundManager::instance, nullptr);
+    EXPECT_EQ(SoundManager::SonidosObjetos(), nullptr);
+    EXPECT_EQ(SoundManager::getAudioSource2D(), nullptr);
+    EXPECT_FLOAT_EQ(SoundManager::PlayVoiceOff(1), 0.0f);
+    SoundManager::OnPaso(1, nullptr, 0);
+    SoundManager::UpdatePersonEscenayPos(28, nullptr);
+    SoundManager::SetEffectsAndVoicesVolume(1, 2);
+    SoundManager::ResetAll();
+    SoundManager::InitGame();
+    Frames(5);
+}
