@@ -1,9 +1,9 @@
 // The depth formulas levellint reasons with: each must agree with the picture the stage draws.
-#include "LevelGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "LevelGeometry.h"
 
 namespace inward::levellint {
 namespace {
@@ -34,8 +34,7 @@ TEST(LevelGeometry, KnownDepths) {
         {LevelGeometry::ButtonZ(7, 0.0), 8.89},   // 0.65 b
         {LevelGeometry::ButtonZ(7, 1.5), 9.99},   // 0.9 b
         {LevelGeometry::ButtonZ(7, 2.0), 10.54},  // b
-        {LevelGeometry::DoorZ(7, 1.0), 11.5},
-        {LevelGeometry::PostZ(39, 1.0), 73.45},
+        {LevelGeometry::DoorZ(7, 1.0), 11.5},    {LevelGeometry::PostZ(39, 1.0), 73.45},
         {LevelGeometry::MaxWalkZ(170), 330.0},
     };
     for (const auto& c : cases) {

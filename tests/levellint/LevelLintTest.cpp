@@ -1,7 +1,4 @@
 // levellint on the shipped level and on small broken documents.
-#include "LevelLint.h"
-#include "LevelReader.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +6,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "LevelLint.h"
+#include "LevelReader.h"
 
 namespace inward::levellint {
 namespace {
@@ -72,8 +72,9 @@ TEST(LevelLintBroken, TheProgramFailsOnABrokenFileAndNamesThePlace) {
     const Case cases[] = {
         {"syntax_error", "dataf.json:4:"},
         {"no_wrapper", "has no key \"array\""},
-        {"dangling", "panel 3 (sala_03) objetos[0] interruptor_3 actions[0]: TRIGGER_PUERTA names no door "
-                     "\"puerta_fantasma\""},
+        {"dangling",
+         "panel 3 (sala_03) objetos[0] interruptor_3 actions[0]: TRIGGER_PUERTA names no door "
+         "\"puerta_fantasma\""},
     };
     for (const auto& c : cases) {
         const auto dir = kFixtures / c.fixture;
@@ -135,22 +136,32 @@ TEST(LevelLintBroken, DanglingNamesAreReportedWithPanelAndRecord) {
 TEST(LevelLintJourney, APuzzleBeforeItsBallsIsReported) {
     // A rotation puzzle met at depth 7.14 (panel 6), its only lit post behind it at panel 8.
     auto panels = Panels(12);
-    panels[2]["objetos"] = json::array({{{"name", "pulsador_3"}, {"tipo", 0}, {"spriteNormal", "pulsador"},
-                                         {"posZ", 1.0}, {"actions", json::array({Action(0, "palo_8")})}}});
-    panels[5]["limites"] = json::array({{{"posZ", 0.6}, {"sentido", 0},
-                                         {"actions", json::array({Action(11, "puzzle_a")})}}});
-    panels[5]["puerta"] = json::array({{{"name", "puerta_6"}, {"cierre", 0}, {"spriteNormal", "puerta"},
-                                        {"posZ", 1.0}}});
+    panels[2]["objetos"] = json::array({{{"name", "pulsador_3"},
+                                         {"tipo", 0},
+                                         {"spriteNormal", "pulsador"},
+                                         {"posZ", 1.0},
+                                         {"actions", json::array({Action(0, "palo_8")})}}});
+    panels[5]["limites"] =
+        json::array({{{"posZ", 0.6}, {"sentido", 0}, {"actions", json::array({Action(11, "puzzle_a")})}}});
+    panels[5]["puerta"] =
+        json::array({{{"name", "puerta_6"}, {"cierre", 0}, {"spriteNormal", "puerta"}, {"posZ", 1.0}}});
     panels[7]["palos"] = json::array({{{"name", "palo_8"}, {"posZ", 1.0}}});
-    panels[7]["limites"] = json::array({{{"posZ", 1.0}, {"sentido", -1},
-                                         {"actions", json::array({Action(10, "palo_8")})}}});
-    const json puzzles = json::array({{{"id", "puzzle_a"}, {"type", 0}, {"requiredBalls", 2},
-                                       {"puertaAsociada", "puerta_6"}, {"pos1Off", "m"}, {"pos1On", "m"},
-                                       {"pos2Off", "m"}, {"pos2On", "m"}}});
+    panels[7]["limites"] =
+        json::array({{{"posZ", 1.0}, {"sentido", -1}, {"actions", json::array({Action(10, "palo_8")})}}});
+    const json puzzles = json::array({{{"id", "puzzle_a"},
+                                       {"type", 0},
+                                       {"requiredBalls", 2},
+                                       {"puertaAsociada", "puerta_6"},
+                                       {"pos1Off", "m"},
+                                       {"pos1On", "m"},
+                                       {"pos2Off", "m"},
+                                       {"pos2On", "m"}}});
     Problems problems;
     LevelLint().CheckLevel(panels, puzzles, problems);
-    EXPECT_TRUE(problems.Mentions("puzzle puzzle_a: its limit at depth 7.14 comes after only 0 ball(s); the "
-                                  "puzzles up to it need 2")) << Dump(problems);
+    EXPECT_TRUE(
+        problems.Mentions("puzzle puzzle_a: its limit at depth 7.14 comes after only 0 ball(s); the "
+                          "puzzles up to it need 2"))
+        << Dump(problems);
 
     // The same post moved before the limit gives one ball: still one short.
     panels[3]["palos"] = panels[7]["palos"];
@@ -165,17 +176,25 @@ TEST(LevelLintJourney, APuzzleBeforeItsBallsIsReported) {
 TEST(LevelLintJourney, DoorsWithoutAnOpenerBeforeThemAreReported) {
     auto panels = Panels(12);
     // panel 4: a door opened by a switch that stands behind it, on panel 6
-    panels[3]["puerta"] = json::array({{{"name", "puerta_4"}, {"cierre", 0}, {"spriteNormal", "puerta"},
-                                        {"posZ", 1.0}, {"triggerOn", json::array({"interruptor_6"})}}});
-    panels[5]["objetos"] = json::array({{{"name", "interruptor_6"}, {"tipo", 1}, {"spriteNormal", "interruptor"},
-                                         {"posZ", 1.0}, {"actions", json::array({Action(3, "puerta_4")})}}});
+    panels[3]["puerta"] = json::array({{{"name", "puerta_4"},
+                                        {"cierre", 0},
+                                        {"spriteNormal", "puerta"},
+                                        {"posZ", 1.0},
+                                        {"triggerOn", json::array({"interruptor_6"})}}});
+    panels[5]["objetos"] = json::array({{{"name", "interruptor_6"},
+                                         {"tipo", 1},
+                                         {"spriteNormal", "interruptor"},
+                                         {"posZ", 1.0},
+                                         {"actions", json::array({Action(3, "puerta_4")})}}});
     // panel 9: a door nothing opens
-    panels[8]["puerta"] = json::array({{{"name", "puerta_9"}, {"cierre", 0}, {"spriteNormal", "puerta"},
-                                        {"posZ", 1.0}}});
+    panels[8]["puerta"] =
+        json::array({{{"name", "puerta_9"}, {"cierre", 0}, {"spriteNormal", "puerta"}, {"posZ", 1.0}}});
     Problems problems;
     LevelLint().CheckLevel(panels, json::array(), problems);
-    EXPECT_TRUE(problems.Mentions("puerta[0] puerta_4: its triggerOn switches is only met at depth 7.54, past the "
-                                  "door's stop at 5.50")) << Dump(problems);
+    EXPECT_TRUE(
+        problems.Mentions("puerta[0] puerta_4: its triggerOn switches is only met at depth 7.54, past the "
+                          "door's stop at 5.50"))
+        << Dump(problems);
     EXPECT_TRUE(problems.Mentions("puerta[0] puerta_9: nothing ever opens this door")) << Dump(problems);
 }
 
@@ -183,8 +202,7 @@ TEST(LevelLintJourney, TheInitialWindowMustExistWhereProgressCanBeSaved) {
     // An ending limit at panel 10 of 12: play can stop near depth 15, whose window needs orders 7 to 14.
     auto panels = Panels(12);
     panels[9]["id"] = "game_end_1";
-    panels[9]["limites"] = json::array({{{"posZ", 0.6}, {"sentido", 0},
-                                         {"actions", json::array({Action(33)})}}});
+    panels[9]["limites"] = json::array({{{"posZ", 0.6}, {"sentido", 0}, {"actions", json::array({Action(33)})}}});
     Problems problems;
     LevelLint().CheckLevel(panels, json::array(), problems);
     EXPECT_TRUE(problems.Mentions("the initial window needs orders 7 to 14, but the level has 12 panels"))
@@ -199,8 +217,8 @@ TEST(LevelLintJourney, TheInitialWindowMustExistWhereProgressCanBeSaved) {
 
 TEST(LevelLintJourney, ObjectsOutsideTheWalkableDepthsAreReported) {
     auto panels = Panels(10);
-    panels[0]["objetos"] = json::array({{{"name", "pulsador_1"}, {"tipo", 0}, {"spriteNormal", "pulsador"},
-                                         {"posZ", 1.0}}});
+    panels[0]["objetos"] =
+        json::array({{{"name", "pulsador_1"}, {"tipo", 0}, {"spriteNormal", "pulsador"}, {"posZ", 1.0}}});
     panels[9]["limites"] = json::array({{{"posZ", 1.0}, {"sentido", -1}}});
     Problems problems;
     LevelLint().CheckLevel(panels, json::array(), problems);
@@ -211,18 +229,20 @@ TEST(LevelLintJourney, ObjectsOutsideTheWalkableDepthsAreReported) {
 TEST(LevelLintJourney, ObjectsOnAnEdgeThatNeverComesDownAreReported) {
     auto panels = Panels(20);
     auto button = [](const std::string& name, int edge, double posZ, json actions = json::array()) {
-        return json{{"name", name}, {"tipo", 1}, {"spriteNormal", "interruptor"}, {"posZ", posZ},
+        return json{{"name", name},          {"tipo", 1},         {"spriteNormal", "interruptor"}, {"posZ", posZ},
                     {"baseRotationZ", edge}, {"actions", actions}};
     };
     // panel 4: a left-wall switch beside a tile that allows the left turn; panel 8: one with nothing near
-    panels[3]["objetos"] = json::array({
-        {{"name", "baldosa_4"}, {"tipo", 3}, {"spriteNormal", "baldosa"}, {"posZ", 1.0},
-         {"actions", json::array({Action(4)})}},
-        button("pared_4", 270, 1.4)});
+    panels[3]["objetos"] = json::array({{{"name", "baldosa_4"},
+                                         {"tipo", 3},
+                                         {"spriteNormal", "baldosa"},
+                                         {"posZ", 1.0},
+                                         {"actions", json::array({Action(4)})}},
+                                        button("pared_4", 270, 1.4)});
     panels[7]["objetos"] = json::array({button("pared_8", 270, 1.0)});
     // panel 12: a ceiling exit; panel 13 a ceiling switch; a ceiling wall at panel 14; a switch behind it
-    panels[11]["objetos"] = json::array({{{"name", "salida_12"}, {"tipo", 6}, {"posZ", 1.0}, {"extraData", "1"},
-                                          {"baseRotationZ", 180}}});
+    panels[11]["objetos"] =
+        json::array({{{"name", "salida_12"}, {"tipo", 6}, {"posZ", 1.0}, {"extraData", "1"}, {"baseRotationZ", 180}}});
     panels[12]["objetos"] = json::array({button("techo_13", 180, 1.0)});
     panels[13]["limites"] = json::array({{{"posZ", 0.5}, {"sentido", 0}, {"rotacion", 180}}});
     panels[14]["objetos"] = json::array({button("techo_15", 180, 1.0)});
@@ -238,15 +258,23 @@ TEST(LevelLintJourney, ObjectsOnAnEdgeThatNeverComesDownAreReported) {
 TEST(LevelLintJourney, LightGroupsBeforeTheFirstMusicLoopAreReported) {
     auto panels = Panels(20);
     auto lamp = [](const std::string& name) {
-        return json{{"name", name}, {"tipo", 2}, {"spriteNormal", "luz"}, {"posZ", 1.0}, {"baseRotationZ", 180},
-                    {"groupId", "LUCES_1"}, {"actions", json::array({Action(13), Action(3, "puerta_x")})}};
+        return json{{"name", name},
+                    {"tipo", 2},
+                    {"spriteNormal", "luz"},
+                    {"posZ", 1.0},
+                    {"baseRotationZ", 180},
+                    {"groupId", "LUCES_1"},
+                    {"actions", json::array({Action(13), Action(3, "puerta_x")})}};
     };
     auto toggle = [](const std::string& name, const std::string& target) {
-        return json{{"name", name}, {"tipo", 1}, {"spriteNormal", "interruptor"}, {"posZ", 1.0},
+        return json{{"name", name},
+                    {"tipo", 1},
+                    {"spriteNormal", "interruptor"},
+                    {"posZ", 1.0},
                     {"actions", json::array({Action(7, target)})}};
     };
-    panels[6]["objetos"] = json::array({lamp("luz_a"), toggle("pulsa_a", "luz_a")});    // met at 9.54
-    panels[14]["objetos"] = json::array({lamp("luz_b"), toggle("pulsa_b", "luz_b")});   // met at 25.54
+    panels[6]["objetos"] = json::array({lamp("luz_a"), toggle("pulsa_a", "luz_a")});   // met at 9.54
+    panels[14]["objetos"] = json::array({lamp("luz_b"), toggle("pulsa_b", "luz_b")});  // met at 25.54
     Problems problems;
     LevelLint().CheckLevel(panels, json::array(), problems);
     EXPECT_TRUE(problems.Mentions("luz_a: is toggled at depth 9.54, before music loop 1 starts")) << Dump(problems);
@@ -256,13 +284,18 @@ TEST(LevelLintJourney, LightGroupsBeforeTheFirstMusicLoopAreReported) {
 TEST(LevelLintRules, ActionsOnTheWrongExecutorAreReported) {
     auto panels = Panels(10);
     panels[3]["objetos"] = json::array({
-        {{"name", "fragmento_4"}, {"tipo", 7}, {"posZ", 1.0},
+        {{"name", "fragmento_4"},
+         {"tipo", 7},
+         {"posZ", 1.0},
          {"actions", json::array({Action(25), Action(0, "fragmento_4")})}},
-        {{"name", "pulsador_4"}, {"tipo", 0}, {"spriteNormal", "pulsador"}, {"posZ", 1.5},
+        {{"name", "pulsador_4"},
+         {"tipo", 0},
+         {"spriteNormal", "pulsador"},
+         {"posZ", 1.5},
          {"actions", json::array({Action(10, "x"), Action(26, "", "0")})}},
     });
-    panels[4]["limites"] = json::array({{{"posZ", 1.0}, {"sentido", -1},
-                                         {"actions", json::array({Action(3, "puerta"), Action(26, "", "2")})}}});
+    panels[4]["limites"] = json::array(
+        {{{"posZ", 1.0}, {"sentido", -1}, {"actions", json::array({Action(3, "puerta"), Action(26, "", "2")})}}});
     Problems problems;
     LevelLint().CheckLevel(panels, json::array(), problems);
     const char* expected[] = {

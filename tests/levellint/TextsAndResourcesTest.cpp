@@ -1,11 +1,11 @@
 // The text files and the asset manifest as levellint reads them.
-#include "LevelLint.h"
-#include "ResourceManifest.h"
-#include "TextCatalog.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "LevelLint.h"
+#include "ResourceManifest.h"
+#include "TextCatalog.h"
 
 namespace inward::levellint {
 namespace {
@@ -30,8 +30,7 @@ std::string Xml(const std::string& lang, const std::vector<std::pair<std::string
 TEST(TextCatalog, ReadsKeysAndInnerTextAsTheGameDoes) {
     Problems problems;
     TextCatalog texts;
-    texts.LoadText("es", Xml("es", {{"Ok", "Aceptar"}, {"vacio", ""}}) +
-                             "", "textos-es.xml", problems);
+    texts.LoadText("es", Xml("es", {{"Ok", "Aceptar"}, {"vacio", ""}}) + "", "textos-es.xml", problems);
     texts.LoadText("de", "<textos><texto key=\"Ok\">OK</texto></textos>", "textos-de.xml", problems);
     EXPECT_TRUE(problems.Empty()) << Dump(problems);
     ASSERT_NE(texts.Find("es", "Ok"), nullptr);
@@ -48,7 +47,8 @@ TEST(TextCatalog, BrokenFilesAreReportedWithThePlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {"<textos>\n<texto key=\"a\"><idioma lang=\"fr\">x</idioma>\n</textos>", "textos-fr.xml:3: not well-formed XML"},
+        {"<textos>\n<texto key=\"a\"><idioma lang=\"fr\">x</idioma>\n</textos>",
+         "textos-fr.xml:3: not well-formed XML"},
         {Xml("fr", {{"a", "un"}, {"a", "deux"}}), "key \"a\" appears twice; the game keeps the first"},
         {"<textos><texto>sans clef</texto></textos>", "a <texto> without a key"},
         {Xml("de", {{"a", "x"}}), "key \"a\" is marked lang=\"de\""},
@@ -70,8 +70,8 @@ TEST(TextCatalog, MissingKeysAndEnglishCopiesAreReported) {
         english.emplace_back("subtitle_" + std::to_string(i), "line " + std::to_string(i));
     }
     auto german = english;
-    german.erase(german.begin());                 // drops "Ok"
-    german.back().second = "Zeile vierzig";       // subtitle_40 translated
+    german.erase(german.begin());            // drops "Ok"
+    german.back().second = "Zeile vierzig";  // subtitle_40 translated
     german.emplace_back("nur_deutsch", "nur hier");
     Problems problems;
     TextCatalog texts;
@@ -92,8 +92,12 @@ TEST(ResourceManifest, ResourcesOfTheLevelAreLookedUpInTheManifest) {
         panels.push_back({{"id", "sala_" + std::to_string(k)}});
     }
     panels[3]["objetos"] = json::array({
-        {{"name", "pulsador_4"}, {"tipo", 0}, {"spriteNormal", "pulsador"}, {"spritePulsado", "pulsador_pulsado"},
-         {"posZ", 1.0}, {"audioClipKey", "zumbido"}},
+        {{"name", "pulsador_4"},
+         {"tipo", 0},
+         {"spriteNormal", "pulsador"},
+         {"spritePulsado", "pulsador_pulsado"},
+         {"posZ", 1.0},
+         {"audioClipKey", "zumbido"}},
         {{"name", "nota_4"}, {"tipo", 4}, {"posZ", 1.5}, {"extraData", "{\"nota\":\"sol\"}"}},
     });
     json resources = json::object();

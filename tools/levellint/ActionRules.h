@@ -11,8 +11,22 @@ public:
     enum class Owner { Button, Limit, Trigger, MusicTrigger, TripleTrigger, Ring };
 
     // What a target must name.
-    enum class Target { None, Object, Door, LightSwitch, Post, Puzzle, Tutorial, Panel, Triple, Music,
-                        Trigger, Button, Voice, Ring };
+    enum class Target {
+        None,
+        Object,
+        Door,
+        LightSwitch,
+        Post,
+        Puzzle,
+        Tutorial,
+        Panel,
+        Triple,
+        Music,
+        Trigger,
+        Button,
+        Voice,
+        Ring
+    };
 
     static constexpr int kTypeCount = 35;
 

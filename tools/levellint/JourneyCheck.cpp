@@ -1,13 +1,13 @@
 #include "JourneyCheck.h"
 
-#include "LevelGeometry.h"
-#include "LevelReader.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include "LevelGeometry.h"
+#include "LevelReader.h"
 
 namespace inward::levellint {
 namespace {
@@ -38,29 +38,34 @@ void JourneyCheck::Run(Problems& problems) {
 double JourneyCheck::EntryDepth(const LevelIndex::Entry& e) {
     const auto& r = *e.record;
     switch (e.what) {
-    case What::Button: return LevelGeometry::ButtonZ(e.order, r.value("posZ", 0.0));
-    case What::Limit: return LevelGeometry::LimitRange(e.order, r.value("posZ", 0.0), r.value("sentido", 0)).lo;
-    case What::Trigger: return TriggerDepth(e);
-    case What::Music: {
-        double z = -kNever;
-        for (const auto& c : r.value("conditions", json::array())) {
-            z = std::max(z, SenderDepth(c.get<std::string>()));
-        }
-        return r.value("conditions", json::array()).empty() ? kNever : z;
-    }
-    case What::Triple: {
-        double z = -kNever;
-        bool any = false;
-        for (const char* key : {"conditions1", "conditions2", "conditions3"}) {
-            for (const auto& c : r.value(key, json::array())) {
+        case What::Button:
+            return LevelGeometry::ButtonZ(e.order, r.value("posZ", 0.0));
+        case What::Limit:
+            return LevelGeometry::LimitRange(e.order, r.value("posZ", 0.0), r.value("sentido", 0)).lo;
+        case What::Trigger:
+            return TriggerDepth(e);
+        case What::Music: {
+            double z = -kNever;
+            for (const auto& c : r.value("conditions", json::array())) {
                 z = std::max(z, SenderDepth(c.get<std::string>()));
-                any = true;
             }
+            return r.value("conditions", json::array()).empty() ? kNever : z;
         }
-        return any ? z : kNever;
-    }
-    case What::Ring: return ActionDepth(22, r.value("name", std::string()));
-    default: return kNever;
+        case What::Triple: {
+            double z = -kNever;
+            bool any = false;
+            for (const char* key : {"conditions1", "conditions2", "conditions3"}) {
+                for (const auto& c : r.value(key, json::array())) {
+                    z = std::max(z, SenderDepth(c.get<std::string>()));
+                    any = true;
+                }
+            }
+            return any ? z : kNever;
+        }
+        case What::Ring:
+            return ActionDepth(22, r.value("name", std::string()));
+        default:
+            return kNever;
     }
 }
 
@@ -125,14 +130,15 @@ void JourneyCheck::CheckReach(Problems& problems) {
             const double z = LevelGeometry::ButtonZ(e.order, r.value("posZ", 0.0));
             if (z < LevelGeometry::kMinZ || z > _maxZ) {
                 problems.Add(e.place, fmt::format("is under the feet at depth {:.2f}, outside the walkable {:.1f} "
-                                                  "to {:.1f}: it can never be reached", z, LevelGeometry::kMinZ, _maxZ));
+                                                  "to {:.1f}: it can never be reached",
+                                                  z, LevelGeometry::kMinZ, _maxZ));
             }
         } else if (e.what == What::Limit) {
             const auto range = LevelGeometry::LimitRange(e.order, r.value("posZ", 0.0), r.value("sentido", 0));
             if (range.hi < LevelGeometry::kMinZ || range.lo > _maxZ) {
                 problems.Add(e.place, fmt::format("is touched only at depths {:.2f} to {:.2f}, outside the walkable "
-                                                  "{:.1f} to {:.1f}: it can never be reached", range.lo, range.hi,
-                                                  LevelGeometry::kMinZ, _maxZ));
+                                                  "{:.1f} to {:.1f}: it can never be reached",
+                                                  range.lo, range.hi, LevelGeometry::kMinZ, _maxZ));
             }
         }
     }
@@ -184,7 +190,8 @@ void JourneyCheck::CheckDoors(Problems& problems) {
                 const int at = LevelGeometry::OrderAt(opener);
                 if (e.order < at || e.order > at + 7) {
                     problems.Add(e.place, fmt::format("is not in the panel window when \"{}\" is solved at depth "
-                                                      "{:.2f}, so it would never open", id, opener));
+                                                      "{:.2f}, so it would never open",
+                                                      id, opener));
                 }
             }
         } else {
@@ -205,7 +212,8 @@ void JourneyCheck::CheckDoors(Problems& problems) {
                 const int at = LevelGeometry::OrderAt(turnOn);
                 if (e.order < at || e.order > at + 7) {
                     problems.Add(e.place, fmt::format("is turned on at depth {:.2f}, when it is not in the panel "
-                                                      "window: it would never open", turnOn));
+                                                      "window: it would never open",
+                                                      turnOn));
                 }
             }
         }
@@ -262,7 +270,8 @@ void JourneyCheck::CheckBalls(Problems& problems) {
         if (have < needed) {
             problems.Add(fmt::format("{}: puzzle {}", _datapName, n.id),
                          fmt::format("its limit at depth {:.2f} comes after only {} ball(s); the puzzles up to it "
-                                     "need {}", n.z, have, needed));
+                                     "need {}",
+                                     n.z, have, needed));
         }
     }
 }
@@ -283,8 +292,8 @@ void JourneyCheck::CheckWindow(Problems& problems) {
     const int first = LevelGeometry::WindowStart(savable);
     if (first + 7 > n) {
         problems.Add(_index.File(), fmt::format("progress can be saved up to depth {:.2f}, where the initial window "
-                                                "needs orders {} to {}, but the level has {} panels", savable, first,
-                                                first + 7, n));
+                                                "needs orders {} to {}, but the level has {} panels",
+                                                savable, first, first + 7, n));
     }
     if (n < 8) {
         problems.Add(_index.File(), fmt::format("{} panels: the window needs at least eight", n));
@@ -383,7 +392,8 @@ void JourneyCheck::CheckEdges(Problems& problems) {
         const double z = EntryDepth(e);
         if (!reachable(edge, z, e.order)) {
             problems.Add(e.place, fmt::format("acts only while edge {} is down, and nothing near depth {:.2f} brings "
-                                              "that edge down (turn tile, teleport exit, panel turn)", edge, z));
+                                              "that edge down (turn tile, teleport exit, panel turn)",
+                                              edge, z));
         }
     }
 }
@@ -403,7 +413,8 @@ void JourneyCheck::CheckLightGroups(Problems& problems) {
         const double z = ActionDepth(7, e.record->value("name", std::string()));
         if (z != kNever && z < kLoopOneStarts) {
             problems.Add(e.place, fmt::format("is toggled at depth {:.2f}, before music loop 1 starts (about {:.2f}); "
-                                              "group {} would not reach the music", z, kLoopOneStarts, group));
+                                              "group {} would not reach the music",
+                                              z, kLoopOneStarts, group));
         }
     }
 }

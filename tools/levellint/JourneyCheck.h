@@ -3,13 +3,12 @@
 // enough balls before its limit, and whether the panel window exists at every saved depth.
 #pragma once
 
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "LevelIndex.h"
 #include "Problems.h"
-
-#include <nlohmann/json.hpp>
-
-#include <limits>
-#include <string>
 
 namespace inward::levellint {
 

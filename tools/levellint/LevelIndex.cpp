@@ -1,8 +1,8 @@
 #include "LevelIndex.h"
 
-#include "LevelReader.h"
-
 #include <fmt/format.h>
+
+#include "LevelReader.h"
 
 namespace inward::levellint {
 
@@ -10,15 +10,24 @@ using nlohmann::json;
 
 std::string LevelIndex::WhatName(What what) {
     switch (what) {
-    case What::Button: return "object";
-    case What::Door: return "door";
-    case What::Post: return "post";
-    case What::Ring: return "ring";
-    case What::Trigger: return "trigger";
-    case What::Triple: return "triple trigger";
-    case What::Music: return "music trigger";
-    case What::Zone: return "sound zone";
-    case What::Limit: return "limit";
+        case What::Button:
+            return "object";
+        case What::Door:
+            return "door";
+        case What::Post:
+            return "post";
+        case What::Ring:
+            return "ring";
+        case What::Trigger:
+            return "trigger";
+        case What::Triple:
+            return "triple trigger";
+        case What::Music:
+            return "music trigger";
+        case What::Zone:
+            return "sound zone";
+        case What::Limit:
+            return "limit";
     }
     return "?";
 }
@@ -34,10 +43,10 @@ void LevelIndex::Build(const json& panels, const std::string& file) {
         const char* list;
         What what;
     };
-    static const Kind kinds[] = {{"objetos", What::Button}, {"puerta", What::Door}, {"palos", What::Post},
-                                 {"aroDatas", What::Ring}, {"triggers", What::Trigger},
-                                 {"tripleTrigger", What::Triple}, {"musicTrigger", What::Music},
-                                 {"soundZones", What::Zone}, {"limites", What::Limit}};
+    static const Kind kinds[] = {
+        {"objetos", What::Button},     {"puerta", What::Door},      {"palos", What::Post},
+        {"aroDatas", What::Ring},      {"triggers", What::Trigger}, {"tripleTrigger", What::Triple},
+        {"musicTrigger", What::Music}, {"soundZones", What::Zone},  {"limites", What::Limit}};
     // Reserve first: entries are referred to by pointer from the action lists.
     std::size_t count = 0;
     for (const auto& panel : panels) {
@@ -78,13 +87,27 @@ void LevelIndex::Build(const json& panels, const std::string& file) {
         ActionList l;
         l.entry = &e;
         switch (e.what) {
-        case What::Button: l.owner = ActionRules::Owner::Button; l.tipo = e.record->value("tipo", 0); break;
-        case What::Limit: l.owner = ActionRules::Owner::Limit; break;
-        case What::Trigger: l.owner = ActionRules::Owner::Trigger; break;
-        case What::Music: l.owner = ActionRules::Owner::MusicTrigger; break;
-        case What::Triple: l.owner = ActionRules::Owner::TripleTrigger; break;
-        case What::Ring: l.owner = ActionRules::Owner::Ring; break;
-        default: continue;
+            case What::Button:
+                l.owner = ActionRules::Owner::Button;
+                l.tipo = e.record->value("tipo", 0);
+                break;
+            case What::Limit:
+                l.owner = ActionRules::Owner::Limit;
+                break;
+            case What::Trigger:
+                l.owner = ActionRules::Owner::Trigger;
+                break;
+            case What::Music:
+                l.owner = ActionRules::Owner::MusicTrigger;
+                break;
+            case What::Triple:
+                l.owner = ActionRules::Owner::TripleTrigger;
+                break;
+            case What::Ring:
+                l.owner = ActionRules::Owner::Ring;
+                break;
+            default:
+                continue;
         }
         const auto it = e.record->find("actions");
         if (it != e.record->end() && it->is_array()) {

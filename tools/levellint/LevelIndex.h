@@ -1,14 +1,13 @@
 // LevelIndex: every named record of the panel array, found by name, with its place.
 #pragma once
 
-#include "ActionRules.h"
-
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "ActionRules.h"
 
 namespace inward::levellint {
 
@@ -18,10 +17,10 @@ public:
 
     struct Entry {
         What what = What::Button;
-        int order = 0;           // panel order, 1-based
-        std::size_t index = 0;   // position in its panel's list
+        int order = 0;          // panel order, 1-based
+        std::size_t index = 0;  // position in its panel's list
         const nlohmann::json* record = nullptr;
-        std::string place;       // "dataf.json: panel 7 (primera_puerta_07) objetos[0] interruptor_7"
+        std::string place;  // "dataf.json: panel 7 (primera_puerta_07) objetos[0] interruptor_7"
     };
 
     // One action list that an executor may walk.

@@ -1,16 +1,16 @@
 #include "LevelLint.h"
 
-#include "ActionRules.h"
-#include "JourneyCheck.h"
-#include "LevelGeometry.h"
-#include "LevelReader.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
+
+#include "ActionRules.h"
+#include "JourneyCheck.h"
+#include "LevelGeometry.h"
+#include "LevelReader.h"
 
 namespace inward::levellint {
 namespace {
@@ -28,9 +28,8 @@ bool ValidEdge(int e) {
 }
 
 bool PlainName(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::islower(c) || std::isdigit(c) || c == '_' || c == '/';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '_' || c == '/'; });
 }
 
 std::optional<int> ParseInt(const std::string& s) {
@@ -61,8 +60,8 @@ const std::vector<int>& LevelLint::LevelVoiceLines() {
 
 const std::vector<std::string>& LevelLint::RequiredTextKeys() {
     static const std::vector<std::string> keys = {
-        "Ok", "Cancel", "txtNewGameMessage", "txtExitGameMessage", "txtPulsaMobile", "txtEndLethe", "creditos",
-        "en", "de", "es", "it", "fr", "zh", "ja", "ru",
+        "Ok", "Cancel", "txtNewGameMessage", "txtExitGameMessage", "txtPulsaMobile", "txtEndLethe", "creditos", "en",
+        "de", "es", "it", "fr", "zh", "ja", "ru",
         // labels of the menus, keyed by their UI object names
         "txtJugar", "txtContinuar", "txtNuevaPartida", "txtOpciones", "txtCreditos", "txtSalir", "txtPausa",
         "txtIdioma", "txtResolucion", "txtVolumen", "txtVolver", "txtControlCorrer", "txtControlEspecial",
@@ -110,8 +109,8 @@ bool LevelLint::Run(const Inputs& inputs, Problems& problems) {
         ResourceManifest manifest;
         if (manifest.Load(*inputs.manifest, problems) && ok) {
             CheckResources(manifest, problems);
-            problems.Note(fmt::format("resources checked against {} ({} entries)", inputs.manifest->string(),
-                                      manifest.Size()));
+            problems.Note(
+                fmt::format("resources checked against {} ({} entries)", inputs.manifest->string(), manifest.Size()));
         }
     } else {
         problems.Note("resource checks skipped: no --manifest given");
@@ -159,7 +158,8 @@ void LevelLint::CheckNames(Problems& problems) const {
         const auto [it, fresh] = seen.emplace(name, &e);
         if (!fresh) {
             problems.Add(e.place, fmt::format("the name \"{}\" is already used by {}; lookups by name find "
-                                              "only one of them", name, it->second->place));
+                                              "only one of them",
+                                              name, it->second->place));
         }
     }
 }
@@ -172,80 +172,83 @@ void LevelLint::CheckObjects(Problems& problems) const {
             problems.Add(e.place, fmt::format("posZ {} lies outside its panel (0 to 2)", posZ));
         }
         switch (e.what) {
-        case What::Button: {
-            const int tipo = r.value("tipo", 0);
-            if (tipo < 0 || tipo > 7) {
-                problems.Add(e.place, fmt::format("tipo {} is no object kind; the panel builds nothing", tipo));
-            }
-            if (!ValidEdge(r.value("baseRotationZ", 0))) {
-                problems.Add(e.place, fmt::format("baseRotationZ {} is no panel edge", r.value("baseRotationZ", 0)));
-            }
-            if (tipo == kNota) {
-                const auto extra = json::parse(r.value("extraData", std::string()), nullptr, false);
-                const auto nota = extra.is_object() ? extra.value("nota", std::string()) : std::string();
-                if (nota.empty()) {
-                    problems.Add(e.place, "a note button needs extraData {\"nota\": \"...\"}");
-                } else if (!PlainName(nota)) {
-                    problems.Add(e.place, "note \"" + nota + "\" is not a plain lower-case name");
+            case What::Button: {
+                const int tipo = r.value("tipo", 0);
+                if (tipo < 0 || tipo > 7) {
+                    problems.Add(e.place, fmt::format("tipo {} is no object kind; the panel builds nothing", tipo));
                 }
-            } else if (tipo != kEntrada && tipo != kSalida && tipo != kFragmento &&
-                       r.value("spriteNormal", std::string()).empty()) {
-                problems.Add(e.place, "has no spriteNormal");
-            }
-            for (const char* key : {"spriteNormal", "spritePulsado"}) {
-                const auto s = r.value(key, std::string());
-                if (!PlainName(s)) {
-                    problems.Add(e.place, fmt::format("{} \"{}\" is not a plain lower-case name", key, s));
+                if (!ValidEdge(r.value("baseRotationZ", 0))) {
+                    problems.Add(e.place,
+                                 fmt::format("baseRotationZ {} is no panel edge", r.value("baseRotationZ", 0)));
                 }
-            }
-            if (tipo == kLuz && r.value("groupId", std::string()).empty()) {
-                bool grouped = false;
-                for (const auto& a : r.value("actions", json::array())) {
-                    grouped = grouped || a.value("type", 0) == 13;
+                if (tipo == kNota) {
+                    const auto extra = json::parse(r.value("extraData", std::string()), nullptr, false);
+                    const auto nota = extra.is_object() ? extra.value("nota", std::string()) : std::string();
+                    if (nota.empty()) {
+                        problems.Add(e.place, "a note button needs extraData {\"nota\": \"...\"}");
+                    } else if (!PlainName(nota)) {
+                        problems.Add(e.place, "note \"" + nota + "\" is not a plain lower-case name");
+                    }
+                } else if (tipo != kEntrada && tipo != kSalida && tipo != kFragmento &&
+                           r.value("spriteNormal", std::string()).empty()) {
+                    problems.Add(e.place, "has no spriteNormal");
                 }
-                if (grouped) {
-                    problems.Add(e.place, "TRIGGER_GROUP on a light switch without groupId");
+                for (const char* key : {"spriteNormal", "spritePulsado"}) {
+                    const auto s = r.value(key, std::string());
+                    if (!PlainName(s)) {
+                        problems.Add(e.place, fmt::format("{} \"{}\" is not a plain lower-case name", key, s));
+                    }
                 }
+                if (tipo == kLuz && r.value("groupId", std::string()).empty()) {
+                    bool grouped = false;
+                    for (const auto& a : r.value("actions", json::array())) {
+                        grouped = grouped || a.value("type", 0) == 13;
+                    }
+                    if (grouped) {
+                        problems.Add(e.place, "TRIGGER_GROUP on a light switch without groupId");
+                    }
+                }
+                break;
             }
-            break;
-        }
-        case What::Door: {
-            const int cierre = r.value("cierre", 0);
-            if (cierre != 0 && cierre != 4 && cierre != 5) {
-                problems.Add(e.place, fmt::format("cierre {} has no opening motion", cierre));
+            case What::Door: {
+                const int cierre = r.value("cierre", 0);
+                if (cierre != 0 && cierre != 4 && cierre != 5) {
+                    problems.Add(e.place, fmt::format("cierre {} has no opening motion", cierre));
+                }
+                if (posZ >= 1.5) {
+                    problems.Add(e.place, fmt::format("door posZ {} must lie below 1.5, or its stop never happens "
+                                                      "while its panel is next to the character",
+                                                      posZ));
+                }
+                if (cierre == 5 && r.value("spriteNormalDos", std::string()).empty()) {
+                    problems.Add(e.place, "a LADOS door needs spriteNormalDos for its left leaf");
+                }
+                break;
             }
-            if (posZ >= 1.5) {
-                problems.Add(e.place, fmt::format("door posZ {} must lie below 1.5, or its stop never happens "
-                                                  "while its panel is next to the character", posZ));
+            case What::Post:
+                if (!ValidEdge(r.value("rotation", 0))) {
+                    problems.Add(e.place, fmt::format("rotation {} is no panel edge", r.value("rotation", 0)));
+                }
+                break;
+            case What::Limit: {
+                if (!ValidEdge(r.value("rotacion", 0))) {
+                    problems.Add(e.place, fmt::format("rotacion {} is no panel edge", r.value("rotacion", 0)));
+                }
+                const int s = r.value("sentido", 0);
+                if (s < -1 || s > 1) {
+                    problems.Add(e.place, fmt::format("sentido {} is none of NONE, DELANTE, DETRAS", s));
+                }
+                break;
             }
-            if (cierre == 5 && r.value("spriteNormalDos", std::string()).empty()) {
-                problems.Add(e.place, "a LADOS door needs spriteNormalDos for its left leaf");
+            case What::Ring: {
+                const double rot = r.value("rot", 180.0);
+                if (rot != 0 && rot != 90 && rot != 180 && rot != 270) {
+                    problems.Add(e.place, fmt::format("rot {} is not a quarter turn", rot));
+                }
+                break;
             }
-            break;
-        }
-        case What::Post:
-            if (!ValidEdge(r.value("rotation", 0))) {
-                problems.Add(e.place, fmt::format("rotation {} is no panel edge", r.value("rotation", 0)));
-            }
-            break;
-        case What::Limit: {
-            if (!ValidEdge(r.value("rotacion", 0))) {
-                problems.Add(e.place, fmt::format("rotacion {} is no panel edge", r.value("rotacion", 0)));
-            }
-            const int s = r.value("sentido", 0);
-            if (s < -1 || s > 1) {
-                problems.Add(e.place, fmt::format("sentido {} is none of NONE, DELANTE, DETRAS", s));
-            }
-            break;
-        }
-        case What::Ring: {
-            const double rot = r.value("rot", 180.0);
-            if (rot != 0 && rot != 90 && rot != 180 && rot != 270) {
-                problems.Add(e.place, fmt::format("rot {} is not a quarter turn", rot));
-            }
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
     for (std::size_t i = 0; i < _panels.size(); ++i) {
@@ -278,14 +281,16 @@ void LevelLint::CheckActions(Problems& problems) const {
                 continue;
             }
             if (ActionRules::NeverRuns(type)) {
-                problems.Add(place, ActionRules::TypeName(type) + " is run by no executor; the level must not rely on it");
+                problems.Add(place,
+                             ActionRules::TypeName(type) + " is run by no executor; the level must not rely on it");
                 continue;
             }
             if (!ActionRules::Runs(list.owner, list.tipo, type)) {
-                problems.Add(place, fmt::format("{} is never run on a {}{}", ActionRules::TypeName(type),
-                                                ActionRules::OwnerName(list.owner),
-                                                list.owner == ActionRules::Owner::Button
-                                                    ? fmt::format(" of tipo {}", list.tipo) : ""));
+                problems.Add(
+                    place,
+                    fmt::format("{} is never run on a {}{}", ActionRules::TypeName(type),
+                                ActionRules::OwnerName(list.owner),
+                                list.owner == ActionRules::Owner::Button ? fmt::format(" of tipo {}", list.tipo) : ""));
                 continue;
             }
             const int repeat = a.value("repeat", 0);
@@ -308,89 +313,90 @@ void LevelLint::CheckTargets(const LevelIndex::ActionList& list, const json& a, 
         problems.Add(place, fmt::format("{} names no {} \"{}\"", name, what, target));
     };
     switch (ActionRules::TargetOf(type)) {
-    case T::Object: {
-        bool found = false;
-        for (const auto* e : _index.Find(target)) {
-            found = found || e->what == What::Button || e->what == What::Door || e->what == What::Post ||
-                    (type == 1 && e->what == What::Ring);
+        case T::Object: {
+            bool found = false;
+            for (const auto* e : _index.Find(target)) {
+                found = found || e->what == What::Button || e->what == What::Door || e->what == What::Post ||
+                        (type == 1 && e->what == What::Ring);
+            }
+            if (!found) {
+                missing("object, door or post");
+            }
+            break;
         }
-        if (!found) {
-            missing("object, door or post");
+        case T::Door:
+            if (!_index.First(target, What::Door)) {
+                missing("door");
+            }
+            break;
+        case T::LightSwitch: {
+            const auto* e = _index.First(target, What::Button);
+            if (!e || e->record->value("tipo", 0) != kLuz) {
+                missing("light switch");
+            }
+            break;
         }
-        break;
-    }
-    case T::Door:
-        if (!_index.First(target, What::Door)) {
-            missing("door");
+        case T::Post:
+            if (!_index.First(target, What::Post)) {
+                missing("post");
+            }
+            break;
+        case T::Puzzle: {
+            bool found = false;
+            for (const auto& p : _puzzles) {
+                found = found || p.value("id", std::string()) == target;
+            }
+            if (!found) {
+                missing("puzzle");
+            }
+            break;
         }
-        break;
-    case T::LightSwitch: {
-        const auto* e = _index.First(target, What::Button);
-        if (!e || e->record->value("tipo", 0) != kLuz) {
-            missing("light switch");
+        case T::Tutorial: {
+            const auto n = ParseInt(target);
+            if (!n || *n < 1 || *n > 4) {
+                problems.Add(place, fmt::format("CHECK_TUTORIAL needs a tutorial number 1 to 4, found \"{}\"", target));
+            }
+            break;
         }
-        break;
-    }
-    case T::Post:
-        if (!_index.First(target, What::Post)) {
-            missing("post");
+        case T::Panel:
+            if (!_index.HasPanelId(target)) {
+                missing("panel id");
+            }
+            break;
+        case T::Triple:
+            if (!_index.First(target, What::Triple)) {
+                missing("triple trigger");
+            }
+            break;
+        case T::Music:
+            if (!_index.First(target, What::Music)) {
+                missing("music trigger");
+            }
+            break;
+        case T::Trigger:
+            if (!_index.First(target, What::Trigger)) {
+                missing("trigger");
+            }
+            break;
+        case T::Button:
+            if (!_index.First(target, What::Button)) {
+                missing("object");
+            }
+            break;
+        case T::Voice: {
+            const auto n = ParseInt(target);
+            if (!n || *n < 1 || *n > 40) {
+                problems.Add(place, fmt::format("PLAY_OFF_VOICE names no voice line 1 to 40: \"{}\"", target));
+            }
+            break;
         }
-        break;
-    case T::Puzzle: {
-        bool found = false;
-        for (const auto& p : _puzzles) {
-            found = found || p.value("id", std::string()) == target;
-        }
-        if (!found) {
-            missing("puzzle");
-        }
-        break;
-    }
-    case T::Tutorial: {
-        const auto n = ParseInt(target);
-        if (!n || *n < 1 || *n > 4) {
-            problems.Add(place, fmt::format("CHECK_TUTORIAL needs a tutorial number 1 to 4, found \"{}\"", target));
-        }
-        break;
-    }
-    case T::Panel:
-        if (!_index.HasPanelId(target)) {
-            missing("panel id");
-        }
-        break;
-    case T::Triple:
-        if (!_index.First(target, What::Triple)) {
-            missing("triple trigger");
-        }
-        break;
-    case T::Music:
-        if (!_index.First(target, What::Music)) {
-            missing("music trigger");
-        }
-        break;
-    case T::Trigger:
-        if (!_index.First(target, What::Trigger)) {
-            missing("trigger");
-        }
-        break;
-    case T::Button:
-        if (!_index.First(target, What::Button)) {
-            missing("object");
-        }
-        break;
-    case T::Voice: {
-        const auto n = ParseInt(target);
-        if (!n || *n < 1 || *n > 40) {
-            problems.Add(place, fmt::format("PLAY_OFF_VOICE names no voice line 1 to 40: \"{}\"", target));
-        }
-        break;
-    }
-    case T::Ring:
-        if (!_index.First(target, What::Ring)) {
-            missing("ring");
-        }
-        break;
-    case T::None: break;
+        case T::Ring:
+            if (!_index.First(target, What::Ring)) {
+                missing("ring");
+            }
+            break;
+        case T::None:
+            break;
     }
     const auto& panel = _panels[static_cast<std::size_t>(list.entry->order - 1)];
     const bool loopRoom = panel.value("loopData", json::array()).size() == 1;
@@ -401,7 +407,8 @@ void LevelLint::CheckTargets(const LevelIndex::ActionList& list, const json& a, 
         const auto data = a.value("data", std::string());
         if (data != "0" && data != "1") {
             problems.Add(place, fmt::format("ENTER_LOOP needs data \"0\" (walking in) or \"1\" (walking back), "
-                                            "found \"{}\"", data));
+                                            "found \"{}\"",
+                                            data));
         }
     }
     if ((type == 33 || type == 34) && panel.value("id", std::string()).find("game_end_") == std::string::npos) {
@@ -424,8 +431,8 @@ void LevelLint::CheckTeleports(Problems& problems) const {
             continue;
         }
         if (!exits.emplace(*n, &e).second) {
-            problems.Add(e.place, fmt::format("exit number {} is already used by {}; teleports find the first",
-                                              *n, exits[*n]->place));
+            problems.Add(e.place, fmt::format("exit number {} is already used by {}; teleports find the first", *n,
+                                              exits[*n]->place));
         }
     }
     auto exitFor = [&](const LevelIndex::Entry& e, const json& id, const std::string& where) {
@@ -527,7 +534,8 @@ void LevelLint::CheckTriggers(Problems& problems) const {
                             if (const auto* ring = _index.First(base, What::Ring)) {
                                 if (ring->record->value("isNormal", true)) {
                                     problems.Add(e.place, fmt::format("{} waits for \"{}\", but ring \"{}\" is normal "
-                                                                      "and reports its plain name", key, sender, base));
+                                                                      "and reports its plain name",
+                                                                      key, sender, base));
                                 }
                                 sender = base;
                             }
@@ -548,7 +556,8 @@ void LevelLint::CheckTriggers(Problems& problems) const {
                 const auto* b = _index.First(c.get<std::string>(), What::Button);
                 if (!b || b->record->value("tipo", 0) != kNota || !sends(name, 16, c.get<std::string>())) {
                     problems.Add(e.place, fmt::format("melody note \"{}\" is no note button that reports to this "
-                                                      "music trigger", c.get<std::string>()));
+                                                      "music trigger",
+                                                      c.get<std::string>()));
                 }
             }
             if (r.value("conditions", json::array()).empty()) {
@@ -564,7 +573,8 @@ void LevelLint::CheckTriggers(Problems& problems) const {
                 for (const auto& c : set) {
                     if (!sends(name, 15, c.get<std::string>())) {
                         problems.Add(e.place, fmt::format("{} names \"{}\", which never reports to this triple "
-                                                          "trigger", key, c.get<std::string>()));
+                                                          "trigger",
+                                                          key, c.get<std::string>()));
                     }
                 }
             }
@@ -675,7 +685,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
             rotation = rotation || (p.value("id", std::string()) == puzzle && p.value("type", 0) == 0);
         }
         if (!rotation) {
-            problems.Add(d->place, "PUERTA_PUZZLE_PULPO shows the marks of a ROTATION puzzle; puzzleAsociado names none");
+            problems.Add(d->place,
+                         "PUERTA_PUZZLE_PULPO shows the marks of a ROTATION puzzle; puzzleAsociado names none");
         }
     }
     if (const auto* d = _index.First("PUERTA_86", What::Door)) {
@@ -686,8 +697,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
                 const auto pos = s.find("_TRIANG");
                 const auto num = pos == std::string::npos ? std::nullopt : ParseInt(s.erase(pos, 7));
                 if (!num || *num < 1 || *num > 6) {
-                    problems.Add(d->place, fmt::format("{} \"{}\" is no switch NUMBER_TRIANG with a number 1 to 6",
-                                                       key, c.get<std::string>()));
+                    problems.Add(d->place, fmt::format("{} \"{}\" is no switch NUMBER_TRIANG with a number 1 to 6", key,
+                                                       c.get<std::string>()));
                 }
                 ++lights;
             }
@@ -700,7 +711,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
     bool wheel = false;
     for (const auto& list : _index.ActionLists()) {
         for (const auto& a : *list.actions) {
-            wheel = wheel || (a.value("type", 0) == 14 && a.value("target", std::string()).find("rued") != std::string::npos);
+            wheel = wheel ||
+                    (a.value("type", 0) == 14 && a.value("target", std::string()).find("rued") != std::string::npos);
         }
     }
     if (!wheel) {
@@ -713,7 +725,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
     }
     if (fragments != 7) {
         problems.Add(_datafName, fmt::format("{} memory fragments; the interface and the Mnemosyne ending count "
-                                             "seven", fragments));
+                                             "seven",
+                                             fragments));
     }
     // light groups
     for (const char* g : {"LUCES_1", "LUCES_2"}) {
@@ -787,7 +800,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
         for (const auto& a : limits[j].value("actions", json::array())) {
             const int t = a.value("type", 0);
             if (t == 26 && a.value("data", std::string()) == "0") {
-                const auto r = LevelGeometry::LimitRange(161, limits[j].value("posZ", 0.0), limits[j].value("sentido", 0));
+                const auto r =
+                    LevelGeometry::LimitRange(161, limits[j].value("posZ", 0.0), limits[j].value("sentido", 0));
                 enter = enter || (r.hi >= 316.76 && r.lo <= 318.74);
             }
             end = end || t == 27;
@@ -824,7 +838,8 @@ void LevelLint::CheckFixedNames(Problems& problems) const {
     for (const auto& list : _index.ActionLists()) {
         for (const auto& a : *list.actions) {
             if (a.value("type", 0) == 34) {
-                mnemosyne = mnemosyne || _panels[static_cast<std::size_t>(list.entry->order - 1)].value("id", std::string()) == "game_end_2";
+                mnemosyne = mnemosyne || _panels[static_cast<std::size_t>(list.entry->order - 1)].value(
+                                             "id", std::string()) == "game_end_2";
             }
         }
     }
@@ -849,8 +864,14 @@ void LevelLint::CheckCoverage(Problems& problems) const {
             }
         }
     }
-    static const char* const kindNames[] = {"PULSADOR", "INTERRUPTOR", "INTERRUPTOR_LUZ", "LOSETA", "NOTA_MUSICA",
-                                            "ENTRADA_TELETRANSPORTE", "SALIDA_TELETRANSPORTE", "FRAGMENTO"};
+    static const char* const kindNames[] = {"PULSADOR",
+                                            "INTERRUPTOR",
+                                            "INTERRUPTOR_LUZ",
+                                            "LOSETA",
+                                            "NOTA_MUSICA",
+                                            "ENTRADA_TELETRANSPORTE",
+                                            "SALIDA_TELETRANSPORTE",
+                                            "FRAGMENTO"};
     for (int k = 0; k <= 7; ++k) {
         if (!kinds.count(k)) {
             problems.Add(_datafName, fmt::format("no object of kind {}", kindNames[k]));
@@ -953,47 +974,52 @@ void LevelLint::CheckResources(const ResourceManifest& manifest, Problems& probl
     for (const auto& e : _index.Entries()) {
         const auto& r = *e.record;
         switch (e.what) {
-        case What::Button:
-            if (r.value("tipo", 0) == kNota) {
-                const auto extra = json::parse(r.value("extraData", std::string()), nullptr, false);
-                const auto nota = extra.is_object() ? extra.value("nota", std::string()) : std::string();
-                if (!nota.empty()) {
-                    sprite(e.place, "btnotas/" + nota + "_on");
-                    sprite(e.place, "btnotas/" + nota + "_off");
-                    sound(e.place, nota, "note");
+            case What::Button:
+                if (r.value("tipo", 0) == kNota) {
+                    const auto extra = json::parse(r.value("extraData", std::string()), nullptr, false);
+                    const auto nota = extra.is_object() ? extra.value("nota", std::string()) : std::string();
+                    if (!nota.empty()) {
+                        sprite(e.place, "btnotas/" + nota + "_on");
+                        sprite(e.place, "btnotas/" + nota + "_off");
+                        sound(e.place, nota, "note");
+                    }
+                } else {
+                    sprite(e.place, r.value("spriteNormal", std::string()));
+                    sprite(e.place, r.value("spritePulsado", std::string()));
                 }
-            } else {
+                sound(e.place, r.value("audioClipKey", std::string()), "clip key");
+                break;
+            case What::Door:
                 sprite(e.place, r.value("spriteNormal", std::string()));
-                sprite(e.place, r.value("spritePulsado", std::string()));
-            }
-            sound(e.place, r.value("audioClipKey", std::string()), "clip key");
-            break;
-        case What::Door:
-            sprite(e.place, r.value("spriteNormal", std::string()));
-            sprite(e.place, r.value("spriteNormalDos", std::string()));
-            sound(e.place, r.value("audioClipKey", std::string()), "clip key");
-            if (r.value("name", std::string()) == "PUERTA_86") {
-                sprite(e.place, "bolaluz");
-            }
-            if (r.value("name", std::string()) == "PuertaPulpo") {
-                for (const char* s : {"circulo", "cuadrado", "rombo", "triangulo"}) {
-                    sprite(e.place, std::string("aros/simbolos/simbolo_") + s);
+                sprite(e.place, r.value("spriteNormalDos", std::string()));
+                sound(e.place, r.value("audioClipKey", std::string()), "clip key");
+                if (r.value("name", std::string()) == "PUERTA_86") {
+                    sprite(e.place, "bolaluz");
                 }
-            }
-            break;
-        case What::Post:
-            posts = true;
-            sprite(e.place, r.value("spriteBasePalo", std::string()));
-            sound(e.place, r.value("audioClipKey", std::string()), "clip key");
-            break;
-        case What::Ring: sprite(e.place, "aros/" + r.value("name", std::string())); break;
-        case What::Triple:
-            for (const char* key : {"png1", "png2", "png3"}) {
-                sprite(e.place, r.value(key, std::string()));
-            }
-            break;
-        case What::Zone: sound(e.place, r.value("audioClipKey", std::string()), "clip key"); break;
-        default: break;
+                if (r.value("name", std::string()) == "PuertaPulpo") {
+                    for (const char* s : {"circulo", "cuadrado", "rombo", "triangulo"}) {
+                        sprite(e.place, std::string("aros/simbolos/simbolo_") + s);
+                    }
+                }
+                break;
+            case What::Post:
+                posts = true;
+                sprite(e.place, r.value("spriteBasePalo", std::string()));
+                sound(e.place, r.value("audioClipKey", std::string()), "clip key");
+                break;
+            case What::Ring:
+                sprite(e.place, "aros/" + r.value("name", std::string()));
+                break;
+            case What::Triple:
+                for (const char* key : {"png1", "png2", "png3"}) {
+                    sprite(e.place, r.value(key, std::string()));
+                }
+                break;
+            case What::Zone:
+                sound(e.place, r.value("audioClipKey", std::string()), "clip key");
+                break;
+            default:
+                break;
         }
     }
     if (posts) {

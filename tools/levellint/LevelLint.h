@@ -1,25 +1,24 @@
 // LevelLint: every check of the shipped level, its texts and (with a manifest) its resources.
 #pragma once
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
 #include "LevelIndex.h"
 #include "Problems.h"
 #include "ResourceManifest.h"
 #include "TextCatalog.h"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <optional>
-#include <string>
 
 namespace inward::levellint {
 
 class LevelLint {
 public:
     struct Inputs {
-        std::filesystem::path dataf;    // Levels/dataf.json
-        std::filesystem::path datap;    // Levels/datap.json
-        std::filesystem::path texts;    // folder of textos-<code>.xml
+        std::filesystem::path dataf;  // Levels/dataf.json
+        std::filesystem::path datap;  // Levels/datap.json
+        std::filesystem::path texts;  // folder of textos-<code>.xml
         std::optional<std::filesystem::path> manifest;
     };
 

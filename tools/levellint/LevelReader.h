@@ -4,13 +4,12 @@
 // after it can read every record without surprises.
 #pragma once
 
-#include "Problems.h"
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "Problems.h"
 
 namespace inward::levellint {
 

@@ -1,8 +1,8 @@
 #include "ResourceManifest.h"
 
-#include "LevelReader.h"
-
 #include <nlohmann/json.hpp>
+
+#include "LevelReader.h"
 
 namespace inward::levellint {
 

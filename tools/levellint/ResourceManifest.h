@@ -1,11 +1,11 @@
 // ResourceManifest: the asset build's list of resources (build/assets/manifest.json).
 #pragma once
 
-#include "Problems.h"
-
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include "Problems.h"
 
 namespace inward::levellint {
 

@@ -1,9 +1,9 @@
 #include "TextCatalog.h"
 
 #include <fmt/format.h>
-#include <pugixml.hpp>
 
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
@@ -59,8 +59,8 @@ void TextCatalog::LoadText(const std::string& lang, const std::string& xml, cons
         }
         const auto idioma = element.child("idioma");
         if (idioma && std::string(idioma.attribute("lang").value()) != lang) {
-            problems.Add(file, fmt::format("key \"{}\" is marked lang=\"{}\"", key.value(),
-                                           idioma.attribute("lang").value()));
+            problems.Add(
+                file, fmt::format("key \"{}\" is marked lang=\"{}\"", key.value(), idioma.attribute("lang").value()));
         }
         if (!table.emplace(key.value(), inner).second) {
             problems.Add(file, fmt::format("key \"{}\" appears twice; the game keeps the first", key.value()));

@@ -2,12 +2,12 @@
 // every `texto` element, its `key` and its inner text.
 #pragma once
 
-#include "Problems.h"
-
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "Problems.h"
 
 namespace inward::levellint {
 

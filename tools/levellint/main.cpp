@@ -1,10 +1,10 @@
 // levellint: checks the shipped level, its texts and (with a manifest) its resources.
 // Exit status 0 when no problem is found, 1 otherwise, 2 on bad usage.
-#include "LevelLint.h"
-
 #include <iostream>
 #include <map>
 #include <string>
+
+#include "LevelLint.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        const bool known = arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" ||
-                           arg == "--manifest";
+        const bool known =
+            arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" || arg == "--manifest";
         if (!known || i + 1 >= argc) {
             std::cerr << "levellint: " << (known ? "missing value for " : "unknown option ") << arg << '\n' << kUsage;
             return 2;
