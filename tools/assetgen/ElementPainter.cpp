@@ -613,7 +613,7 @@ bool ElementPainter::IsPressedName(const std::string& name) {
         return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
     };
     return ends("_on") || ends("_p") || ends("_pressed") || ends("_encendido") || ends("_activo") ||
-           Has(n, "pulsad") || ends("_lit");
+           ends("_pulsado") || Has(n, "_pulsado_") || ends("_lit");
 }
 
 std::string ElementPainter::KindOf(const std::string& name) {

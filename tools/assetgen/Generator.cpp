@@ -555,8 +555,17 @@ Generator::Entries Generator::Sounds() {
     });
     failures_ += failed.load();
     // Which clip fills which field of the sound manager, and the object-clip dictionary.
-    sink.WriteText("Sonidos/SoundManager", "Sonidos/SoundManager.json", manager.dump(2) + "\n");
-    sink.WriteText("Sonidos/DiccionarioSonidosObjetos", "Sonidos/DiccionarioSonidosObjetos.json", dictionary.dump(2) + "\n");
+    for (const auto& [resource, doc] : {std::pair{std::string("Sonidos/SoundManager"), &manager},
+                                        std::pair{std::string("Sonidos/DiccionarioSonidosObjetos"), &dictionary}}) {
+        const auto text = doc->dump(2) + "\n";
+        const auto key = Hex64(HashText(text));
+        if (!cache.Restore(resource, key, sink)) {
+            AssetSink item(opt_.out);
+            item.WriteText(resource, resource + ".json", text);
+            cache.Record(resource, key, item);
+            sink.Restore(item.Entries());
+        }
+    }
     spdlog::info("assetgen: sounds: {} built, {} unchanged", cache.Built(), cache.Reused());
     cache.Save();
     return sink.Entries();

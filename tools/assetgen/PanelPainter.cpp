@@ -93,6 +93,12 @@ public:
         seed_ = static_cast<uint32_t>(HashText(PanelPainter::AreaName(spec.area)) & 0xffffffffu) +
                 static_cast<uint32_t>(PanelPainter::VariantOf(spec)) * 7919u;
         panelSeed_ = static_cast<uint32_t>(HashText(spec.id) & 0xffffffffu);
+        // Variants of an area differ in the tint of their walls and floor as well as their lamps.
+        const int variant = PanelPainter::VariantOf(spec);
+        const Rgb tint = variant == 1 ? Rgb{1.07, 1.0, 0.92} : (variant == 2 ? Rgb{0.93, 0.98, 1.07} : Rgb{1, 1, 1});
+        for (Rgb* c : {&pal_.floorA, &pal_.floorB, &pal_.wallA, &pal_.wallB}) {
+            *c = {c->r * tint.r, c->g * tint.g, c->b * tint.b};
+        }
         Rng rng(seed_);
         const bool dark = spec.area == Area::LoopDark;
         const int lamps = dark ? 1 : 2;
@@ -521,6 +527,48 @@ private:
         cairo_restore(cr);
     }
 
+    // A rug on the floor: a per-panel mark that is easy to see.
+    void Rug(cairo_t* cr, double d, double halfU, const Rgb& c) const {
+        const auto m = DecalFrame(Face::Floor, 0, d, halfU, 0.35);
+        cairo_save(cr);
+        cairo_transform(cr, &m);
+        cairo_rectangle(cr, -1, -1, 2, 2);
+        SetColor(cr, c, 0.9);
+        cairo_fill(cr);
+        cairo_rectangle(cr, -0.85, -0.85, 1.7, 1.7);
+        cairo_set_line_width(cr, 0.08);
+        SetColor(cr, Mix(c, Hex(0xffffff), 0.45), 0.9);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -0.6, 0);
+        cairo_line_to(cr, 0, -0.6);
+        cairo_line_to(cr, 0.6, 0);
+        cairo_line_to(cr, 0, 0.6);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+
+    // A wall lamp with its pool of light.
+    void Sconce(cairo_t* cr, Face f, double d) const {
+        double sx, sy;
+        Project(f, 0.45, d, sx, sy);
+        const double r = 12.0 / d * ppu_ * 0.22;
+        auto* g = cairo_pattern_create_radial(sx, sy, 0, sx, sy, r);
+        cairo_pattern_add_color_stop_rgba(g, 0, pal_.lamp.r, pal_.lamp.g, pal_.lamp.b, 0.5);
+        cairo_pattern_add_color_stop_rgba(g, 1, pal_.lamp.r, pal_.lamp.g, pal_.lamp.b, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, sx, sy, r, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        const auto m = DecalFrame(f, 0.45, d, 0.05, 0.03);
+        cairo_save(cr);
+        cairo_transform(cr, &m);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        SetColor(cr, Mix(pal_.lamp, Hex(0xffffff), 0.5));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
     // Spokes round the opening: this panel turns like a wheel.
     void Wheel(cairo_t* cr) const {
         const double c = size_ / 2.0;
@@ -554,6 +602,13 @@ private:
         for (int i = 0; i < stains; ++i) {
             const Face f = static_cast<Face>(rng.Int(0, 3));
             Stain(cr, f, rng.Range(-0.7, 0.7), rng.Range(1.2, 3.2), rng.Range(0.05, 0.14), rng.Range(0.12, 0.3));
+        }
+        if (spec_.order > 0 && rng.Uniform() < 0.6) {
+            const Rgb rug = Mix(pal_.accent, Rng(panelSeed_).Uniform() < 0.5 ? pal_.floorA : Hex(0x802030), rng.Uniform() * 0.6);
+            Rug(cr, rng.Range(1.35, 2.4), rng.Range(0.3, 0.55), rug);
+        }
+        if (spec_.order > 0 && spec_.area != Area::LoopDark && rng.Uniform() < 0.5) {
+            Sconce(cr, rng.Uniform() < 0.5 ? Face::Left : Face::Right, rng.Range(1.3, 2.2));
         }
         switch (spec_.area) {
         case Area::Start:

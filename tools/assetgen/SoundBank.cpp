@@ -504,7 +504,7 @@ Audio SoundBank::Heartbeat(int bpm) {
 Audio SoundBank::Note(double frequency, uint64_t seed) {
     Audio a(1.8, 1, false);
     Synth::Pluck(a, 0, frequency, 1.6, 0.6, 0, seed);
-    Synth::Bell(a, 0, frequency, 1.5, 0.25, 0);
+    Synth::Bell(a, 0, frequency, 1.5, 0.25, 0, 2.0);
     Synth::Reverb(a, 0.5, 0.25);
     return Finish(a, 0.75);
 }

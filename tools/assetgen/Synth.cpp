@@ -166,15 +166,15 @@ void Synth::Pluck(Audio& out, double t, double freq, double length, double level
     }
 }
 
-void Synth::Bell(Audio& out, double t, double freq, double length, double level, double pan) {
+void Synth::Bell(Audio& out, double t, double freq, double length, double level, double pan, double ratio) {
     const int64_t start = FrameOf(t);
     const int64_t n = FrameOf(length);
     for (int64_t i = 0; i < n; ++i) {
         const double tt = static_cast<double>(i) / kSampleRate;
         const double decay = std::exp(-tt * 4.5 / length);
         const double index = 2.2 * std::exp(-tt * 6 / length);
-        const double mod = index * std::sin(2 * kPi * freq * 3.5 * tt);
-        const double s = std::sin(2 * kPi * freq * tt + mod) * decay + 0.25 * std::sin(2 * kPi * freq * 2.01 * tt) * decay * decay;
+        const double mod = index * std::sin(2 * kPi * freq * ratio * tt);
+        const double s = std::sin(2 * kPi * freq * tt + mod) * decay + 0.25 * std::sin(2 * kPi * freq * (ratio == 3.5 ? 2.01 : 2.0) * tt) * decay * decay;
         out.Add(start + i, static_cast<float>(s * level * Env(tt, length, 0.003, 0.05)), static_cast<float>(pan));
     }
 }

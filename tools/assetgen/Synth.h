@@ -39,7 +39,8 @@ public:
     // Instruments: write into out starting at time t (seconds) with the given length and level.
     static void Pad(Audio& out, double t, double freq, double length, double level, double pan, double brightness);
     static void Pluck(Audio& out, double t, double freq, double length, double level, double pan, uint64_t seed);
-    static void Bell(Audio& out, double t, double freq, double length, double level, double pan);
+    // FM bell; a whole-number ratio keeps the partials harmonic (a clear pitch), 3.5 rings like metal.
+    static void Bell(Audio& out, double t, double freq, double length, double level, double pan, double ratio = 3.5);
     static void Bass(Audio& out, double t, double freq, double length, double level);
     static void Kick(Audio& out, double t, double level);
     static void Hat(Audio& out, double t, double level, uint64_t seed);
