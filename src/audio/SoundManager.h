@@ -17,16 +17,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routines.h"
 #include "engine/tween/Tweener.h"
+#include "toolkit/DiccionarioSonidosObjetos.h"
 
 namespace engine {
 class GameObject;
 class Text;
 class Resources;
 }  // namespace engine
-
-namespace Quillfen {
-class DiccionarioSonidosObjetos;
-}
 
 class AplicacionSonido;
 class BotonSonido;

@@ -117,19 +117,25 @@ float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
     label->setText(subtitle);
     group->setAlpha(0.0f);
     m->text = label;
-    tweener().Fade(*group, 1.0f, 0.2f).SetUnscaled().OnComplete([m, clip, length, path, line = Ref<engine::Text>(label)] {
-        m->sourceVocesOff->PlayOneShot(clip);
-        m->delayCallPlayVoiceOff = After(length, [m, path, line] {
+    // The callbacks look the manager up again: it may be gone by the time they run.
+    tweener().Fade(*group, 1.0f, 0.2f).SetUnscaled().OnComplete([clip, length, path, line = Ref<engine::Text>(label)] {
+        SoundManager* sm = instance;
+        if (!sm) return;
+        sm->sourceVocesOff->PlayOneShot(clip);
+        sm->delayCallPlayVoiceOff = After(length, [path, line] {
+            SoundManager* at = instance;
             engine::Text* shown = line.get();
-            if (!shown || m->text.get() != shown) return;
+            if (!at || !shown || at->text.get() != shown) return;
             auto* g = shown->gameObject().GetComponent<engine::CanvasGroup>();
-            tweener().Fade(*g, 0.0f, 0.2f).SetUnscaled().OnComplete([m, path, line] {
+            tweener().Fade(*g, 0.0f, 0.2f).SetUnscaled().OnComplete([path, line] {
+                SoundManager* end = instance;
+                if (!end) return;
                 if (engine::Text* t = line.get()) {
-                    if (m->text.get() == t) m->text = nullptr;
-                    m->scene().Destroy(&t->gameObject());
+                    if (end->text.get() == t) end->text = nullptr;
+                    end->scene().Destroy(&t->gameObject());
                 }
-                m->delayCallPlayVoiceOff = {};
-                m->scene().engine().Use<engine::Resources>().Release(path);
+                end->delayCallPlayVoiceOff = {};
+                end->scene().engine().Use<engine::Resources>().Release(path);
             });
         });
     });

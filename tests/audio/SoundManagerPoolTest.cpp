@@ -112,3 +112,32 @@ TEST_F(SoundManagerTest, WithoutAManagerEveryOperationDoesNothing) {
     SoundManager::InitGame();
     Frames(5);
 }
+
+TEST_F(SoundManagerTest, ObjectClipsComeFromTheDictionaryByKey) {
+    EXPECT_EQ(SoundManager::SonidosObjetos(), nullptr);  // none authored yet
+    manager->_SonidosObjetos = std::make_shared<Quillfen::DiccionarioSonidosObjetos>();
+    manager->_SonidosObjetos->Set("puerta_madera", manager->sonidoPuertaMaderaOpen);
+    auto* clips = SoundManager::SonidosObjetos();
+    ASSERT_EQ(clips, manager->_SonidosObjetos.get());
+    EXPECT_EQ(Must(clips).getAudioIfExists("puerta_madera"), manager->sonidoPuertaMaderaOpen);
+    EXPECT_EQ(Must(clips).getAudioIfExists("no_such_key"), nullptr);
+}
+
+TEST_F(SoundManagerTest, LoadClipsFillsTheFieldsByNameAndLeavesMissingOnesEmpty) {
+    std::filesystem::create_directories(dir / "Sonidos");
+    ASSERT_TRUE(audiotest::Tone(440.0f, 0.2f)->Save(dir / "Sonidos" / "sonidoCogerItem.ogg"));
+    ASSERT_TRUE(audiotest::Tone(440.0f, 0.4f)->Save(dir / "Sonidos" / "respirar.wav"));
+    ASSERT_TRUE(audiotest::Tone(440.0f, 0.3f)->Save(dir / "Sonidos" / "sonidoFlashBack.wav"));
+    manager->LoadClips(engine.Use<engine::Resources>(), "Sonidos/");
+    ASSERT_NE(manager->sonidoCogerItem, nullptr);
+    EXPECT_NEAR(manager->sonidoCogerItem->length(), 0.2f, 0.01f);
+    ASSERT_NE(manager->sourceRespirar->clip(), nullptr);
+    EXPECT_NEAR(manager->sourceRespirar->clip()->length(), 0.4f, 0.01f);
+    EXPECT_EQ(manager->sonidoFlashBack.size(), 1u);
+    EXPECT_EQ(manager->sonidoPuzzleWin, nullptr);
+    EXPECT_EQ(manager->sourceShepardLoop->clip(), nullptr);
+    // Nothing to play is no fault.
+    SoundManager::OnSecuencia(3, 0);
+    SoundManager::OnTeletransporte(0);
+    EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 0u);
+}
