@@ -3,8 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
 
 // Private copies: other libraries of the game may carry their own stb implementation.
@@ -55,6 +59,7 @@ bool ImageFile::SavePng(const Texture& texture, const std::filesystem::path& fil
 }
 
 void ImageFile::RegisterLoaders(Resources& resources) {
+    SpriteSheet::RegisterLoader(resources);
     resources.RegisterLoader<Texture>({".png", ".jpg"}, [](const std::filesystem::path& f, const std::string&) { return Load(f); });
     resources.RegisterLoader<Sprite>({".png", ".jpg"}, [&resources](const std::filesystem::path&, const std::string& path) {
         auto texture = resources.Load<Texture>(path);
@@ -63,6 +68,18 @@ void ImageFile::RegisterLoaders(Resources& resources) {
         sprite->name = path;
         sprite->texture = texture;
         sprite->rect = glm::vec4(0, 0, texture->width(), texture->height());
+        // The asset build writes "<path>.sprite.json" beside the picture: scale and pivot.
+        if (auto meta = resources.Resolve(path + ".sprite", {".json"})) {
+            std::ifstream in(*meta);
+            const auto json = nlohmann::json::parse(in, nullptr, false);
+            if (json.is_object()) {
+                sprite->pixelsPerUnit = json.value("pixelsPerUnit", sprite->pixelsPerUnit);
+                if (json.contains("pivot") && json["pivot"].is_array() && json["pivot"].size() == 2)
+                    sprite->pivot = {json["pivot"][0].get<float>(), json["pivot"][1].get<float>()};
+            } else {
+                spdlog::warn("Sprite metadata {} is not JSON; using the defaults", meta->string());
+            }
+        }
         return sprite;
     });
 }

@@ -84,6 +84,30 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::Torus(float radius, float tube, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "ring";
+    segments = std::max(3, segments);
+    const int sides = 12;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / float(segments);
+        const glm::vec3 centre(std::cos(a) * radius, std::sin(a) * radius, 0.0f);
+        const glm::vec3 out(std::cos(a), std::sin(a), 0.0f);
+        for (int k = 0; k <= sides; ++k) {
+            const float b = glm::two_pi<float>() * float(k) / float(sides);
+            const glm::vec3 n = out * std::cos(b) + glm::vec3(0, 0, 1) * std::sin(b);
+            mesh->vertices.push_back({centre + n * tube, n});
+        }
+    }
+    const auto row = std::uint32_t(sides + 1);
+    for (int s = 0; s < segments; ++s)
+        for (int k = 0; k < sides; ++k) {
+            const std::uint32_t a = std::uint32_t(s) * row + std::uint32_t(k), b = a + row;
+            mesh->indices.insert(mesh->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    return mesh;
+}
+
 float Mesh::Raycast(const glm::vec3& origin, const glm::vec3& direction) const {
     float best = -1.0f;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

@@ -11,6 +11,9 @@
 #include "engine/render/Picker.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Prefab.h"
+#include "engine/render/Animator.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 
@@ -115,41 +118,124 @@ TEST(Picker, ReturnsEveryHitNearestFirstWithinRange) {
     EXPECT_NEAR(ray.origin.x, 0.0f, 1e-4f);
 }
 
-TEST(Prefab, BuildsATreeAndRejectsBrokenData) {
+TEST(Prefab, BuildsTheAssetBuildsTemplates) {
     Engine engine;
-    const auto good = nlohmann::json::parse(R"({
-        "name": "rotor", "position": [1, 2, 3], "rotation": [0, 0, 90],
-        "children": [
-          {"name": "bola_1", "position": [0, 1, 0], "mesh": {"shape": "sphere", "radius": 0.3},
-           "material": {"color": [1, 0, 0]}, "pick": "sphere"},
-          {"name": "palo", "mesh": {"shape": "cylinder", "radius": 0.05, "height": 2}, "scale": 2,
-           "material": {"color": [0.2, 0.2, 0.2, 1], "lit": false}, "active": false}
-        ]})");
-    GameObject* root = Prefab::Instantiate(engine.scene(), good);
+    // As the asset build writes a rotation puzzle's model: named layer, quaternions, unit meshes
+    // scaled, materials by name, hit shapes, and keys for the game.
+    const auto model = nlohmann::json::parse(R"({
+        "name": "rotor", "layer": "PUZZLES", "localPosition": {"x": 0, "y": 0, "z": 6},
+        "localEulerAngles": {"x": 0, "y": 0, "z": 45},
+        "localRotation": {"x": 0, "y": 0, "z": 0.7071068, "w": 0.7071068},
+        "children": [{"name": "grupo", "children": [
+          {"name": "Sphere.000", "mesh": "sphere", "localPosition": {"x": 0, "y": 1, "z": 0},
+           "localScale": {"x": 0.32, "y": 0.32, "z": 0.32}, "material": "materialBolaBien",
+           "collider": {"type": "sphere", "radius": 0.5}, "behaviour": "Bola"},
+          {"name": "Cylinder.000", "mesh": "cylinder", "material": "materialPaloMal", "active": false},
+          {"name": "MAGNET_1", "mesh": "ring", "tag": "MAGNET", "trigger": {"type": "sphere", "radius": 0.14}}
+        ]}]})");
+    std::unordered_map<std::string, Material> materials;
+    materials["materialBolaBien"].color = {0.42f, 0.78f, 1.0f, 1.0f};
+    std::vector<std::string> seen;
+    PrefabOptions options;
+    options.materials = &materials;
+    options.onObject = [&](GameObject& o, const nlohmann::json& j) {
+        if (j.contains("behaviour") || j.contains("tag")) seen.push_back(o.name());
+    };
+    GameObject* root = Prefab::Instantiate(engine.scene(), model, nullptr, options);
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->name(), "rotor");
-    EXPECT_NEAR(root->transform().localEulerAngles().z, 90.0f, 1e-3f);
-    GameObject* ball = root->Find("bola_1");
+    EXPECT_EQ(root->layer(), RenderLayers::kPuzzles);
+    EXPECT_NEAR(root->transform().localEulerAngles().z, 90.0f, 1e-3f) << "the quaternion wins over the Euler angles";
+    GameObject* ball = root->Find("grupo/Sphere.000");
     ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->layer(), RenderLayers::kPuzzles) << "children take their parent's layer";
     auto* ballRenderer = ball->GetComponent<MeshRenderer>();
     auto* ballShape = ball->GetComponent<PickShape>();
     ASSERT_TRUE(ballRenderer && ballShape);
-    EXPECT_EQ(ballRenderer->material().color, glm::vec4(1, 0, 0, 1));
-    EXPECT_FLOAT_EQ(ballShape->radius, 0.3f);
-    // The child's world position follows the turned parent: local (0, 1) turns to (-1, 0).
-    EXPECT_NEAR(ball->transform().position().x, 0.0f, 1e-4f);
-    EXPECT_NEAR(ball->transform().position().y, 2.0f, 1e-4f);
-    GameObject* stick = root->Find("palo");
+    EXPECT_EQ(ballRenderer->material().color, glm::vec4(0.42f, 0.78f, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(ballShape->radius, 0.5f);
+    // Local (0, 1) turned a quarter about z lands at world (-1, 0), 6 units deep.
+    EXPECT_NEAR(ball->transform().position().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(ball->transform().position().z, 6.0f, 1e-4f);
+    GameObject* stick = root->Find("grupo/Cylinder.000");
     ASSERT_TRUE(stick);
     EXPECT_FALSE(stick->activeSelf());
     auto* stickRenderer = stick->GetComponent<MeshRenderer>();
     ASSERT_TRUE(stickRenderer);
-    EXPECT_FALSE(stickRenderer->material().lit);
-    EXPECT_EQ(stick->transform().localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(stickRenderer->material().color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f)) << "an unknown material draws grey";
+    EXPECT_EQ(seen, (std::vector<std::string>{"Sphere.000", "MAGNET_1"}));
 
+    // Picking the ball through a camera in front of it.
+    auto& cam = engine.scene().CreateGameObject("camera");
+    cam.transform().setLocalPosition({0, 0, -10});
+    cam.setLayer(0);
+    auto& camera = cam.AddComponent<Camera>();
+    const glm::vec2 screen(1000, 1000);
+    // World (-1, 0) on a square screen of size 5 is pixel (400, 500).
+    auto hits = Picker::Pick(engine.scene(), camera, {400, 500}, screen);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object, ball);
+    EXPECT_NEAR(hits[0].distance, 16.0f - 0.16f, 1e-3f) << "radius 0.5 scaled by 0.32";
+}
+
+TEST(Prefab, RejectsBrokenTemplatesWithoutLeavingHalfOfThem) {
+    Engine engine;
     const std::size_t before = engine.scene().roots().size();
-    const auto bad = nlohmann::json::parse(R"({"name": "x", "children": [{"name": "y", "mesh": {"shape": "torus"}}]})");
-    EXPECT_EQ(Prefab::Instantiate(engine.scene(), bad), nullptr);
-    EXPECT_EQ(engine.scene().roots().size(), before) << "nothing half-built is left";
-    EXPECT_EQ(Prefab::Instantiate(engine.scene(), nlohmann::json::parse("[1, 2]")), nullptr);
+    const char* broken[] = {
+        R"({"name": "x", "children": [{"name": "y", "mesh": "torus"}]})",
+        R"({"name": "x", "layer": "NOSUCHLAYER"})",
+        R"({"name": "x", "children": [{"name": "y", "collider": {"type": "capsule"}}]})",
+        R"({"name": "x", "localPosition": "here"})",
+        R"([1, 2])",
+    };
+    for (const char* text : broken) {
+        EXPECT_EQ(Prefab::Instantiate(engine.scene(), nlohmann::json::parse(text)), nullptr) << text;
+        EXPECT_EQ(engine.scene().roots().size(), before) << text;
+    }
+}
+
+TEST(SpriteSheet, LoadsTheAssetBuildsMetadataAndAnimates) {
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_sheet_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Fx");
+    Texture picture(64, 32);
+    ASSERT_TRUE(ImageFile::SavePng(picture, dir / "Fx" / "flash.png"));
+    std::ofstream(dir / "Fx" / "flash.sprite.json") << R"({"texture": "Fx/flash", "pixelsPerUnit": 32, "pivot": [0.5, 0],
+        "frameWidth": 32, "frameHeight": 32, "frames": [[0, 0, 32, 32], [32, 0, 32, 32]],
+        "clips": [{"name": "pulse", "frames": [0, 1, 0, 1], "frameDuration": 0.1, "loop": false,
+                   "events": [{"frame": 1, "function": "OnPaso"}, {"frame": 3, "function": "OnComplete", "intParameter": 7}]},
+                  {"name": "idle", "frames": [1], "frameDuration": 1, "loop": true, "events": []}]})";
+    Engine engine;
+    auto& resources = engine.Use<Resources>();
+    resources.setRoot(dir);
+    ImageFile::RegisterLoaders(resources);
+
+    auto sprite = resources.Load<Sprite>("Fx/flash");
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 32.0f) << "from the sidecar";
+    EXPECT_EQ(sprite->pivot, glm::vec2(0.5f, 0.0f));
+    auto sheet = resources.Load<SpriteSheet>("Fx/flash.sprite");
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->sprites().size(), 2u);
+    EXPECT_EQ(sheet->sprites()[1]->rect, glm::vec4(32, 0, 32, 32));
+
+    auto& o = engine.scene().CreateGameObject("fx");
+    auto& renderer = o.AddComponent<SpriteRenderer>();
+    auto& animator = o.AddComponent<Animator>();
+    animator.setSheet(sheet);
+    std::vector<std::string> events;
+    animator.onEvent = [&](const std::string& f, int p) { events.push_back(f + " " + std::to_string(p)); };
+    EXPECT_FALSE(animator.Play("missing"));
+    ASSERT_TRUE(animator.Play("pulse"));
+    EXPECT_EQ(renderer.sprite(), sheet->sprites()[0]);
+    animator.Advance(0.15f);
+    EXPECT_EQ(renderer.sprite(), sheet->sprites()[1]);
+    EXPECT_EQ(events, std::vector<std::string>{"OnPaso 0"});
+    animator.Advance(1.0f);  // far past the end of a clip that does not loop
+    EXPECT_EQ(events, (std::vector<std::string>{"OnPaso 0", "OnComplete 7"}));
+    EXPECT_TRUE(animator.finished());
+    EXPECT_EQ(renderer.sprite(), sheet->sprites()[1]) << "it rests on its last frame";
+
+    std::ofstream(dir / "Fx" / "bad.sprite.json") << R"({"texture": "Fx/flash", "frames": [[0, 0, 32, 32]],
+        "clips": [{"name": "c", "frames": [0, 5]}]})";
+    EXPECT_FALSE(resources.Load<SpriteSheet>("Fx/bad.sprite")) << "a clip naming a missing frame";
+    std::filesystem::remove_all(dir);
 }
