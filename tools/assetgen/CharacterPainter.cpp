@@ -279,8 +279,9 @@ Pose PoseOf(const StateSpec& s, int i) {
             p.crouch = 0.5 + 0.25 * i;
         } else if (i < kJumpLanding) {
             const double air = static_cast<double>(i - kJumpTakeOff + 1) / (kJumpLanding - kJumpTakeOff + 1);
-            p.lift = 46 * std::sin(air * kPi);
-            p.stepL = p.stepR = 0.6 * std::sin(air * kPi);
+            // The frame keeps the head in view: the body rises a little and the legs tuck up.
+            p.lift = 10 * std::sin(air * kPi);
+            p.stepL = p.stepR = 0.95 * std::sin(air * kPi);
             p.swing = -0.8 * std::sin(air * kPi);
         } else {
             p.crouch = i == kJumpLanding ? 0.8 : (i == kJumpLanding + 1 ? 0.4 : 0.1);
@@ -304,13 +305,13 @@ Pose PoseOf(const StateSpec& s, int i) {
     case Motion::TeleIn:
         p.alpha = 1 - Ease(t);
         p.squeeze = 1 - 0.8 * Ease(t);
-        p.lift = 20 * Ease(t);
+        p.lift = 9 * Ease(t);
         p.sparkle = std::sin(t * kPi) + 0.05;
         break;
     case Motion::TeleOut:
         p.alpha = Ease(t);
         p.squeeze = 0.2 + 0.8 * Ease(t);
-        p.lift = 20 * (1 - Ease(t));
+        p.lift = 9 * (1 - Ease(t));
         p.sparkle = std::sin(t * kPi) + 0.05;
         break;
     }
