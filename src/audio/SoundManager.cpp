@@ -732,6 +732,7 @@ void SoundManager::ResetAll() {
     m->DestroySubtitle();
     m->delayCallPlayVoiceOff.Kill();
     m->delayCallPlayVoiceOff = {};
+    m->EndVoiceEffects();
     m->_keepLatidos = false;
 
     if (engine::GameObject* pool = poolParent.get()) {

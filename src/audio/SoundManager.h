@@ -159,6 +159,8 @@ private:
     // The platform's generator (footsteps, breathing).
     static float RandomRange(float min, float max);
     void SetMixer(const char* name, float value);
+    // "SFX1" and "LOWPASS" off: a line ended with no other line after it, or was stopped.
+    void EndVoiceEffects();
     void DestroySubtitle();
     engine::GameObject& MakeSubtitle();
     void StartFollowUp(int voice, float length);

@@ -135,6 +135,7 @@ float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
                     end->scene().Destroy(&t->gameObject());
                 }
                 end->delayCallPlayVoiceOff = {};
+                end->EndVoiceEffects();
                 end->scene().engine().Use<engine::Resources>().Release(path);
             });
         });
@@ -198,6 +199,13 @@ void SoundManager::CancelCurrentVoiceOff() {
     m->sourceVocesOff->Stop();
     m->delayCallPlayVoiceOff.Kill();
     m->delayCallPlayVoiceOff = {};
+    m->EndVoiceEffects();
+}
+
+void SoundManager::EndVoiceEffects() {
+    // The low-pass and the voice effect belong to the line: they end with it, not with the next line.
+    SetMixer("SFX1", engine::AudioMixer::kSilenceDb);
+    SetMixer("LOWPASS", engine::AudioMixer::kSilenceDb);
 }
 
 void SoundManager::CancelVoiceOff26Repeat(bool stopcurrent) {

@@ -16,6 +16,8 @@ protected:
         return out;
     }
     static double Level(const std::vector<float>& s) { return std::hypot(Rms(s, 0), Rms(s, 1)); }
+    // Level of the 8 kHz test tone alone (the narrator's own sound is elsewhere in the spectrum).
+    static double High(const std::vector<float>& s) { return audiotest::ToneLevel(s, 8000.0f); }
     // The settings screen's volume (0-100) in decibels, as the application sets "MasterVolume".
     static float MasterDb(int volume) { return volume < 10 ? -80.0f : (1.0f - float(volume) / 100.0f) * -40.0f; }
 };
@@ -65,14 +67,19 @@ TEST_F(SoundManagerMix, AnObjectLeftOfTheCharacterIsHeardInTheLeftChannel) {
 }
 
 TEST_F(SoundManagerMix, NarratorLinesOfTheListCutTheHighsOfEffectsWhileTheyPlay) {
-    Voice(14, 1, 0.5f);
+    Voice(28, 1, 0.5f);  // of the list, and followed by nothing
     Voice(1, 1, 0.5f);
     manager->sourceEfectos->setClip(audiotest::Tone(8000.0f, 2.0f));
     manager->sourceEfectos->setLoop(true);
     manager->sourceEfectos->Play();
-    const double open = Level(Listen(0.2f));
-    SoundManager::PlayVoiceOff(14);
-    EXPECT_LT(Level(Listen(0.2f)) / open, 0.2);
+    const double open = High(Listen(0.2f));
+    SoundManager::PlayVoiceOff(28);
+    EXPECT_LT(High(Listen(0.2f)) / open, 0.2);
     SoundManager::PlayVoiceOff(1);
-    EXPECT_NEAR(Level(Listen(0.2f)) / open, 1.0, 0.05);
+    EXPECT_NEAR(High(Listen(0.2f)) / open, 1.0, 0.05);
+    // The filter lasts as long as the line, then the highs come back.
+    SoundManager::PlayVoiceOff(28);
+    EXPECT_LT(High(Listen(0.2f)) / open, 0.2);
+    Seconds(1.0);  // 0.2 s in, 0.5 s of voice, 0.2 s out
+    EXPECT_NEAR(High(Listen(0.2f)) / open, 1.0, 0.05);
 }

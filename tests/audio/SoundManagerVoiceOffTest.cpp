@@ -92,12 +92,22 @@ TEST_F(VoiceOff, LineFourteenTakesTheControlsAndChainsFifteenAndSixteenBackToBac
     EXPECT_EQ(personaja.disableCalls, 1);
     EXPECT_FLOAT_EQ(Mixer("SFX1"), 1.0f);
     EXPECT_FLOAT_EQ(Mixer("LOWPASS"), 1.0f);
-    Run(6.0);
+    bool droppedMidChain = false;
+    for (int i = 0; i < 60 * 4; ++i) {  // 14, 15 and most of 16
+        Frames(1);
+        Collect();
+        droppedMidChain = droppedMidChain || Mixer("LOWPASS") < 0.0f;
+    }
+    EXPECT_FALSE(droppedMidChain);
+    Run(2.0);
     const double t14 = StartOf(14);
     EXPECT_NEAR(StartOf(15) - t14, 1.25, 2 * kFrame);
     EXPECT_NEAR(StartOf(16) - StartOf(15), 0.75, 2 * kFrame);
     ASSERT_EQ(escenario.enableGameTimes.size(), 1u);
     EXPECT_NEAR(escenario.enableGameTimes[0] - StartOf(16), 2.25, 2 * kFrame);
+    // The low-pass and voice effect lasted through the chain and ended with line 16.
+    EXPECT_FLOAT_EQ(Mixer("SFX1"), -80.0f);
+    EXPECT_FLOAT_EQ(Mixer("LOWPASS"), -80.0f);
     // Lines that do not take the controls leave the character alone.
     EXPECT_EQ(personaja.quietoCalls, 1);
     // Only one subtitle at a time, and none once the chain is over.
