@@ -1,6 +1,7 @@
 // The whole generator on the fixture level: the manifest's form, names from the level made,
 // unsafe names refused, the same bytes on every run, and only changed items rebuilt.
 #include "Generator.h"
+#include "OggWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,16 @@ TEST_F(GeneratorRun, FixtureBuildHasEveryNamedResourceInTheManifest) {
           "Puzzles/Rotation/puzzle_enredo", "Prefabs/Autor", "Levels/dataf", "Textos/textos-en", "Video/intro"}) {
         EXPECT_TRUE(r.contains(res)) << res;
     }
+    // The two takes of a line differ in pace: the second is slower.
+    const auto length = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto a = OggWriter::Decode(bytes);
+        return a ? a->Seconds() : 0.0;
+    };
+    const double take1 = length(root_ / "a/assets/Voces/5_1.ogg"), take2 = length(root_ / "a/assets/Voces/5_2.ogg");
+    EXPECT_GT(take1, 1.0);
+    EXPECT_GT(take2, take1 * 1.03);
     // No voice for a line without text, and no rotation model for other puzzle kinds.
     EXPECT_FALSE(r.contains("Voces/2_1"));
     EXPECT_FALSE(r.contains("Puzzles/Rotation/puzzle_lineas"));

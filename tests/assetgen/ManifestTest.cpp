@@ -125,7 +125,10 @@ TEST_F(RealBuild, EveryNamedResourceIsInTheManifestAndOnDisk) {
 
 TEST_F(RealBuild, EveryPanelPictureFramesTheNextAtAQuarterOfItsSize) {
     int checked = 0;
-    for (const auto& p : level_.pictures) {
+    auto pictures = level_.pictures;
+    pictures.insert("escenario_final");
+    pictures.insert("escenario_final_oscuro");
+    for (const auto& p : pictures) {
         const auto path = kAssets / ("Escenarios/" + p + ".png");
         int w = 0, h = 0, n = 0;
         unsigned char* px = stbi_load(path.string().c_str(), &w, &h, &n, 4);

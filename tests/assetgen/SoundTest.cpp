@@ -81,7 +81,14 @@ void ExpectSeamless(const Audio& a, const std::string& name) {
 
 TEST(SoundBank, MusicLoopsRepeatWithoutAClick) {
     for (const auto& m : SoundBank::Music()) {
-        ExpectSeamless(SoundBank::MusicLoop(m.name), m.name);
+        const Audio a = SoundBank::MusicLoop(m.name);
+        ExpectSeamless(a, m.name);
+        // Still seamless after the Vorbis round trip, with not one sample gained or lost.
+        auto back = OggWriter::Decode(OggWriter::Encode(a));
+        ASSERT_TRUE(back) << m.name;
+        EXPECT_EQ(back->Frames(), a.Frames()) << m.name;
+        back->loop = true;
+        ExpectSeamless(*back, m.name + " (decoded)");
     }
     for (const char* f : {"loopBlanca", "loopNegra", "shepardLoop", "shepardStatic", "respirar", "sonidoLoopBolaAzul"}) {
         ExpectSeamless(SoundBank::ManagerClip(f), f);
