@@ -23,6 +23,31 @@ bool Animator::Play(const std::string& state) {
     return true;
 }
 
+void Animator::AddTransition(const std::string& from, const std::string& to, const std::string& parameter, bool value) {
+    transitions_.push_back({from, to, parameter, value});
+}
+
+void Animator::SetBool(const std::string& parameter, bool value) {
+    bool found = false;
+    for (auto& [name, v] : bools_)
+        if (name == parameter) {
+            v = value;
+            found = true;
+        }
+    if (!found) bools_.emplace_back(parameter, value);
+    for (const Transition& t : transitions_)
+        if (t.parameter == parameter && t.value == value && (t.from.empty() || t.from == state_) && t.to != state_) {
+            Play(t.to);
+            break;
+        }
+}
+
+bool Animator::GetBool(const std::string& parameter) const {
+    for (const auto& [name, v] : bools_)
+        if (name == parameter) return v;
+    return false;
+}
+
 float Animator::normalizedTime() const { return clip_ ? time_ / clip_->length() : 0.0f; }
 
 bool Animator::finished() const { return clip_ && !clip_->loop && time_ >= clip_->length(); }

@@ -26,6 +26,13 @@ public:
     bool finished() const;
     float speed = 1.0f;
 
+    // Parameters and the transitions they drive: when a bool parameter takes a value, a transition
+    // from the current state (or from any state, with an empty from) with that condition plays its
+    // target state.
+    void AddTransition(const std::string& from, const std::string& to, const std::string& parameter, bool value);
+    void SetBool(const std::string& parameter, bool value);
+    bool GetBool(const std::string& parameter) const;
+
     // Clip events: the function name and its integer parameter (0 when it has none).
     std::function<void(const std::string& function, int intParameter)> onEvent;
 
@@ -36,6 +43,12 @@ public:
 private:
     void Show();
 
+    struct Transition {
+        std::string from, to, parameter;
+        bool value;
+    };
+    std::vector<Transition> transitions_;
+    std::vector<std::pair<std::string, bool>> bools_;
     std::shared_ptr<SpriteSheet> sheet_;
     const SpriteSheet::Clip* clip_ = nullptr;
     std::string state_;

@@ -379,6 +379,26 @@ void RenderSystem::DrawSprites(std::vector<SpriteItem>& items) {
     glDepthMask(GL_TRUE);
 }
 
+std::shared_ptr<Texture> RenderSystem::Capture(Camera& camera, int width, int height) {
+    auto target = std::make_shared<RenderTarget>(width, height);
+    if (!ok() || !target->Ensure()) return std::make_shared<Texture>(target->width(), target->height());
+    auto previous = camera.targetTexture();
+    camera.setTargetTexture(target);
+    DrawCamera(camera);
+    camera.setTargetTexture(previous);
+    auto picture = target->ReadPixels();
+    target->ReleaseGpu();
+    return picture;
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureCamera(Engine& engine, Camera& camera, int width, int height) {
+    if (RenderSystem* r = engine.Find<RenderSystem>(); r && r->ok()) return r->Capture(camera, width, height);
+    auto blank = std::make_shared<Texture>(std::max(1, width), std::max(1, height));
+    auto& px = blank->pixels();
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return blank;
+}
+
 std::shared_ptr<Texture> RenderSystem::ReadScreen() {
     if (!batch_) return std::make_shared<Texture>();
     if (screenTarget_) return screenTarget_->ReadPixels();

@@ -52,6 +52,11 @@ public:
     std::shared_ptr<Texture> ReadScreen();
     const Stats& stats() const { return stats_; }
 
+    // Draws one camera into a new picture of this size now and reads it back (the title's capture).
+    std::shared_ptr<Texture> Capture(Camera& camera, int width, int height);
+    // The same through the engine's renderer; a black picture where there is none (headless).
+    static std::shared_ptr<Texture> CaptureCamera(Engine& engine, Camera& camera, int width, int height);
+
     // Projection and view of a camera for a viewport of this aspect (width / height).
     static glm::mat4 ViewProjection(const Camera& camera, float aspect);
 

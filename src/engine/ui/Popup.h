@@ -27,6 +27,11 @@ struct PopupTemplate {
     std::shared_ptr<Sprite> panelSprite;
 };
 
+struct PopupOptions {
+    float lifetime = -1.0f;  // seconds of real time before it closes by itself; negative: until answered
+    bool queued = false;     // wait until the pop-ups open now have closed
+};
+
 struct PopupButton {
     std::string name;   // the button object's name
     std::string label;  // its text

@@ -41,6 +41,11 @@ public:
         screenRect_ = r;
         screenScale_ = scale;
     }
+    // A screen point (pixels from the bottom-left) in this rectangle's own units, from its pivot.
+    glm::vec2 ScreenToLocal(const glm::vec2& screenPoint) const {
+        const glm::vec2 pivotAt = glm::vec2(screenRect_.x, screenRect_.y) + pivot_ * glm::vec2(screenRect_.z, screenRect_.w);
+        return (screenPoint - pivotAt) / (screenScale_ > 0.0f ? screenScale_ : 1.0f);
+    }
     bool Contains(const glm::vec2& screenPoint) const {
         return screenPoint.x >= screenRect_.x && screenPoint.y >= screenRect_.y && screenPoint.x <= screenRect_.x + screenRect_.z &&
                screenPoint.y <= screenRect_.y + screenRect_.w;

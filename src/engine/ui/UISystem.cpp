@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -96,9 +97,17 @@ void UISystem::Layout() {
 void UISystem::OnInput() {
     Layout();
     Input& input = engine().Use<Input>();
-    HandlePointer(input);
-    HandleKeys(input);
+    if (clicksEnabled_) {
+        HandlePointer(input);
+        HandleKeys(input);
+    }
     std::erase_if(popups_, [](const OpenPopup& p) { return !p.object; });
+    if (popups_.empty() && !waiting_.empty()) {
+        WaitingPopup next = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        next.options.queued = false;
+        ShowPopup(next.templateName, next.title, next.message, std::move(next.buttons), next.options);
+    }
 }
 
 void UISystem::HandlePointer(Input& input) {
@@ -241,10 +250,14 @@ std::size_t UISystem::openPopups() const {
 }
 
 GameObject* UISystem::ShowPopup(const std::string& templateName, const std::string& title, const std::string& message,
-                                std::vector<PopupButton> buttons) {
+                                std::vector<PopupButton> buttons, PopupOptions options) {
     auto it = templates_.find(templateName);
     if (it == templates_.end()) {
         spdlog::error("No pop-up template named {}", templateName);
+        return nullptr;
+    }
+    if (options.queued && openPopups() > 0) {
+        waiting_.push_back({templateName, title, message, std::move(buttons), options});
         return nullptr;
     }
     const PopupTemplate& t = it->second;
@@ -316,6 +329,10 @@ GameObject* UISystem::ShowPopup(const std::string& templateName, const std::stri
     popups_.push_back({Ref<GameObject>(&root), focused_});
     Focus(first);
     view.Show();
+    if (options.lifetime >= 0.0f)
+        engine().Use<Tweener>().DelayedCall(options.lifetime, [this, self] {
+            if (GameObject* popup = self.get(); popup && !popup->destroyPending()) ClosePopup(popup);
+        }, true);
     Layout();
     return &root;
 }

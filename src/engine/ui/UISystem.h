@@ -41,8 +41,9 @@ public:
 
     void RegisterPopupTemplate(const std::string& name, PopupTemplate popupTemplate);
     // Null (and a log line) for an unknown template. The pop-up takes keyboard focus while open.
+    // A queued pop-up that has to wait returns null and appears when the others have closed.
     GameObject* ShowPopup(const std::string& templateName, const std::string& title, const std::string& message,
-                          std::vector<PopupButton> buttons);
+                          std::vector<PopupButton> buttons, PopupOptions options = {});
     void ClosePopup(GameObject* popup);
     std::size_t openPopups() const;
 
@@ -52,6 +53,9 @@ public:
     // With nothing focused, the first arrow key focuses the first button.
     bool autoFocus = false;
     bool pointerOverUI() const { return pointerOverUI_; }
+    // Off: no button reacts to the pointer or the keyboard (while a reset runs, say).
+    void setClicksEnabled(bool on) { clicksEnabled_ = on; }
+    bool clicksEnabled() const { return clicksEnabled_; }
     // A PointerPicture is active: the host hides the system cursor.
     bool customPointerShown() const;
 
@@ -78,6 +82,13 @@ private:
         Ref<Button> previousFocus;
     };
     std::vector<OpenPopup> popups_;
+    struct WaitingPopup {
+        std::string templateName, title, message;
+        std::vector<PopupButton> buttons;
+        PopupOptions options;
+    };
+    std::vector<WaitingPopup> waiting_;
+    bool clicksEnabled_ = true;
     std::shared_ptr<Font> font_;
     bool fontTried_ = false;
     struct CachedLayout {

@@ -234,6 +234,17 @@ TEST(SpriteSheet, LoadsTheAssetBuildsMetadataAndAnimates) {
     EXPECT_TRUE(animator.finished());
     EXPECT_EQ(renderer.sprite(), sheet->sprites()[1]) << "it rests on its last frame";
 
+    // States driven by a bool parameter, as the title's eyes open.
+    animator.AddTransition("", "idle", "ABRIR", true);
+    animator.AddTransition("idle", "pulse", "ABRIR", false);
+    animator.SetBool("ABRIR", true);
+    EXPECT_EQ(animator.currentState(), "idle");
+    EXPECT_TRUE(animator.GetBool("ABRIR"));
+    animator.SetBool("ABRIR", true);
+    EXPECT_EQ(animator.currentState(), "idle");
+    animator.SetBool("ABRIR", false);
+    EXPECT_EQ(animator.currentState(), "pulse");
+
     std::ofstream(dir / "Fx" / "bad.sprite.json") << R"({"texture": "Fx/flash", "frames": [[0, 0, 32, 32]],
         "clips": [{"name": "c", "frames": [0, 5]}]})";
     EXPECT_FALSE(resources.Load<SpriteSheet>("Fx/bad.sprite")) << "a clip naming a missing frame";

@@ -186,3 +186,18 @@ TEST_F(DrawFixture, MeshesAreDepthTestedLitAndHideSpritesBehind) {
     EXPECT_COLOUR(At(*picture, 0, 4.9f), kRed) << "a corner now points up";
     EXPECT_COLOUR(At(*picture, -3.7f, 3.7f), kBlue) << "where the unturned corner was";
 }
+
+TEST_F(DrawFixture, ACameraIsCapturedIntoANewPictureOnDemand) {
+    AddSprite("left", kRed, {-5, 0, 0}, 0, nullptr, 10.0f);
+    auto picture = RenderSystem::CaptureCamera(*engine, *camera, 40, 20);
+    ASSERT_EQ(picture->width(), 40);
+    EXPECT_COLOUR(picture->GetPixel(5, 10), kRed);
+    EXPECT_COLOUR(picture->GetPixel(35, 10), kBlue);
+    EXPECT_EQ(camera->targetTexture(), nullptr) << "the camera draws to the screen again afterwards";
+
+    Engine headless;  // no renderer: a black picture, no crash
+    auto& cam = headless.scene().CreateGameObject("cam").AddComponent<Camera>();
+    auto blank = RenderSystem::CaptureCamera(headless, cam, 8, 4);
+    EXPECT_EQ(blank->width(), 8);
+    EXPECT_COLOUR(blank->GetPixel(3, 3), kBlack);
+}

@@ -235,3 +235,45 @@ TEST_F(UiFixture, PopupsComeFromTemplatesAndCloseAfterACallback) {
     Click({960, 540});
     EXPECT_EQ(below, 1);
 }
+
+TEST_F(UiFixture, QueuedAndTimedPopupsAndClicksSwitchedOff) {
+    ui.RegisterPopupTemplate("PopUp", PopupTemplate{});
+    std::vector<std::string> calls;
+    GameObject* first = ui.ShowPopup("PopUp", "", "first", {{"Ok", "Ok", [&] { calls.push_back("first"); }}});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ui.ShowPopup("PopUp", "", "second", {{"Ok", "Ok", [&] { calls.push_back("second"); }}}, {-1.0f, true}), nullptr)
+        << "a queued pop-up waits";
+    EXPECT_EQ(ui.openPopups(), 1u);
+    ui.setClicksEnabled(false);
+    Key("Return");
+    EXPECT_TRUE(calls.empty()) << "clicks are off";
+    ui.setClicksEnabled(true);
+    Key("Return");
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    host.Run(2);
+    ASSERT_EQ(ui.openPopups(), 1u) << "the queued one comes up";
+    Key("Return");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+
+    // One that closes by itself after half a second of real time, also while the game is paused.
+    engine.time().timeScale = 0.0f;
+    ASSERT_TRUE(ui.ShowPopup("PopUp", "", "note", {}, {0.5f, false}));
+    host.Run(20);
+    EXPECT_EQ(ui.openPopups(), 1u);
+    host.Run(20);
+    EXPECT_EQ(ui.openPopups(), 0u);
+}
+
+TEST_F(UiFixture, ScreenPointsConvertToARectanglesOwnUnits) {
+    input.setScreenSize(960, 540);  // canvas scale 0.5
+    auto& slot = Element("slot");
+    slot.setPivot({0, 0});
+    slot.setSizeDelta({200, 100});
+    ui.Layout();
+    // Pivot at its lower-left corner, on the screen's centre; 100 x 50 pixels.
+    EXPECT_EQ(slot.ScreenToLocal({480, 270}), glm::vec2(0, 0));
+    EXPECT_EQ(slot.ScreenToLocal({530, 295}), glm::vec2(100, 50));
+    EXPECT_EQ(slot.ScreenToLocal({470, 270}), glm::vec2(-20, 0));
+    EXPECT_TRUE(slot.Contains({529, 294}));
+    EXPECT_FALSE(slot.Contains({531, 270}));
+}
