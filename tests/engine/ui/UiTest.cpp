@@ -274,6 +274,7 @@ TEST_F(UiFixture, ScreenPointsConvertToARectanglesOwnUnits) {
     EXPECT_EQ(slot.ScreenToLocal({480, 270}), glm::vec2(0, 0));
     EXPECT_EQ(slot.ScreenToLocal({530, 295}), glm::vec2(100, 50));
     EXPECT_EQ(slot.ScreenToLocal({470, 270}), glm::vec2(-20, 0));
-    EXPECT_TRUE(slot.Contains({529, 294}));
-    EXPECT_FALSE(slot.Contains({531, 270}));
+    EXPECT_TRUE(slot.Contains({579, 319}));
+    EXPECT_FALSE(slot.Contains({581, 270}));
+    EXPECT_FALSE(slot.Contains({500, 321}));
 }
