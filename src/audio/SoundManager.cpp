@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -177,6 +178,22 @@ void SoundManager::LoadClips(engine::Resources& resources, const std::string& fo
     sourceRespirar->setClip(resources.Load<engine::AudioClip>(folder + "respirar"));
     sourceShepardStatic->setClip(resources.Load<engine::AudioClip>(folder + "shepardStatic"));
     sourceShepardLoop->setClip(resources.Load<engine::AudioClip>(folder + "shepardLoop"));
+}
+
+void SoundManager::LoadSonidosObjetos(engine::Resources& resources, const std::string& tablePath) {
+    _SonidosObjetos = std::make_shared<Quillfen::DiccionarioSonidosObjetos>();
+    auto table = resources.Load<engine::TextAsset>(tablePath);
+    if (!table) return;
+    const auto json = nlohmann::json::parse(table->text, nullptr, false);
+    if (!json.is_object()) {
+        spdlog::error("SoundManager: {} is not a table of object sounds", tablePath);
+        return;
+    }
+    for (const auto& [key, path] : json.items()) {
+        if (!path.is_string()) continue;
+        if (auto clip = resources.Load<engine::AudioClip>(path.get<std::string>())) _SonidosObjetos->Set(key, clip);
+    }
+    resources.Release(tablePath);
 }
 
 // ---- Helpers ----

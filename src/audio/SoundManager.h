@@ -146,6 +146,9 @@ public:
 
     // Loads every clip field from folder + field name ("Sonidos/sonidoCogerItem"); missing ones stay none.
     void LoadClips(engine::Resources& resources, const std::string& folder);
+    // Fills the object-clip dictionary from a JSON text resource of key -> clip resource path.
+    // Keys whose clip is missing are left out (logged); an unreadable table leaves an empty dictionary.
+    void LoadSonidosObjetos(engine::Resources& resources, const std::string& tablePath);
 
     void Awake() override;
     void OnDestroy() override;

@@ -141,3 +141,22 @@ TEST_F(SoundManagerTest, LoadClipsFillsTheFieldsByNameAndLeavesMissingOnesEmpty)
     SoundManager::OnTeletransporte(0);
     EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 0u);
 }
+
+TEST_F(SoundManagerTest, TheObjectSoundTableLoadsEveryClipItCanFind) {
+    std::filesystem::create_directories(dir / "Sonidos" / "Objetos");
+    ASSERT_TRUE(audiotest::Tone(300.0f, 0.2f)->Save(dir / "Sonidos" / "Objetos" / "puerta.ogg"));
+    std::ofstream(dir / "Sonidos" / "DiccionarioSonidosObjetos.json")
+        << R"({"puerta": "Sonidos/Objetos/puerta", "grifo": "Sonidos/Objetos/grifo", "raro": 7})";
+    manager->LoadSonidosObjetos(engine.Use<engine::Resources>(), "Sonidos/DiccionarioSonidosObjetos");
+    auto& clips = Must(SoundManager::SonidosObjetos());
+    EXPECT_EQ(clips.Count(), 1u);
+    ASSERT_NE(clips.getAudioIfExists("puerta"), nullptr);
+    EXPECT_NEAR(clips.getAudioIfExists("puerta")->length(), 0.2f, 0.01f);
+    EXPECT_EQ(clips.getAudioIfExists("grifo"), nullptr);
+    EXPECT_EQ(Logged("Sonidos/Objetos/grifo"), 1);
+
+    std::ofstream(dir / "Sonidos" / "roto.json") << "{ not json";
+    manager->LoadSonidosObjetos(engine.Use<engine::Resources>(), "Sonidos/roto");
+    EXPECT_EQ(Must(SoundManager::SonidosObjetos()).Count(), 0u);
+    EXPECT_EQ(Logged("is not a table of object sounds"), 1);
+}

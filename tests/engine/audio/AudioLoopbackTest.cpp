@@ -253,3 +253,21 @@ TEST_F(AudioLoopback, DeactivatingTheObjectStopsItsSoundAndVoicesAreReused) {
     source.Play();  // an inactive source stays silent
     EXPECT_FALSE(source.isPlaying());
 }
+
+TEST_F(AudioLoopback, StereoClipsArePlacedWhenPositionalAndPlayAsTheyAreWhenPlain) {
+    // Left channel loud, right quiet: a plain source keeps that, a placed one follows its place.
+    auto tone = Tone(440.0f, 1.0f, 0.5f, 2);
+    std::vector<float> lopsided = tone->samples();
+    for (std::size_t i = 1; i < lopsided.size(); i += 2) lopsided[i] *= 0.1f;
+    auto clip = std::make_shared<AudioClip>("lopsided", 2, kRate, lopsided);
+    auto& source = Source();
+    source.setClip(clip);
+    source.setLoop(true);
+    source.Play();
+    auto plain = Listen(0.2f);
+    EXPECT_GT(Rms(plain, 0), 5.0 * Rms(plain, 1));
+    source.setSpatialBlend(1.0f);
+    source.transform().setPosition({5.0f, 0.0f, 5.0f});
+    auto placed = Listen(0.2f);
+    EXPECT_GT(Rms(placed, 1), 1.5 * Rms(placed, 0));
+}
