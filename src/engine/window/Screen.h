@@ -1,5 +1,5 @@
 // What the game may ask of the screen, whichever host runs: its size, the display modes, switching
-// mode and full screen, screenshots, and the focus hook (the game pauses when the window loses it).
+// mode and full screen, screenshots, the system cursor. (Focus changes go through Application.)
 // The window host fills it in; headless it reports a fixed 1920x1080 screen at 60 Hz.
 #pragma once
 
@@ -16,9 +16,6 @@ class Screen : public EngineSystem {
 public:
     explicit Screen(Engine& engine) : EngineSystem(engine) {}
 
-    // Called with false when the game loses the focus and true when it gets it back.
-    std::function<void(bool focused)> onFocusChanged;
-
     int width() const { return width_; }
     int height() const { return height_; }
     bool fullScreen() const { return backend.isFullScreen ? backend.isFullScreen() : false; }
@@ -30,6 +27,9 @@ public:
     void ToggleFullScreen() {
         if (backend.toggleFullScreen) backend.toggleFullScreen();
     }
+    // The system's pointer (hidden anyway while a PointerPicture is shown).
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
     void RequestScreenshot(const std::filesystem::path& file = {}) {
         if (backend.screenshot) backend.screenshot(file);
     }
@@ -46,13 +46,11 @@ public:
         width_ = w;
         height_ = h;
     }
-    void NotifyFocus(bool focused) {
-        if (onFocusChanged) onFocusChanged(focused);
-    }
 
 private:
     int width_ = 1920;
     int height_ = 1080;
+    bool cursorVisible_ = true;
 };
 
 }  // namespace engine

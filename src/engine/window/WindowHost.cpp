@@ -9,6 +9,7 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
@@ -133,7 +134,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             if (onFocusChanged) onFocusChanged(focused);
-            if (screen_) screen_->NotifyFocus(focused);
+            if (auto* app = engine_.Find<Application>()) app->SetFocus(focused);
         }
         break;
     case SDL_KEYDOWN:
@@ -198,17 +199,23 @@ void WindowHost::HandleHostKeys() {
 int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame) {
     if (!ok()) return 1;
     using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration<double>(1.0 / kTargetFps);
     auto last = Clock::now();
     auto next = last;
+    int swapInterval = 0;
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
+        // The game sets the pace through Application: a frame rate (60 unless it says) and vsync.
+        const Application* app = engine_.Find<Application>();
+        const double fps = app && app->targetFrameRate() > 0 ? double(app->targetFrameRate()) : kTargetFps;
+        const auto frameTime = std::chrono::duration<double>(1.0 / fps);
+        const int wantedInterval = app && app->vSyncCount() > 0 ? 1 : 0;
+        if (wantedInterval != swapInterval && SDL_GL_SetSwapInterval(wantedInterval) == 0) swapInterval = wantedInterval;
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (engine_.quitRequested()) break;
         // Like the headless host: a quit asked for here still lets this frame run.
         if (beforeFrame) beforeFrame(framesRun_);
 
-        const bool hide = engine_.Use<UISystem>().customPointerShown();
+        const bool hide = engine_.Use<UISystem>().customPointerShown() || !screen_->cursorVisible();
         if (hide != cursorHidden_) {
             SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
             cursorHidden_ = hide;

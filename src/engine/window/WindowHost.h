@@ -1,4 +1,5 @@
-// Runs the game in an SDL2 window with a GL 3.3 core context: vsync off and a 60 fps target,
+// Runs the game in an SDL2 window with a GL 3.3 core context: frames paced to Application's target
+// (60 fps unless the game says), vsync as Application asks (off by default here),
 // resizable, F11 / Alt+Enter full screen, HiDPI (drawing at the drawable size), F12 / PrintScreen
 // screenshots into the data folder, keyboard, mouse, touch and game controllers fed to the input
 // state, focus changes reported, display modes listed and switched.

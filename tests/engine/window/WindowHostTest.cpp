@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -29,7 +30,7 @@ TEST(WindowHost, FeedsSdlEventsToInputAndReportsFocusAndModes) {
     EXPECT_EQ(screen.height(), 720);
 
     std::vector<bool> focus;
-    screen.onFocusChanged = [&](bool f) { focus.push_back(f); };
+    engine.Use<Application>().AddFocusListener([&](bool f) { focus.push_back(f); });
     host.Run(1);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
@@ -49,6 +50,7 @@ TEST(WindowHost, FeedsSdlEventsToInputAndReportsFocusAndModes) {
     EXPECT_TRUE(input.GetKeyDown("Up"));
     EXPECT_EQ(input.mousePosition(), glm::vec2(100, 700)) << "from the bottom-left, like every screen position";
     EXPECT_NE(std::find(focus.begin(), focus.end(), false), focus.end());
+    EXPECT_FALSE(engine.Use<Application>().isFocused());
 
     const auto modes = screen.resolutions();
     ASSERT_FALSE(modes.empty());
