@@ -141,6 +141,33 @@ TEST_F(VoiceOff, OtherChainsAndTheirDelays) {
     EXPECT_EQ(escenario.enableGameCalls, 7);
 }
 
+TEST_F(VoiceOff, OnlyFiveLinesTakeTheControlsAndOnlyTheListedOnesFilter) {
+    const std::vector<int> taking = {14, 18, 23, 29, 34};
+    const std::vector<int> filtered = {14, 15, 16, 18, 19, 20, 21, 27, 28, 30, 31, 34, 35, 36};
+    for (int line = 1; line <= 40; ++line) {
+        SCOPED_TRACE(line);
+        const int before = personaja.disableCalls;
+        SoundManager::PlayVoiceOff(line);
+        const bool takes = std::find(taking.begin(), taking.end(), line) != taking.end();
+        EXPECT_EQ(personaja.disableCalls - before, takes ? 1 : 0);
+        const float expected = std::find(filtered.begin(), filtered.end(), line) != filtered.end() ? 1.0f : -80.0f;
+        EXPECT_FLOAT_EQ(Mixer("SFX1"), expected);
+        EXPECT_FLOAT_EQ(Mixer("LOWPASS"), expected);
+    }
+    EXPECT_EQ(personaja.quietoCalls, 5);
+    // Line 29 gives the controls back by itself.
+    SoundManager::CancelVoiceOff26Repeat(false);
+    SoundManager::CancelVoiceOff40Repeat(false);
+    Run(1.0);
+    Voice(29, 1, 0.8f);
+    escenario.enableGameTimes.clear();
+    SoundManager::PlayVoiceOff(29);
+    const double start = Now();
+    Run(1.2);
+    ASSERT_FALSE(escenario.enableGameTimes.empty());
+    EXPECT_NEAR(escenario.enableGameTimes.back() - start, 1.05, 2 * kFrame);
+}
+
 TEST_F(VoiceOff, LineTwentySixRepeatsUntilCancelledAndFortyEveryThirtySeconds) {
     Voice(26, 1, 2.0f);
     Voice(26, 2, 2.0f);
