@@ -13,7 +13,7 @@ class ContactSheet {
 public:
     // pictures: (resource name, PNG path). Returns the pages written.
     static std::vector<std::filesystem::path> Write(const std::vector<std::pair<std::string, std::filesystem::path>>& pictures,
-                                                    const std::filesystem::path& outDir);
+                                                    const std::filesystem::path& outDir, int jobs = 1);
 };
 
 }  // namespace inward::assetgen

@@ -717,7 +717,7 @@ void Generator::WriteContactSheets(const Entries& all) {
     if (ReadAll(stamp) == key && fs::exists(opt_.out / "contact_sheet.png")) {
         return;
     }
-    const auto pages = ContactSheet::Write(pictures, opt_.out);
+    const auto pages = ContactSheet::Write(pictures, opt_.out, opt_.jobs);
     spdlog::info("assetgen: contact sheet: {} pictures on {} pages", pictures.size(), pages.size());
     std::ofstream(stamp, std::ios::trunc) << key;
 }
@@ -755,7 +755,10 @@ int Generator::Run() {
     if (opt_.only.empty()) {
         WriteManifest(all);
         if (opt_.contactSheet) {
+            const auto t0 = std::chrono::steady_clock::now();
             WriteContactSheets(all);
+            spdlog::info("assetgen: contact sheets done in {:.1f} s",
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
     }
     spdlog::info("assetgen: {} resources in {:.1f} s, {} failures", all.size(),
