@@ -10,6 +10,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlatformRandom.h"
+#include "engine/audio/AudioSystem.h"
+#include "toolkit/Random.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
 #include "engine/window/HostRunner.h"
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets =
         options.assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options.assetsDir);
     engine.Use<engine::Resources>().setRoot(assets);
+    if (options.seed) {
+        Quillfen::Math::Random::setSeed(*options.seed);
+        engine.Use<engine::PlatformRandom>().Seed(static_cast<std::uint64_t>(*options.seed));
+    }
+    // Headless runs mix into OpenAL's null device: the same code runs, nothing is heard.
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+    engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
 
     CreateGame(engine, options);
 
