@@ -19,8 +19,8 @@ TEST(LevelScanner, TakesEveryNameTheFixtureLevelUses) {
                           "aros/aro_prueba", "interruptor_luz_encendido", "marca_1_off", "marca_2_on"}) {
         EXPECT_TRUE(n.elementSprites.count(s)) << s;
     }
-    // A note button is drawn from its note, not from its sprite fields.
-    EXPECT_FALSE(n.elementSprites.count("ignorado"));
+    // A note button's own sprite fields are still made.
+    EXPECT_TRUE(n.elementSprites.count("nota_pad"));
     EXPECT_EQ(n.notes, (std::set<std::string>{"do", "sol5"}));
     EXPECT_EQ(n.clipKeys, (std::set<std::string>{"zumbido_luz", "puerta_crujido", "brillo_palo", "murmullo_caras",
                                                  "sin_palabra_conocida"}));

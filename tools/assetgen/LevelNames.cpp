@@ -115,10 +115,11 @@ void LevelScanner::ScanPanels(const std::string& text, LevelNames& names) {
                     } else {
                         names.notes.insert(nota);
                     }
-                } else {
-                    AddSprite(names, Text(b, "spriteNormal"));
-                    AddSprite(names, Text(b, "spritePulsado"));
                 }
+                // A note button shows its "btnotas/" pads, but its sprite fields still name
+                // sprites that a checker of the level expects to resolve.
+                AddSprite(names, Text(b, "spriteNormal"));
+                AddSprite(names, Text(b, "spritePulsado"));
                 AddClip(names, b);
             }
         }
