@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <ctime>
 #include <thread>
 
@@ -64,6 +65,22 @@ WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), optio
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // X11 reports no HiDPI scaling: the window is made larger by the display's density instead, and
+    // the canvas scales the UI with it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    float ddpi = 0.0f;
+    if (driver && std::string(driver) == "x11" && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 120.0f) {
+        SDL_Rect bounds;
+        const float scale = ddpi / 96.0f;
+        int w = int(float(options_.width) * scale), h = int(float(options_.height) * scale);
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && (w > bounds.w || h > bounds.h)) {
+            const float fit = std::min(float(bounds.w) / float(w), float(bounds.h) / float(h));
+            w = int(float(w) * fit);
+            h = int(float(h) * fit);
+        }
+        options_.width = w;
+        options_.height = h;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
