@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -277,4 +278,20 @@ TEST_F(UiFixture, ScreenPointsConvertToARectanglesOwnUnits) {
     EXPECT_TRUE(slot.Contains({579, 319}));
     EXPECT_FALSE(slot.Contains({581, 270}));
     EXPECT_FALSE(slot.Contains({500, 321}));
+}
+
+TEST_F(UiFixture, ALabelsPreferredHeightGrowsWithItsLines) {
+    if (!ui.font()) GTEST_SKIP() << "no font";
+    auto& r = Element("credits");
+    auto& text = r.gameObject().AddComponent<Text>();
+    text.setFontSize(40);
+    text.setText("Inward");
+    const float one = ui.PreferredHeight(text, 600);
+    EXPECT_GT(one, 40.0f);
+    text.setText("Inward\nA walk into nested rooms\n\nMusic, pictures and voices made by the game's own tools, "
+                 "written out in a line long enough to wrap more than once at this width");
+    const float many = ui.PreferredHeight(text, 600);
+    EXPECT_GE(many, one * 6) << "four lines of its own and at least two of wrapping";
+    EXPECT_FLOAT_EQ(std::fmod(many, one), 0.0f) << "whole lines";
+    EXPECT_LT(ui.PreferredHeight(text, 1800), many) << "a wider label needs fewer lines";
 }

@@ -52,6 +52,33 @@ TEST(WindowHost, FeedsSdlEventsToInputAndReportsFocusAndModes) {
     EXPECT_NE(std::find(focus.begin(), focus.end(), false), focus.end());
     EXPECT_FALSE(engine.Use<Application>().isFocused());
 
+    // F11, then Alt+Enter, toggle full screen (read back from the input state, as script keys are).
+    auto press = [&](SDL_Keycode k) {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = k;
+        SDL_PushEvent(&down);
+        host.Run(1);
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        up.key.keysym.sym = k;
+        SDL_PushEvent(&up);
+        host.Run(1);
+    };
+    EXPECT_FALSE(host.fullscreen());
+    press(SDLK_F11);
+    EXPECT_TRUE(host.fullscreen());
+    EXPECT_TRUE(screen.fullScreen());
+    SDL_Event alt{};
+    alt.type = SDL_KEYDOWN;
+    alt.key.keysym.sym = SDLK_LALT;
+    SDL_PushEvent(&alt);
+    press(SDLK_RETURN);
+    EXPECT_FALSE(host.fullscreen());
+    alt.type = SDL_KEYUP;
+    SDL_PushEvent(&alt);
+    host.Run(1);
+
     const auto modes = screen.resolutions();
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.front().width, 1280);
