@@ -232,11 +232,8 @@ SpriteArt FloorTile(const std::string& n, bool pressed) {
 SpriteArt NotePad(const std::string& n, bool lit) {
     auto art = Make(224, 160, 0.0, "btnotas");
     cairo_t* cr = art.image.Cr();
-    std::string note = n.substr(n.find('/') + 1);
-    const auto us = note.rfind('_');
-    if (us != std::string::npos) {
-        note.resize(us);
-    }
+    // The caller has taken the "_on" / "_off" off the name.
+    const std::string note = n.substr(n.find('/') + 1);
     const auto pitch = NotePitch::Parse(note);
     const double hue = pitch ? std::fmod((pitch->midi % 12) / 12.0 + 0.02, 1.0) : 0.6;
     const Rgb c = HueColor(hue, 0.6, 0.95);
@@ -641,7 +638,15 @@ std::string ElementPainter::KindOf(const std::string& name) {
 }
 
 SpriteArt ElementPainter::Paint(const std::string& name) {
-    const auto n = Lower(name);
+    // Colours come from the name without its state, so a button keeps its colour when pressed.
+    auto n = Lower(name);
+    for (const char* suffix : {"_pulsado", "_pressed", "_encendido", "_apagado", "_activo", "_on", "_off", "_lit", "_p"}) {
+        const std::string sfx(suffix);
+        if (n.size() > sfx.size() && n.compare(n.size() - sfx.size(), sfx.size(), sfx) == 0) {
+            n.resize(n.size() - sfx.size());
+            break;
+        }
+    }
     const auto kind = KindOf(name);
     const bool pressed = IsPressedName(name);
     if (kind == "btnotas") {
