@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -123,15 +125,27 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
         texture->gpuRevision = 0;
     }
     if (texture->gpuRevision != texture->revision()) {
-        const Texture& t = *texture;
+        Texture& t = *texture;
+        const std::vector<std::uint8_t>& pixels = std::as_const(t).pixels();  // reading must not mark it changed
         glBindTexture(GL_TEXTURE_2D, it->second.handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const bool fresh = t.gpuRevision == 0 || it->second.width != t.width() || it->second.height != t.height();
+        if (fresh) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            it->second.width = t.width();
+            it->second.height = t.height();
+        } else if (t.dirtyFrom() < t.dirtyTo()) {
+            // Only the rows that changed (new glyphs, say).
+            const int from = t.dirtyFrom(), to = std::min(t.dirtyTo(), t.height());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width(), to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data() + std::size_t(from) * std::size_t(t.width()) * 4);
+        }
+        if (t.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+        t.clearDirty();
         texture->gpuHandle = it->second.handle;
         texture->gpuRevision = t.revision();
     }

@@ -49,6 +49,7 @@ private:
     struct GpuEntry {
         std::weak_ptr<Texture> texture;
         unsigned handle = 0;
+        int width = 0, height = 0;
     };
 
     GLShader shader_;

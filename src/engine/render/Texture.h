@@ -1,6 +1,7 @@
 // A picture in memory (RGBA, 8 bits per channel, rows from the top). The renderer uploads it on first use.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +19,29 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Write access to every pixel: the whole picture is uploaded again.
     std::vector<std::uint8_t>& pixels() {
         ++revision_;
+        dirtyFrom_ = 0;
+        dirtyTo_ = height_;
         return pixels_;
     }
+    // Write access for rows [fromRow, toRow) only: just those rows are uploaded again.
+    std::vector<std::uint8_t>& pixelsForRows(int fromRow, int toRow) {
+        ++revision_;
+        dirtyFrom_ = std::min(dirtyFrom_, std::max(0, fromRow));
+        dirtyTo_ = std::max(dirtyTo_, std::min(height_, toRow));
+        return pixels_;
+    }
+    // Rows changed since the renderer last uploaded (from >= to: none); it clears them.
+    int dirtyFrom() const { return dirtyFrom_; }
+    int dirtyTo() const { return dirtyTo_; }
+    void clearDirty() {
+        dirtyFrom_ = height_;
+        dirtyTo_ = 0;
+    }
+    // Mipmaps for pictures seen smaller than they are; off for pictures drawn at their own size (glyphs).
+    bool mipmapped = true;
     // Colour of pixel (x, y) as floats in [0, 1].
     glm::vec4 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const glm::vec4& colour);
@@ -42,6 +62,8 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::string name_;
     std::uint64_t revision_ = 1;
+    int dirtyFrom_ = 0;
+    int dirtyTo_ = 1 << 30;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, int faceInde
     font->family_ = face->family_name ? face->family_name : file.stem().string();
     font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
     font->atlas_->setName("glyphs " + font->family_);
+    font->atlas_->mipmapped = false;  // glyphs are drawn at the size they were made
     // White everywhere: the coverage goes into alpha, the label's colour tints it.
     auto& px = font->atlas_->pixels();
     for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
@@ -130,7 +131,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, float pixelSize) {
                 for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
                 Pack(int(bmp.width), int(bmp.rows), at);
             }
-            auto& px = atlas_->pixels();
+            auto& px = atlas_->pixelsForRows(at.y, at.y + int(bmp.rows));
             for (unsigned y = 0; y < bmp.rows; ++y)
                 for (unsigned x = 0; x < bmp.width; ++x)
                     px[(std::size_t(at.y + int(y)) * kAtlasSize + std::size_t(at.x) + x) * 4 + 3] =

@@ -201,3 +201,25 @@ TEST_F(DrawFixture, ACameraIsCapturedIntoANewPictureOnDemand) {
     EXPECT_EQ(blank->width(), 8);
     EXPECT_COLOUR(blank->GetPixel(3, 3), kBlack);
 }
+
+TEST_F(DrawFixture, ChangedPicturesAreUploadedAgainWholeOrByRows) {
+    auto& r = AddSprite("board", kRed, {0, 0, 0}, 0, nullptr, 10.0f);  // 100 x 100 pixels over the screen
+    Texture& t = *r.sprite()->texture;
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0, 4), kRed);
+    // Rows 0 to 9 (the top tenth) turn green through a row update.
+    auto& px = t.pixelsForRows(0, 10);
+    for (int i = 0; i < 100 * 10; ++i) {
+        px[std::size_t(i) * 4 + 0] = 0;
+        px[std::size_t(i) * 4 + 1] = 255;
+    }
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0, 4.5f), kGreen) << "changed rows";
+    EXPECT_COLOUR(At(*picture, 0, 0), kRed) << "the rows below are kept";
+    // A whole-picture change.
+    for (int y = 0; y < 100; ++y) t.SetPixel(50, y, kWhite);
+    t.SetPixel(0, 99, kBlue);
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0.05f, -2), kWhite);
+    EXPECT_COLOUR(At(*picture, -4.99f, -4.99f), kBlue);
+}
