@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
 
     CreateGame(engine, options);
+    if (!options.stateOutFile.empty())
+        spdlog::warn("--state-out: the stage does not exist yet, so there is no game state to write");
 
     int code = 0;
     {
