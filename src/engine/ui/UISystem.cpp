@@ -361,7 +361,7 @@ void UISystem::ClosePopup(GameObject* popup) {
 
 bool UISystem::customPointerShown() const {
     std::vector<PointerPicture*> pictures;
-    for (const auto& root : const_cast<UISystem*>(this)->engine().scene().roots()) root->GetComponentsInChildren<PointerPicture>(pictures);
+    for (const auto& root : engine().scene().roots()) root->GetComponentsInChildren<PointerPicture>(pictures);
     return std::any_of(pictures.begin(), pictures.end(), [](PointerPicture* p) { return p->enabled && p->sprite; });
 }
 
