@@ -46,6 +46,9 @@ public:
         const glm::vec2 pivotAt = glm::vec2(screenRect_.x, screenRect_.y) + pivot_ * glm::vec2(screenRect_.z, screenRect_.w);
         return (screenPoint - pivotAt) / (screenScale_ > 0.0f ? screenScale_ : 1.0f);
     }
+    // Puts this element's pivot at a point of its parent rectangle given from the parent's pivot (as
+    // ScreenToLocal gives it), by setting the anchored position; uses the parent's last layout.
+    void SetLocalPointPosition(const glm::vec2& local);
     bool Contains(const glm::vec2& screenPoint) const {
         return screenPoint.x >= screenRect_.x && screenPoint.y >= screenRect_.y && screenPoint.x <= screenRect_.x + screenRect_.z &&
                screenPoint.y <= screenRect_.y + screenRect_.w;

@@ -295,3 +295,21 @@ TEST_F(UiFixture, ALabelsPreferredHeightGrowsWithItsLines) {
     EXPECT_FLOAT_EQ(std::fmod(many, one), 0.0f) << "whole lines";
     EXPECT_LT(ui.PreferredHeight(text, 1800), many) << "a wider label needs fewer lines";
 }
+
+TEST_F(UiFixture, ADraggedElementFollowsThePointerInsideItsParent) {
+    input.setScreenSize(960, 540);
+    auto& panel = Element("bolas");
+    panel.setAnchors({0, 0}, {0, 0});
+    panel.setPivot({0, 0});
+    panel.setAnchoredPosition({100, 100});
+    panel.setSizeDelta({800, 200});
+    auto& ball = Element("bola", &panel.gameObject());
+    ball.setAnchors({1, 1}, {1, 1});
+    ui.Layout();
+    const glm::vec2 pointer(300, 120);  // screen pixels
+    ball.SetLocalPointPosition(panel.ScreenToLocal(pointer));
+    ui.Layout();
+    const glm::vec4 r = ball.screenRect();
+    EXPECT_NEAR(r.x + r.z * 0.5f, pointer.x, 1e-3f);
+    EXPECT_NEAR(r.y + r.w * 0.5f, pointer.y, 1e-3f);
+}
