@@ -176,6 +176,8 @@ void SpriteBatch::setAlphaTest(float cutoff) {
 
 void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv,
                       const glm::vec4& colour) {
+    // A full buffer flushes before a texture slot is chosen: a flush empties the slots.
+    if (vertices_.size() / 4 >= kMaxQuads) Flush();
     const unsigned handle = GpuTexture(texture);
     int slot = -1;
     for (int i = 0; i < boundCount_; ++i)
@@ -185,7 +187,6 @@ void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 c
         slot = boundCount_++;
         bound_[slot] = handle;
     }
-    if (vertices_.size() / 4 >= kMaxQuads) Flush();
     float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
     if (texture && texture->gpuRowsFromBottom && texture->gpuHandle && !gpu_.count(texture.get())) {
         v0 = 1.0f - v0;

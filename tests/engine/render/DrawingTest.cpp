@@ -2,7 +2,10 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteMask.h"
+
+#include <epoxy/gl.h>
 #include "render/RenderTestScene.h"
 
 using namespace engine;
@@ -222,4 +225,27 @@ TEST_F(DrawFixture, ChangedPicturesAreUploadedAgainWholeOrByRows) {
     picture = Draw();
     EXPECT_COLOUR(At(*picture, 0.05f, -2), kWhite);
     EXPECT_COLOUR(At(*picture, -4.99f, -4.99f), kBlue);
+}
+
+TEST_F(DrawFixture, AFullBatchFlushesWithoutLosingTheNextTexture) {
+    // Straight through the batch: a buffer's worth of quads in one picture, then one in another.
+    auto red = SolidSprite(2, 2, kRed)->texture, green = SolidSprite(2, 2, kGreen)->texture;
+    renderer->screenTarget()->Ensure();
+    renderer->screenTarget()->Bind();
+    glViewport(0, 0, kSize, kSize);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    SpriteBatch batch;
+    batch.Begin(glm::mat4(1.0f));  // clip space
+    const glm::vec3 left[4] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0}};
+    const glm::vec3 right[4] = {{0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 0; i < 16384; ++i) batch.Add(red, left, {0, 0, 1, 1}, glm::vec4(1.0f));
+    batch.Add(green, right, {0, 0, 1, 1}, glm::vec4(1.0f));
+    batch.Flush();
+    EXPECT_EQ(batch.drawCalls(), 2);
+    auto picture = renderer->ReadScreen();
+    EXPECT_COLOUR(picture->GetPixel(20, 50), kRed);
+    EXPECT_COLOUR(picture->GetPixel(80, 50), kGreen);
 }
