@@ -1,0 +1,18 @@
+// Checks of parsed level records before anything is built from them. It only reports: every
+// value it flags already has a defined meaning downstream (an unknown `tipo` makes no object, an
+// edge that is no quarter turn leaves an object unplaced), so the records stay as read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stage/FondoData.h"
+#include "stage/PuzzleData.h"
+
+class LevelValidation {
+public:
+    // One text per problem, each also logged as a warning, e.g.
+    // "panel 12 (sala_12): objetos[0] (boton_a): tipo 9 is no known kind".
+    static std::vector<std::string> CheckPanels(const std::vector<FondoData>& panels);
+    static std::vector<std::string> CheckPuzzles(const std::vector<PuzzleData>& puzzles);
+};
