@@ -128,6 +128,7 @@ void BM_StageFrame(benchmark::State& state) {
     }
     const bool drawing = state.range(0) != 0;
     s.renderer->setDrawingEnabled(drawing);
+    s.renderer->setTexturesPerCall(int(state.range(2)));
     for (int i = 0; i < 5; ++i) s.loop->Tick(1.0f / 60.0f);  // uploads and glyphs happen once, not per frame
     glFinish();
     for (auto _ : state) {
@@ -136,21 +137,30 @@ void BM_StageFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = drawing ? s.renderer->stats().drawCalls : 0;
     state.counters["sprites"] = drawing ? s.renderer->stats().sprites : 0;
-    state.SetLabel(std::string(drawing ? "drawing" : "no drawing") + ", " + std::to_string(state.range(1)) + " masked doors");
+    state.SetLabel(std::string(drawing ? "drawing" : "no drawing") + ", " + std::to_string(state.range(1)) + " masked doors, " +
+                   std::to_string(state.range(2)) + " textures per call");
 }
 
 }  // namespace
 
 // Every panel has its mask; a masked door costs a stencil write and its own batch, so the door
-// count is the second argument.
+// count is the second argument. The third is how many textures one call may hold: fewer calls
+// against cheaper fragments on llvmpipe, which fetches from every texture the program can hold.
 // CPU time is the main thread's (what the frame costs the game); the second set counts every thread
 // of the process, llvmpipe's rasteriser included.
-BENCHMARK(BM_StageFrame)->ArgNames({"drawing", "doors"})->Args({0, 2})->Args({1, 2})->Args({1, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageFrame)
+    ->ArgNames({"drawing", "doors", "textures"})
+    ->Args({0, 2, 8})
+    ->Args({1, 2, 8})
+    ->Args({1, 2, 4})
+    ->Args({1, 2, 2})
+    ->Args({1, 8, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageFrame)
     ->Name("BM_StageFrame_ProcessCPU")
-    ->ArgNames({"drawing", "doors"})
-    ->Args({0, 2})
-    ->Args({1, 2})
+    ->ArgNames({"drawing", "doors", "textures"})
+    ->Args({1, 2, 8})
+    ->Args({1, 2, 2})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

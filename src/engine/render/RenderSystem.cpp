@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -99,6 +100,14 @@ RenderSystem::RenderSystem(Engine& engine) : EngineSystem(engine) {
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)) ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : "");
     batch_ = std::make_unique<SpriteBatch>();
     meshShader_ = std::make_unique<GLShader>("mesh", kMeshVertex, kMeshFragment);
+    // A software rasteriser fetches from every texture a program can hold, on every fragment: there
+    // fewer textures per call cost a few calls and save most of the fill time.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
+        batch_->setTexturesPerCall(2);
+        spdlog::info("Software rasteriser: two textures per sprite batch");
+    }
 }
 
 RenderSystem::~RenderSystem() { Shutdown(); }

@@ -45,6 +45,10 @@ public:
     const std::shared_ptr<RenderTarget>& screenTarget() const { return screenTarget_; }
     // Off: the frame runs without drawing (benchmarks compare the two).
     void setDrawingEnabled(bool on) { drawing_ = on; }
+    // Textures one sprite batch may hold; see SpriteBatch::setTexturesPerCall.
+    void setTexturesPerCall(int n) {
+        if (batch_) batch_->setTexturesPerCall(n);
+    }
 
     void OnRender() override;
     void DrawFrame();

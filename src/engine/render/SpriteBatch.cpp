@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
+
 #include <utility>
 
 namespace engine {
@@ -27,36 +29,27 @@ void main() {
 }
 )";
 
-// Constant indices only: GLSL ES 3.00 cannot index sampler arrays with a variable.
-const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColour;
-flat in int vTexture;
-uniform sampler2D uTextures[8];
-uniform float uAlphaTest;
-out vec4 fragColour;
-vec4 Picture() {
-    if (vTexture == 0) return texture(uTextures[0], vUv);
-    if (vTexture == 1) return texture(uTextures[1], vUv);
-    if (vTexture == 2) return texture(uTextures[2], vUv);
-    if (vTexture == 3) return texture(uTextures[3], vUv);
-    if (vTexture == 4) return texture(uTextures[4], vUv);
-    if (vTexture == 5) return texture(uTextures[5], vUv);
-    if (vTexture == 6) return texture(uTextures[6], vUv);
-    return texture(uTextures[7], vUv);
+// Constant indices only: GLSL ES 3.00 cannot index sampler arrays with a variable. Each extra branch
+// costs a texture fetch per fragment on software rasterisers, so there is one program per count.
+std::string FragmentSource(int textures) {
+    std::string source = "in vec2 vUv;\nin vec4 vColour;\nflat in int vTexture;\nuniform sampler2D uTextures[" +
+                         std::to_string(textures) + "];\nuniform float uAlphaTest;\nout vec4 fragColour;\nvec4 Picture() {\n";
+    for (int i = 0; i + 1 < textures; ++i)
+        source += "    if (vTexture == " + std::to_string(i) + ") return texture(uTextures[" + std::to_string(i) + "], vUv);\n";
+    source += "    return texture(uTextures[" + std::to_string(textures - 1) + "], vUv);\n}\n";
+    source += "void main() {\n    vec4 c = Picture() * vColour;\n    if (c.a <= uAlphaTest) discard;\n    fragColour = c;\n}\n";
+    return source;
 }
-void main() {
-    vec4 c = Picture() * vColour;
-    if (c.a <= uAlphaTest) discard;
-    fragColour = c;
-}
-)";
 
 constexpr std::size_t kMaxQuads = 16384;
 
 }  // namespace
 
-SpriteBatch::SpriteBatch() : shader_("sprite", kVertex, kFragment) {
+SpriteBatch::SpriteBatch() {
+    for (int n = 1, i = 0; n <= kTexturesPerCall; n *= 2, ++i) {
+        const std::string fragment = FragmentSource(n);
+        shaders_[i] = std::make_unique<GLShader>("sprite" + std::to_string(n), kVertex, fragment.c_str());
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -86,11 +79,12 @@ SpriteBatch::SpriteBatch() : shader_("sprite", kVertex, kFragment) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    if (shader_.ok()) {
-        shader_.Use();
-        for (int i = 0; i < kTexturesPerCall; ++i) {
+    for (int n = 1, k = 0; n <= kTexturesPerCall; n *= 2, ++k) {
+        if (!shaders_[k]->ok()) continue;
+        shaders_[k]->Use();
+        for (int i = 0; i < n; ++i) {
             const std::string name = "uTextures[" + std::to_string(i) + "]";
-            glUniform1i(shader_.Uniform(name.c_str()), i);
+            glUniform1i(shaders_[k]->Uniform(name.c_str()), i);
         }
     }
 }
@@ -183,7 +177,7 @@ void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 c
     for (int i = 0; i < boundCount_; ++i)
         if (bound_[i] == handle) slot = i;
     if (slot < 0) {
-        if (boundCount_ == kTexturesPerCall) Flush();
+        if (boundCount_ == texturesPerCall_) Flush();
         slot = boundCount_++;
         bound_[slot] = handle;
     }
@@ -200,15 +194,19 @@ void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 c
 }
 
 void SpriteBatch::Flush() {
-    if (vertices_.empty() || !shader_.ok()) {
+    // The smallest program that holds the bound textures.
+    int variant = 0;
+    while ((1 << variant) < boundCount_) ++variant;
+    GLShader& shader = *shaders_[variant];
+    if (vertices_.empty() || !shader.ok()) {
         vertices_.clear();
         boundCount_ = 0;
         return;
     }
-    shader_.Use();
-    glUniformMatrix4fv(shader_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection_));
-    glUniform1f(shader_.Uniform("uAlphaTest"), alphaTest_);
-    for (int i = 0; i < kTexturesPerCall; ++i) {
+    shader.Use();
+    glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection_));
+    glUniform1f(shader.Uniform("uAlphaTest"), alphaTest_);
+    for (int i = 0; i < (1 << variant); ++i) {
         glActiveTexture(GL_TEXTURE0 + GLenum(i));
         glBindTexture(GL_TEXTURE_2D, i < boundCount_ ? bound_[i] : white_);
     }

@@ -1,5 +1,6 @@
 // Collects textured, tinted quads and draws them in as few calls as it can: up to eight textures
-// per call, a new call only when the textures run out, the alpha test changes or the caller flushes.
+// per call (settable), a new call only when the textures run out, the alpha test changes or the
+// caller flushes.
 // Also owns the GPU copies of textures (uploaded on first use and again after every change).
 #pragma once
 
@@ -23,7 +24,14 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    bool ok() const { return shader_.ok(); }
+    bool ok() const { return shaders_[0] && shaders_[0]->ok() && shaders_[kVariants - 1]->ok(); }
+    // Textures one call may hold (1 to 8): fewer means more calls but cheaper fragments on software
+    // rasterisers, which fetch from every texture a program can hold.
+    void setTexturesPerCall(int n) {
+        Flush();
+        texturesPerCall_ = n < 1 ? 1 : (n > kTexturesPerCall ? kTexturesPerCall : n);
+    }
+    int texturesPerCall() const { return texturesPerCall_; }
     void Begin(const glm::mat4& projection);
     // Corners lower-left, lower-right, upper-right, upper-left; uv = (u0, v0, u1, v1) with v0 at the
     // upper edge of the picture. A null texture draws plain colour.
@@ -52,7 +60,9 @@ private:
         int width = 0, height = 0;
     };
 
-    GLShader shader_;
+    static constexpr int kVariants = 4;  // programs for 1, 2, 4 and 8 textures
+    std::unique_ptr<GLShader> shaders_[kVariants];
+    int texturesPerCall_ = kTexturesPerCall;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;

@@ -65,9 +65,15 @@ TEST_F(DrawFixture, ABatchCoversManySpritesAndTextures) {
         o.transform().setLocalPosition({float(i % 10) - 5, float(i / 10) - 3, float(i % 7)});
         o.AddComponent<SpriteRenderer>().setSprite(pictures[std::size_t(i) % 8]);
     }
-    Draw();
+    renderer->setTexturesPerCall(8);
+    auto picture = Draw();
     EXPECT_EQ(renderer->stats().sprites, 60);
     EXPECT_LE(renderer->stats().drawCalls, 2);
+    // Two textures per call: more calls, the same picture.
+    renderer->setTexturesPerCall(2);
+    auto again = Draw();
+    EXPECT_GT(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(again->pixels(), picture->pixels());
 }
 
 TEST_F(DrawFixture, AMaskClipsItsPanelsSpritesOnly) {
