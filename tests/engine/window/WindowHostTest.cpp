@@ -82,8 +82,14 @@ TEST(WindowHost, FeedsSdlEventsToInputAndReportsFocusAndModes) {
     const auto modes = screen.resolutions();
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.front().width, 1280);
+    // Full screen in a mode of the display (with its refresh rate), then back to a window.
+    EXPECT_TRUE(screen.SetResolution(modes.front(), true));
+    host.Run(2);
+    EXPECT_TRUE(screen.fullScreen());
+    EXPECT_EQ(input.screenWidth(), modes.front().width);
     EXPECT_TRUE(screen.SetResolution({800, 600, 0}, false));
     host.Run(3);
+    EXPECT_FALSE(screen.fullScreen());
     EXPECT_EQ(input.screenWidth(), 800);
     EXPECT_EQ(engine.Use<RenderSystem>().screenSize(), glm::ivec2(800, 600));
 }
