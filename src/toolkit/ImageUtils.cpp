@@ -9,30 +9,10 @@
 #include <vector>
 
 #include "app/FilesUtils.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
-
-// Private copies: other libraries of the game carry their own stb implementation.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#include <stb_image.h>
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace Quillfen::Graphics {
 
@@ -40,12 +20,6 @@ namespace {
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-void AppendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
 }
 
 }  // namespace
@@ -94,39 +68,19 @@ std::shared_ptr<engine::Texture> ImageUtils::CombineTextures(const engine::Image
 std::shared_ptr<engine::Texture> ImageUtils::LoadTextureFromFile(const std::filesystem::path& path) {
     const auto bytes = Files::FilesUtils::LoadBytesFromFile(path);
     if (!bytes) return nullptr;
-    if (bytes->empty() || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        spdlog::error("ImageUtils: {} is not a picture file", path.string());
-        return nullptr;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* decoded =
-        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!decoded) {
-        spdlog::error("ImageUtils: {} could not be decoded: {}", path.string(), stbi_failure_reason());
-        return nullptr;
-    }
-    auto texture = std::make_shared<engine::Texture>(width, height);
-    std::memcpy(texture->pixels().data(), decoded, std::size_t(width) * std::size_t(height) * 4);
-    stbi_image_free(decoded);
+    auto texture = engine::ImageFile::Decode(*bytes, "ImageUtils: " + path.string());
+    if (!texture) return nullptr;
     texture->setName(path.stem().string());
     return texture;
 }
 
 bool ImageUtils::SaveTextureToFile(const std::filesystem::path& path, const engine::Texture& texture) {
-    if (texture.width() <= 0 || texture.height() <= 0 ||
-        texture.pixels().size() < std::size_t(texture.width()) * std::size_t(texture.height()) * 4) {
+    const auto png = engine::ImageFile::EncodePng(texture);
+    if (!png) {
         spdlog::error("ImageUtils: nothing to write to {} (an empty picture)", path.string());
         return false;
     }
-    std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), 4, texture.pixels().data(),
-                                texture.width() * 4)) {
-        spdlog::error("ImageUtils: {} could not be encoded as PNG", path.string());
-        return false;
-    }
-    return Files::FilesUtils::SaveBytesToFile(path, png);
+    return Files::FilesUtils::SaveBytesToFile(path, *png);
 }
 
 }  // namespace Quillfen::Graphics

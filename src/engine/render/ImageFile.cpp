@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,42 @@
 #pragma GCC diagnostic pop
 
 namespace engine {
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+std::shared_ptr<Texture> ImageFile::Decode(std::span<const std::uint8_t> bytes, const std::string& what) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        spdlog::error("{} is not a picture file", what);
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        spdlog::error("{} could not be decoded: {}", what, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(w, h);
+    std::memcpy(texture->pixels().data(), data, std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    return texture;
+}
+
+std::optional<std::vector<std::uint8_t>> ImageFile::EncodePng(const Texture& texture) {
+    if (texture.width() <= 0 || texture.height() <= 0 ||
+        texture.pixels().size() < std::size_t(texture.width()) * std::size_t(texture.height()) * 4)
+        return std::nullopt;
+    std::vector<std::uint8_t> png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), 4, texture.pixels().data(),
+                                texture.width() * 4))
+        return std::nullopt;
+    return png;
+}
 
 std::shared_ptr<Texture> ImageFile::Load(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;

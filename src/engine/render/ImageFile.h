@@ -1,8 +1,13 @@
 // PNG (and the other formats stb_image reads) to and from textures.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -15,6 +20,10 @@ public:
     // Null (and a log line) when the file is missing or not a picture.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
     static bool SavePng(const Texture& texture, const std::filesystem::path& file);
+    // The picture in a PNG or JPEG file's bytes; null (and a log line naming `what`) when it is none.
+    static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, const std::string& what);
+    // The PNG file bytes of a picture; nothing for an empty picture.
+    static std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
     // Registers Texture, Sprite and SpriteSheet loaders: a sprite is the whole ".png", with the pixels
     // per unit and pivot of its "<path>.sprite.json" when there is one (else 100 and the centre).
     static void RegisterLoaders(Resources& resources);
