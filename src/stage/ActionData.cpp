@@ -2,7 +2,9 @@
 
 #include "stage/RecordFields.h"
 
-void ActionData::CopyPersistentFrom(const ActionData& saved) { triggered = saved.triggered; }
+void ActionData::CopyPersistentFrom(const ActionData& saved) {
+    triggered = saved.triggered;
+}
 
 nlohmann::ordered_json ActionData::ToJson() const {
     nlohmann::ordered_json json;

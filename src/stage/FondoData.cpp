@@ -53,4 +53,6 @@ FondoData FondoData::FromJson(const nlohmann::json& json) {
     return record;
 }
 
-std::string FondoData::ToString() const { return JsonFields::Dump(ToJson()); }
+std::string FondoData::ToString() const {
+    return JsonFields::Dump(ToJson());
+}

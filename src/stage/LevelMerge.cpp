@@ -5,8 +5,8 @@
 void LevelMerge::MergePanels(std::vector<FondoData>& shipped, const std::vector<FondoData>& saved) {
     // A level that gained or lost panels since the save: the new ones start as shipped.
     if (shipped.size() != saved.size()) {
-        spdlog::info("Saved panels: {}, shipped panels: {}; only the first {} are merged", saved.size(),
-                     shipped.size(), std::min(shipped.size(), saved.size()));
+        spdlog::info("Saved panels: {}, shipped panels: {}; only the first {} are merged", saved.size(), shipped.size(),
+                     std::min(shipped.size(), saved.size()));
     }
     ByPosition(shipped, saved);
 }

@@ -10,8 +10,10 @@ bool IsEdge(BotonData::ROT_POS edge) {
         case BotonData::ROT_POS::NORMAL:
         case BotonData::ROT_POS::DERECHA:
         case BotonData::ROT_POS::BOCABAJO:
-        case BotonData::ROT_POS::IZQUIERDA: return true;
-        default: return false;
+        case BotonData::ROT_POS::IZQUIERDA:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -21,8 +23,10 @@ bool IsPanelRotation(FondoData::ROT_POS rotation) {
         case FondoData::ROT_POS::DERECHA:
         case FondoData::ROT_POS::BOCABAJO:
         case FondoData::ROT_POS::IZQUIERDA:
-        case FondoData::ROT_POS::UNDEFINED: return true;
-        default: return false;
+        case FondoData::ROT_POS::UNDEFINED:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -55,7 +59,8 @@ public:
     }
 
     void Edge(const std::string& place, const char* field, BotonData::ROT_POS edge) {
-        if (!IsEdge(edge)) Add(place, fmt::format("{} {} is no panel edge; it stays unplaced", field, static_cast<int>(edge)));
+        if (!IsEdge(edge))
+            Add(place, fmt::format("{} {} is no panel edge; it stays unplaced", field, static_cast<int>(edge)));
     }
 
 private:
@@ -63,7 +68,8 @@ private:
 };
 
 std::string Place(const std::string& panel, const char* list, std::size_t j, const std::string& name) {
-    return name.empty() ? fmt::format("{}: {}[{}]", panel, list, j) : fmt::format("{}: {}[{}] ({})", panel, list, j, name);
+    return name.empty() ? fmt::format("{}: {}[{}]", panel, list, j)
+                        : fmt::format("{}: {}[{}] ({})", panel, list, j, name);
 }
 
 }  // namespace
@@ -85,12 +91,14 @@ std::vector<std::string> LevelValidation::CheckPanels(const std::vector<FondoDat
             const BotonData& boton = panel.objetos[j];
             const std::string place = Place(where, "objetos", j, boton.name);
             if (!InRange(boton.tipo, 0, 7)) {
-                report.Add(place, fmt::format("tipo {} is no known kind; it makes no object", static_cast<int>(boton.tipo)));
+                report.Add(place,
+                           fmt::format("tipo {} is no known kind; it makes no object", static_cast<int>(boton.tipo)));
             }
             report.Edge(place, "baseRotationZ", boton.baseRotationZ);
             report.Actions(place, boton.actions);
         }
-        if (panel.puerta.size() > 1) report.Add(where, fmt::format("{} doors; only the first is used", panel.puerta.size()));
+        if (panel.puerta.size() > 1)
+            report.Add(where, fmt::format("{} doors; only the first is used", panel.puerta.size()));
         for (std::size_t j = 0; j < panel.puerta.size(); ++j) {
             const PuertaData& puerta = panel.puerta[j];
             if (!InRange(puerta.cierre, 0, 5)) {
@@ -114,7 +122,8 @@ std::vector<std::string> LevelValidation::CheckPanels(const std::vector<FondoDat
             report.Actions(Place(where, "triggers", j, panel.triggers[j].name), panel.triggers[j].actions);
         }
         for (std::size_t j = 0; j < panel.tripleTrigger.size(); ++j) {
-            report.Actions(Place(where, "tripleTrigger", j, panel.tripleTrigger[j].name), panel.tripleTrigger[j].actions);
+            report.Actions(Place(where, "tripleTrigger", j, panel.tripleTrigger[j].name),
+                           panel.tripleTrigger[j].actions);
         }
         for (std::size_t j = 0; j < panel.musicTrigger.size(); ++j) {
             report.Actions(Place(where, "musicTrigger", j, panel.musicTrigger[j].name), panel.musicTrigger[j].actions);
@@ -128,7 +137,8 @@ std::vector<std::string> LevelValidation::CheckPanels(const std::vector<FondoDat
             report.Actions(place, aro.actions);
         }
         if (panel.loopData.size() > 1) {
-            report.Add(where, fmt::format("{} loop entries; only exactly one makes a loop room", panel.loopData.size()));
+            report.Add(where,
+                       fmt::format("{} loop entries; only exactly one makes a loop room", panel.loopData.size()));
         }
     }
     return problems;
@@ -144,7 +154,8 @@ std::vector<std::string> LevelValidation::CheckPuzzles(const std::vector<PuzzleD
         if (!InRange(puzzle.type, 0, 5)) {
             report.Add(where, fmt::format("type {} is no known puzzle", static_cast<int>(puzzle.type)));
         }
-        if (puzzle.requiredBalls < 0) report.Add(where, fmt::format("requiredBalls {} is negative", puzzle.requiredBalls));
+        if (puzzle.requiredBalls < 0)
+            report.Add(where, fmt::format("requiredBalls {} is negative", puzzle.requiredBalls));
         if (puzzle.ballsPositioned < 0) {
             report.Add(where, fmt::format("ballsPositioned {} is negative", puzzle.ballsPositioned));
         }

@@ -2,7 +2,9 @@
 
 #include "stage/RecordFields.h"
 
-void MusicTriggerData::CopyPersistentFrom(const MusicTriggerData& saved) { triggered = saved.triggered; }
+void MusicTriggerData::CopyPersistentFrom(const MusicTriggerData& saved) {
+    triggered = saved.triggered;
+}
 
 nlohmann::ordered_json MusicTriggerData::ToJson() const {
     nlohmann::ordered_json json;

@@ -1,10 +1,12 @@
 #include "stage/PanelPlacement.h"
 
-float PanelPlacement::Nearness(float posZ) { return (2.0f - posZ) * 0.5f; }
+float PanelPlacement::Nearness(float posZ) {
+    return (2.0f - posZ) * 0.5f;
+}
 
 PanelPlacement::Result PanelPlacement::Place(float posZ, float posX, BotonData::ROT_POS edge, float layer) {
     const float a = Nearness(posZ);
-    // Summed in this order so that the far edge comes out at exactly 3.
+    // Summed as a + (6a + 3) on purpose: 7a + 3 rounds differently for some depths.
     const float r = a + (6.0f * a + 3.0f);
     const float side = 5.7f * a + 2.6f;
     const float l = posX == 0.0f ? 0.0f : (posX < 0.0f ? -side : side);
@@ -14,11 +16,21 @@ PanelPlacement::Result PanelPlacement::Place(float posZ, float posX, BotonData::
     result.drawingOrder = static_cast<int>((1.0f - a) * 10.0f);
     result.placed = true;
     switch (edge) {
-        case BotonData::ROT_POS::NORMAL: result.position = {l, -r, layer}; break;
-        case BotonData::ROT_POS::DERECHA: result.position = {r, l, layer}; break;
-        case BotonData::ROT_POS::BOCABAJO: result.position = {l, r, layer}; break;
-        case BotonData::ROT_POS::IZQUIERDA: result.position = {-r, l, layer}; break;
-        default: result.placed = false; break;
+        case BotonData::ROT_POS::NORMAL:
+            result.position = {l, -r, layer};
+            break;
+        case BotonData::ROT_POS::DERECHA:
+            result.position = {r, l, layer};
+            break;
+        case BotonData::ROT_POS::BOCABAJO:
+            result.position = {l, r, layer};
+            break;
+        case BotonData::ROT_POS::IZQUIERDA:
+            result.position = {-r, l, layer};
+            break;
+        default:
+            result.placed = false;
+            break;
     }
     return result;
 }

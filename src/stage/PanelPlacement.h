@@ -17,11 +17,11 @@ public:
     static constexpr float POST_LAYER = -2.0f;
 
     struct Result {
-        bool placed = false;     // false for an edge that is no quarter turn: the position is left as is
+        bool placed = false;                   // false for an edge that is no quarter turn: the position is left as is
         glm::vec3 position{0.0f, 0.0f, 0.0f};  // local position; z is the drawing layer
-        float rotationZ = 0.0f;  // the object's own rotation about the viewing axis, degrees
-        float scale = 0.0f;      // uniform
-        int drawingOrder = 0;    // used by buttons and posts
+        float rotationZ = 0.0f;                // the object's own rotation about the viewing axis, degrees
+        float scale = 0.0f;                    // uniform
+        int drawingOrder = 0;                  // used by buttons and posts
     };
 
     // a: 1 at the panel's near edge (posZ 0), 0 at its far edge (posZ 2).

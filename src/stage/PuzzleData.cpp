@@ -48,4 +48,6 @@ PuzzleData PuzzleData::FromJson(const nlohmann::json& json) {
     return record;
 }
 
-std::string PuzzleData::ToString() const { return JsonFields::Dump(ToJson()); }
+std::string PuzzleData::ToString() const {
+    return JsonFields::Dump(ToJson());
+}

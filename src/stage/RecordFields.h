@@ -2,10 +2,11 @@
 // {"x","y","z"}, arrays of nested records. Reading never throws; bad values keep the default.
 #pragma once
 
+#include <spdlog/spdlog.h>
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 #include <type_traits>
 #include <vector>
 

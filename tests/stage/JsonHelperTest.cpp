@@ -1,28 +1,30 @@
-#include "stage/JsonHelper.h"
-
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "stage/FondoData.h"
+#include "stage/JsonHelper.h"
 #include "stage/PuzzleData.h"
 
 namespace {
 
 TEST(JsonHelper, DocumentsThatAreNoWrappedArrayGiveNone) {
     const char* cases[] = {
-        "",                           // empty file
-        "{\"array\": [",              // truncated
-        "not json",                   //
-        "[{\"id\": \"sala\"}]",       // a bare array
-        "{}",                         // no wrapper key
-        "{\"Array\": []}",            // the key is exactly "array"
-        "{\"arrays\": [{}]}",         //
+        "",               // empty file
+        "{\"array\": [",  // truncated
+        "not json",
+        "[{\"id\": \"sala\"}]",  // a bare array
+        "{}",                    // no wrapper key
+        "{\"Array\": []}",       // the key is exactly "array"
+        "{\"arrays\": [{}]}",
         "{\"array\": {\"id\": \"x\"}}",  // a record instead of an array
-        "{\"array\": 5}",             //
-        "{\"array\": null}",          //
+        "{\"array\": 5}",
+        "{\"array\": null}",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
+        const stage_test::LogCapture log;
         EXPECT_FALSE(JsonHelper::getJsonArray(text).has_value());
+        EXPECT_TRUE(log.Contains("Level document")) << log.All();
         EXPECT_FALSE(JsonHelper::getRecords<FondoData>(text).has_value());
     }
 }

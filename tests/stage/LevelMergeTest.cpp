@@ -1,9 +1,8 @@
-#include "stage/LevelMerge.h"
-
 #include <gtest/gtest.h>
 
 #include "LevelTestFiles.h"
 #include "stage/JsonHelper.h"
+#include "stage/LevelMerge.h"
 
 namespace {
 
@@ -56,7 +55,8 @@ TEST_F(LevelMergeTest, PanelsTakeExactlyTheSavedFieldsByPosition) {
 
     LevelMerge::MergePanels(shipped, saved);
     ASSERT_EQ(shipped.size(), 3u);
-    EXPECT_EQ(shipped[0], expected[0]) << "merged:  " << shipped[0].ToString() << "\nexpected: " << expected[0].ToString();
+    EXPECT_EQ(shipped[0], expected[0]) << "merged:  " << shipped[0].ToString()
+                                       << "\nexpected: " << expected[0].ToString();
     EXPECT_EQ(shipped[1], expected[1]);
     EXPECT_EQ(shipped[2], expected[2]);  // beyond the save: as shipped
 }

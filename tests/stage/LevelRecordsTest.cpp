@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "stage/FondoData.h"
 #include "stage/PuzzleData.h"
 
 namespace {
 
-nlohmann::json Parse(const char* text) { return nlohmann::json::parse(text); }
+nlohmann::json Parse(const char* text) {
+    return nlohmann::json::parse(text);
+}
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
     std::vector<std::string> keys;
@@ -18,7 +21,8 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& json) {
 }
 
 TEST(LevelRecords, MissingKeysTakeTheTableDefaults) {
-    const FondoData panel = FondoData::FromJson(Parse(R"({"objetos": [{}], "puerta": [{}], "limites": [{"actions": [{}]}],
+    const FondoData panel =
+        FondoData::FromJson(Parse(R"({"objetos": [{}], "puerta": [{}], "limites": [{"actions": [{}]}],
         "palos": [{}], "triggers": [{}], "soundZones": [{}], "aroDatas": [{}], "loopData": [{}], "tripleTrigger": [{}],
         "musicTrigger": [{}]})"));
     EXPECT_EQ(panel.id, "");
@@ -106,20 +110,25 @@ TEST(LevelRecords, WrongKindsKeepTheDefaultWithoutThrowing) {
     struct Case {
         const char* json;
         void (*check)(const FondoData&);
+        const char* logged;  // the field the log line names
     };
     const Case cases[] = {
-        {R"({"id": 12})", [](const FondoData& f) { EXPECT_EQ(f.id, ""); }},
-        {R"({"id": null, "rotation": "90"})", [](const FondoData& f) { EXPECT_EQ(f.rotation, FondoData::ROT_POS::NORMAL); }},
-        {R"({"rotation": 90.5})", [](const FondoData& f) { EXPECT_EQ(f.rotation, FondoData::ROT_POS::NORMAL); }},
-        {R"({"resonance": true})", [](const FondoData& f) { EXPECT_EQ(f.resonance, FondoData::HALL_RESONANCE::open); }},
-        {R"({"objetos": {"name": "b"}})", [](const FondoData& f) { EXPECT_TRUE(f.objetos.empty()); }},
+        {R"({"id": 12})", [](const FondoData& f) { EXPECT_EQ(f.id, ""); }, "id"},
+        {R"({"id": null, "rotation": "90"})",
+         [](const FondoData& f) { EXPECT_EQ(f.rotation, FondoData::ROT_POS::NORMAL); }, "rotation"},
+        {R"({"rotation": 90.5})", [](const FondoData& f) { EXPECT_EQ(f.rotation, FondoData::ROT_POS::NORMAL); },
+         "rotation"},
+        {R"({"resonance": true})", [](const FondoData& f) { EXPECT_EQ(f.resonance, FondoData::HALL_RESONANCE::open); },
+         "resonance"},
+        {R"({"objetos": {"name": "b"}})", [](const FondoData& f) { EXPECT_TRUE(f.objetos.empty()); }, "objetos"},
         {R"({"objetos": [{"sombraAnimada": "no", "heightMultiplier": "2", "posZ": [1]}]})",
          [](const FondoData& f) {
              ASSERT_EQ(f.objetos.size(), 1u);
              EXPECT_TRUE(f.objetos[0].sombraAnimada);
              EXPECT_FLOAT_EQ(f.objetos[0].heightMultiplier, 1.0f);
              EXPECT_FLOAT_EQ(f.objetos[0].posZ, 0.0f);
-         }},
+         },
+         "heightMultiplier"},
         // A record that is no object keeps its place, so the merge by position stays aligned.
         {R"({"objetos": [5, "b", {"name": "tercero"}]})",
          [](const FondoData& f) {
@@ -127,31 +136,38 @@ TEST(LevelRecords, WrongKindsKeepTheDefaultWithoutThrowing) {
              EXPECT_EQ(f.objetos[0], BotonData{});
              EXPECT_EQ(f.objetos[1], BotonData{});
              EXPECT_EQ(f.objetos[2].name, "tercero");
-         }},
-        {R"({"objetos": [{"actions": "TURN_ON"}]})", [](const FondoData& f) { EXPECT_TRUE(f.objetos.at(0).actions.empty()); }},
+         },
+         "BotonData"},
+        {R"({"objetos": [{"actions": "TURN_ON"}]})",
+         [](const FondoData& f) { EXPECT_TRUE(f.objetos.at(0).actions.empty()); }, "actions"},
         {R"({"puerta": [{"triggerOn": ["a", 3], "lposvector": [1, 2, 3], "lscalvector": {"x": "big", "y": 2}}]})",
          [](const FondoData& f) {
              const PuertaData& p = f.puerta.at(0);
              EXPECT_TRUE(p.triggerOn.empty());
              EXPECT_EQ(p.lposvector, glm::vec3(0.0f));
              EXPECT_EQ(p.lscalvector, glm::vec3(1.0f, 2.0f, 1.0f));
-         }},
+         },
+         "lposvector"},
         {R"({"loopData": [{"ballsPicked": 10000000000, "fragmentsPicked": -1.5}]})",
          [](const FondoData& f) {
              EXPECT_EQ(f.loopData.at(0).ballsPicked, 0);
              EXPECT_EQ(f.loopData.at(0).fragmentsPicked, 0);
-         }},
+         },
+         "ballsPicked"},
         {R"({"aroDatas": [{"rot": "90"}], "triggers": [{"active": 0}]})",
          [](const FondoData& f) {
              EXPECT_FLOAT_EQ(f.aroDatas.at(0).rot, 180.0f);
              EXPECT_TRUE(f.triggers.at(0).active);
-         }},
+         },
+         "active"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
+        const stage_test::LogCapture log;
         FondoData panel;
         ASSERT_NO_THROW(panel = FondoData::FromJson(Parse(c.json)));
         c.check(panel);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.All();
     }
     // A panel that is no object at all.
     EXPECT_EQ(FondoData::FromJson(Parse("[1, 2]")), FondoData{});
@@ -211,13 +227,14 @@ TEST(LevelRecords, EveryFieldIsWrittenInDeclarationOrder) {
     EXPECT_EQ(Keys(json["objetos"][0]["actions"][0]), (Order{"type", "target", "repeat", "data", "triggered"}));
     EXPECT_EQ(Keys(json["puerta"][0]),
               (Order{"name", "cierre", "spriteNormal", "spriteNormalDos", "posZ", "posX", "triggerOn", "triggerOff",
-                     "puzzleAsociado", "audioClipKey", "audioLoop", "lposvector", "lrotvector", "lscalvector", "cerrada",
-                     "abriertaPrimeraVez"}));
+                     "puzzleAsociado", "audioClipKey", "audioLoop", "lposvector", "lrotvector", "lscalvector",
+                     "cerrada", "abriertaPrimeraVez"}));
     EXPECT_EQ(Keys(json["puerta"][0]["lscalvector"]), (Order{"x", "y", "z"}));
     EXPECT_EQ(Keys(json["limites"][0]), (Order{"posZ", "sentido", "rotacion", "actions"}));
     EXPECT_EQ(Keys(json["palos"][0]), (Order{"name", "rotation", "spriteBasePalo", "posZ", "posX", "audioClipKey",
                                              "audioLoop", "activo", "recogido"}));
-    EXPECT_EQ(Keys(json["triggers"][0]), (Order{"name", "conditions", "conditionsOff", "actions", "active", "triggered"}));
+    EXPECT_EQ(Keys(json["triggers"][0]),
+              (Order{"name", "conditions", "conditionsOff", "actions", "active", "triggered"}));
     EXPECT_EQ(Keys(json["tripleTrigger"][0]),
               (Order{"name", "png1", "png2", "png3", "conditions1", "conditions2", "conditions3", "position1",
                      "position2", "position3", "actions", "triggered1", "triggered2", "triggered3"}));
@@ -227,8 +244,8 @@ TEST(LevelRecords, EveryFieldIsWrittenInDeclarationOrder) {
     EXPECT_EQ(Keys(json["loopData"][0]), (Order{"name", "inactive", "ballsPicked", "fragmentsPicked", "bola1", "bola2",
                                                 "bola3", "frag1", "frag2", "frag3"}));
     EXPECT_EQ(Keys(PuzzleData{}.ToJson()),
-              (Order{"id", "type", "requiredBalls", "puertaAsociada", "solved", "solved1", "solved2", "pos1Off", "pos1On",
-                     "pos2Off", "pos2On", "ballsPositioned"}));
+              (Order{"id", "type", "requiredBalls", "puertaAsociada", "solved", "solved1", "solved2", "pos1Off",
+                     "pos1On", "pos2Off", "pos2On", "ballsPositioned"}));
 }
 
 TEST(LevelRecords, FloatsAreWrittenAsTheirShortestDecimalAndReadBackExactly) {

@@ -1,9 +1,8 @@
-#include "stage/LevelValidation.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "stage/JsonHelper.h"
+#include "stage/LevelValidation.h"
 
 namespace {
 

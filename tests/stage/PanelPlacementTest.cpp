@@ -1,6 +1,6 @@
-#include "stage/PanelPlacement.h"
-
 #include <gtest/gtest.h>
+
+#include "stage/PanelPlacement.h"
 
 namespace {
 
@@ -15,17 +15,18 @@ TEST(PanelPlacement, PositionScaleAndOrderFollowDepthSideAndEdge) {
         int order;
     };
     const Case cases[] = {
-        {2.0f, 0.0f, Edge::NORMAL, 0.0f, -3.0f, 0.4f, 10},       // far edge of the floor
-        {0.0f, -1.0f, Edge::NORMAL, -8.3f, -10.0f, 1.4f, 0},     // near edge, left
-        {0.0f, 1.0f, Edge::NORMAL, 8.3f, -10.0f, 1.4f, 0},       // near edge, right
-        {1.0f, 0.0f, Edge::NORMAL, 0.0f, -6.5f, 0.9f, 5},        // a = 0.5
-        {1.0f, 0.25f, Edge::DERECHA, 6.5f, 5.45f, 0.9f, 5},      // right wall: (r, l)
-        {1.0f, -3.0f, Edge::BOCABAJO, -5.45f, 6.5f, 0.9f, 5},    // ceiling: (l, r)
-        {1.0f, 1.0f, Edge::IZQUIERDA, -6.5f, 5.45f, 0.9f, 5},    // left wall: (-r, l)
+        {2.0f, 0.0f, Edge::NORMAL, 0.0f, -3.0f, 0.4f, 10},     // far edge of the floor
+        {0.0f, -1.0f, Edge::NORMAL, -8.3f, -10.0f, 1.4f, 0},   // near edge, left
+        {0.0f, 1.0f, Edge::NORMAL, 8.3f, -10.0f, 1.4f, 0},     // near edge, right
+        {1.0f, 0.0f, Edge::NORMAL, 0.0f, -6.5f, 0.9f, 5},      // a = 0.5
+        {1.0f, 0.25f, Edge::DERECHA, 6.5f, 5.45f, 0.9f, 5},    // right wall: (r, l)
+        {1.0f, -3.0f, Edge::BOCABAJO, -5.45f, 6.5f, 0.9f, 5},  // ceiling: (l, r)
+        {1.0f, 1.0f, Edge::IZQUIERDA, -6.5f, 5.45f, 0.9f, 5},  // left wall: (-r, l)
         {0.5f, -0.001f, Edge::IZQUIERDA, -8.25f, -6.875f, 1.15f, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "posZ " << c.posZ << " posX " << c.posX << " edge " << static_cast<int>(c.edge));
+        SCOPED_TRACE(testing::Message() << "posZ " << c.posZ << " posX " << c.posX << " edge "
+                                        << static_cast<int>(c.edge));
         const auto placed = PanelPlacement::Place(c.posZ, c.posX, c.edge, PanelPlacement::OBJECT_LAYER);
         ASSERT_TRUE(placed.placed);
         EXPECT_NEAR(placed.position.x, c.x, 1e-5f);
