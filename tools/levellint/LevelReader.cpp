@@ -281,6 +281,9 @@ std::optional<nlohmann::json> LevelReader::ReadDocument(const std::string& text,
         }
         problems.Add(fmt::format("{}:{}:{}", file, line, column), "not valid JSON: " + reason);
         return std::nullopt;
+    } catch (const json::exception& e) {  // a number beyond double's range, say 1E999
+        problems.Add(file, std::string("not valid JSON: ") + e.what());
+        return std::nullopt;
     }
     if (!doc.is_object()) {
         problems.Add(file, "the document is not a JSON object with the key \"array\"");
