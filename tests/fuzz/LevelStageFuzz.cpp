@@ -1,6 +1,6 @@
 // The fuzz input is a level document as the stage reads dataf.json and datap.json. A document that is no
-// wrapper gives none; any other gives records, which save and read back the same, and merge as saved
-// state into the shipped records.
+// wrapper gives none; any other gives records, which save and read back the same, pass the checks,
+// and merge as saved state into the shipped records.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "stage/FondoData.h"
 #include "stage/JsonHelper.h"
 #include "stage/LevelMerge.h"
+#include "stage/LevelValidation.h"
 #include "stage/PuzzleData.h"
 
 namespace {
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = inward::fuzz::AsText(data, size);
 
     if (auto panels = ReadAndCheck<FondoData>(text, "FondoData")) {
+        (void)LevelValidation::CheckPanels(*panels);
         // The input as saved state over itself and over a shorter shipped level.
         std::vector<FondoData> shipped = *panels;
         LevelMerge::MergePanels(shipped, *panels);
@@ -39,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LevelMerge::MergePanels(*panels, fewer);
     }
     if (auto puzzles = ReadAndCheck<PuzzleData>(text, "PuzzleData")) {
+        (void)LevelValidation::CheckPuzzles(*puzzles);
         std::vector<PuzzleData> shipped = *puzzles;
         LevelMerge::MergePuzzles(shipped, *puzzles);
         std::vector<PuzzleData> none;

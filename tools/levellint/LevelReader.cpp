@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -187,7 +188,7 @@ bool Fits(const json& v, Kind k) {
             return v.is_number();
         case Kind::Integer:
             return v.is_number_integer() ||
-                   (v.is_number_float() &&
+                   (v.is_number_float() && std::fabs(v.get<double>()) <= 2147483647.0 &&  // int32 fields; casting more is undefined
                     v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())));
         case Kind::Flag:
             return v.is_boolean();
@@ -303,7 +304,7 @@ std::optional<nlohmann::json> LevelReader::ReadDocument(const std::string& text,
 
 std::string LevelReader::PanelPlace(const std::string& file, const json& panels, std::size_t index) {
     std::string id;
-    if (index < panels.size() && panels[index].is_object()) {
+    if (index < panels.size() && panels[index].is_object() && panels[index].value("id", json()).is_string()) {
         id = panels[index].value("id", std::string());
     }
     return fmt::format("{}: panel {} ({})", file, index + 1, id.empty() ? "no id" : id);
