@@ -1,0 +1,72 @@
+#include "stage/LevelStateFiles.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "app/DataFiles.h"
+#include "stage/JsonHelper.h"
+#include "stage/LevelMerge.h"
+
+namespace {
+
+// A saved text counts only when it is a level document; otherwise the backup copy is tried.
+void AcceptLevelDocument(const std::string& text) {
+    if (!JsonHelper::getJsonArray(text)) throw std::runtime_error("no level document");
+}
+
+template <class T>
+std::vector<T> ShippedRecords(const std::string& text, const char* what) {
+    auto records = JsonHelper::getRecords<T>(text);
+    if (!records) {
+        spdlog::error("The shipped level {} cannot be read; the stage starts without it", what);
+        return {};
+    }
+    return std::move(*records);
+}
+
+}  // namespace
+
+bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& shippedPuzzles, bool& forceClean,
+                           std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+    if (forceClean) {
+        DataFiles::Remove(PanelsPath());
+        DataFiles::Remove(PuzzlesPath());
+        forceClean = false;
+    }
+    // First run (or a file discarded by the pass before): start from the shipped level.
+    if (!DataFiles::Exists(PanelsPath())) DataFiles::Save(PanelsPath(), shippedPanels);
+    if (!DataFiles::Exists(PuzzlesPath())) DataFiles::Save(PuzzlesPath(), shippedPuzzles);
+
+    const auto savedPanels = DataFiles::Load(PanelsPath(), AcceptLevelDocument);
+    if (!savedPanels) {
+        DataFiles::Remove(PanelsPath());
+        return false;
+    }
+    fondosBase = ShippedRecords<FondoData>(shippedPanels, "panels");
+    LevelMerge::MergePanels(fondosBase, *JsonHelper::getRecords<FondoData>(*savedPanels));
+
+    const auto savedPuzzles = DataFiles::Load(PuzzlesPath(), AcceptLevelDocument);
+    if (!savedPuzzles) {
+        DataFiles::Remove(PuzzlesPath());
+        return false;
+    }
+    puzzlesData = ShippedRecords<PuzzleData>(shippedPuzzles, "puzzles");
+    LevelMerge::MergePuzzles(puzzlesData, *JsonHelper::getRecords<PuzzleData>(*savedPuzzles));
+    return true;
+}
+
+void LevelStateFiles::Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+    DataFiles::Save(PanelsPath(), JsonHelper::recordsToJson(fondosBase));
+    DataFiles::Save(PuzzlesPath(), JsonHelper::recordsToJson(puzzlesData));
+}
+
+void LevelStateFiles::Remove() const {
+    DataFiles::Remove(PanelsPath());
+    DataFiles::Remove(PuzzlesPath());
+}
