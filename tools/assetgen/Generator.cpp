@@ -167,7 +167,7 @@ Generator::Entries Generator::Panels() {
             orders[id] = static_cast<int>(i) + 1;
         }
     }
-    std::vector<PanelSpec> specs;
+    std::vector<PanelSpec> designs;
     for (const auto& pic : names_.pictures) {
         if (!SafeName(pic)) {
             spdlog::error("assetgen: panel id \"{}\" is not a usable file name, skipped", pic);
@@ -179,16 +179,16 @@ Generator::Entries Generator::Panels() {
             base.resize(base.size() - 2);
         }
         const int order = orders.count(pic) ? orders[pic] : (orders.count(base) ? orders[base] : 0);
-        specs.push_back(PanelPainter::SpecFor(pic, order));
+        designs.push_back(PanelPainter::SpecFor(pic, order));
     }
     for (const char* id : {"escenario_final", "escenario_final_oscuro"}) {
         if (!names_.pictures.count(id)) {
-            specs.push_back(PanelPainter::SpecFor(id, 0));
+            designs.push_back(PanelPainter::SpecFor(id, 0));
         }
     }
     // Batches of one shaded room each: a worker shades the room once, then decorates its panels.
     std::map<std::pair<int, int>, std::vector<PanelSpec>> batches;
-    for (const auto& s : specs) {
+    for (const auto& s : designs) {
         const auto key = Hex64(HashText(fmt::format("{}|{}|{}|{}", code, s.id, s.order, opt_.panelSize)));
         const auto resource = "Escenarios/" + s.id;
         if (!cache.Restore(resource, key, sink)) {
@@ -620,34 +620,34 @@ Generator::Entries Generator::Video() {
         rooms.emplace_back(1, 1);
     }
     ParallelFor(ids.size(), opt_.jobs, [&](size_t i) {
-        auto spec = PanelPainter::SpecFor(ids[i], orders[i]);
-        spec.order = 0;
-        rooms[i] = PanelPainter::Paint(spec, 1024);
+        auto design = PanelPainter::SpecFor(ids[i], orders[i]);
+        design.order = 0;
+        rooms[i] = PanelPainter::Paint(design, 1024);
     });
-    VideoSpec spec;
+    VideoSpec design;
     const fs::path file = opt_.out / "Video/intro.mp4";
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     const fs::path part = opt_.out / "Video/intro.part.mp4";
-    const double total = static_cast<double>(spec.frames) / spec.fps;
-    const bool ok = VideoEncoder::Encode(part, spec, [&](int f, Image& img) {
+    const double total = static_cast<double>(design.frames) / design.fps;
+    const bool ok = VideoEncoder::Encode(part, design, [&](int f, Image& img) {
         cairo_t* cr = img.Cr();
-        const double t = static_cast<double>(f) / spec.fps;
+        const double t = static_cast<double>(f) / design.fps;
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         // Depth travelled in panels: eases in, cruises, eases out before the title.
         const double cruise = 0.42;
         const double p = cruise * (t - 1.2 * (1 - std::exp(-t / 1.2))) * (t < total - 3 ? 1.0 : 1.0);
-        const double fit = spec.height * 1.35;
+        const double fit = design.height * 1.35;
         const int first = std::max(0, static_cast<int>(std::floor(p)) - 1);
         for (int j = first + 5; j >= first; --j) {
             const double size = fit * std::pow(4.0, p - j);
-            if (size < 4 || size > spec.width * 12.0) {
+            if (size < 4 || size > design.width * 12.0) {
                 continue;
             }
             Image& room = rooms[static_cast<size_t>(j) % rooms.size()];
             cairo_save(cr);
-            cairo_translate(cr, spec.width / 2.0 - size / 2, spec.height / 2.0 - size / 2);
+            cairo_translate(cr, design.width / 2.0 - size / 2, design.height / 2.0 - size / 2);
             cairo_scale(cr, size / room.Width(), size / room.Height());
             cairo_set_source_surface(cr, room.Surface(), 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
@@ -660,7 +660,7 @@ Generator::Entries Generator::Video() {
             cairo_set_font_size(cr, 120);
             cairo_text_extents_t e;
             cairo_text_extents(cr, "INWARD", &e);
-            cairo_move_to(cr, spec.width / 2.0 - e.width / 2 - e.x_bearing, spec.height / 2.0 - e.height / 2 - e.y_bearing);
+            cairo_move_to(cr, design.width / 2.0 - e.width / 2 - e.x_bearing, design.height / 2.0 - e.height / 2 - e.y_bearing);
             cairo_text_path(cr, "INWARD");
             cairo_set_source_rgba(cr, 1, 0.93, 0.8, titleIn);
             cairo_fill_preserve(cr);

@@ -87,20 +87,20 @@ struct Shaded {
 
 class Room {
 public:
-    Room(const PanelSpec& spec, int size) : spec_(spec), size_(size), pal_(PaletteOf(spec.area)) {
+    Room(const PanelSpec& design, int size) : spec_(design), size_(size), pal_(PaletteOf(design.area)) {
         ppu_ = size / PanelPainter::kUnits;
         // The shading depends on the area and its variant only; decorations on the panel's id.
-        seed_ = static_cast<uint32_t>(HashText(PanelPainter::AreaName(spec.area)) & 0xffffffffu) +
-                static_cast<uint32_t>(PanelPainter::VariantOf(spec)) * 7919u;
-        panelSeed_ = static_cast<uint32_t>(HashText(spec.id) & 0xffffffffu);
+        seed_ = static_cast<uint32_t>(HashText(PanelPainter::AreaName(design.area)) & 0xffffffffu) +
+                static_cast<uint32_t>(PanelPainter::VariantOf(design)) * 7919u;
+        panelSeed_ = static_cast<uint32_t>(HashText(design.id) & 0xffffffffu);
         // Variants of an area differ in the tint of their walls and floor as well as their lamps.
-        const int variant = PanelPainter::VariantOf(spec);
+        const int variant = PanelPainter::VariantOf(design);
         const Rgb tint = variant == 1 ? Rgb{1.07, 1.0, 0.92} : (variant == 2 ? Rgb{0.93, 0.98, 1.07} : Rgb{1, 1, 1});
         for (Rgb* c : {&pal_.floorA, &pal_.floorB, &pal_.wallA, &pal_.wallB}) {
             *c = {c->r * tint.r, c->g * tint.g, c->b * tint.b};
         }
         Rng rng(seed_);
-        const bool dark = spec.area == Area::LoopDark;
+        const bool dark = design.area == Area::LoopDark;
         const int lamps = dark ? 1 : 2;
         for (int i = 0; i < lamps; ++i) {
             const double d = 1.45 + i * 1.25 + rng.Range(-0.15, 0.25);
@@ -708,34 +708,34 @@ const char* PanelPainter::AreaName(Area area) {
 }
 
 PanelSpec PanelPainter::SpecFor(const std::string& id, int order) {
-    PanelSpec spec;
-    spec.id = id;
-    spec.order = order;
-    spec.area = AreaFor(id, order);
-    spec.wheel = Contains(id, "rued");
+    PanelSpec design;
+    design.id = id;
+    design.order = order;
+    design.area = AreaFor(id, order);
+    design.wheel = Contains(id, "rued");
     const auto pos = id.find("game_end_");
     if (pos != std::string::npos) {
-        spec.endingNumber = std::atoi(id.c_str() + pos + 9);
+        design.endingNumber = std::atoi(id.c_str() + pos + 9);
     }
-    return spec;
+    return design;
 }
 
-int PanelPainter::VariantOf(const PanelSpec& spec) {
-    return static_cast<int>(HashText(spec.id) % kVariants);
+int PanelPainter::VariantOf(const PanelSpec& design) {
+    return static_cast<int>(HashText(design.id) % kVariants);
 }
 
-Image PanelPainter::PaintBase(const PanelSpec& spec, int size) {
-    Room room(spec, size);
+Image PanelPainter::PaintBase(const PanelSpec& design, int size) {
+    Room room(design, size);
     return room.PaintBase();
 }
 
-void PanelPainter::Decorate(const PanelSpec& spec, Image& image) {
-    Room room(spec, image.Width());
+void PanelPainter::Decorate(const PanelSpec& design, Image& image) {
+    Room room(design, image.Width());
     room.Decorate(image);
 }
 
-Image PanelPainter::Paint(const PanelSpec& spec, int size) {
-    Room room(spec, size);
+Image PanelPainter::Paint(const PanelSpec& design, int size) {
+    Room room(design, size);
     Image image = room.PaintBase();
     room.Decorate(image);
     return image;

@@ -33,10 +33,10 @@ public:
     // Panels of one area share a few shaded rooms (variants); each panel then gets its own
     // decorations (number plaque, stains, lamps, area motifs) on a copy.
     static constexpr int kVariants = 3;
-    static int VariantOf(const PanelSpec& spec);
-    static Image PaintBase(const PanelSpec& spec, int size);
-    static void Decorate(const PanelSpec& spec, Image& image);
-    static Image Paint(const PanelSpec& spec, int size);
+    static int VariantOf(const PanelSpec& design);
+    static Image PaintBase(const PanelSpec& design, int size);
+    static void Decorate(const PanelSpec& design, Image& image);
+    static Image Paint(const PanelSpec& design, int size);
 };
 
 }  // namespace inward::assetgen

@@ -333,13 +333,13 @@ struct Arrangement {
     double padBright;
 };
 
-Audio Compose(const MusicSpec& spec, const Arrangement& arr, uint64_t seed) {
-    const double beat = 60.0 / spec.bpm;
+Audio Compose(const MusicSpec& design, const Arrangement& arr, uint64_t seed) {
+    const double beat = 60.0 / design.bpm;
     const double bar = 4 * beat;
-    Audio a(bar * spec.bars, 2, true);
+    Audio a(bar * design.bars, 2, true);
     Rng rng(seed);
     const auto& chords = *arr.chords;
-    for (int b = 0; b < spec.bars; ++b) {
+    for (int b = 0; b < design.bars; ++b) {
         const Chord& c = chords[static_cast<size_t>(b) % chords.size()];
         const double t = b * bar;
         if (arr.pads) {
@@ -477,19 +477,19 @@ const std::vector<MusicSpec>& SoundBank::Music() {
 }
 
 Audio SoundBank::MusicLoop(const std::string& name) {
-    for (const auto& spec : Music()) {
-        if (spec.name != name) {
+    for (const auto& design : Music()) {
+        if (design.name != name) {
             continue;
         }
-        if (name == "loop1") return Compose(spec, {&kMinor, true, true, false, true, false, false, 0.4}, 101);
+        if (name == "loop1") return Compose(design, {&kMinor, true, true, false, true, false, false, 0.4}, 101);
         // The second layer joins the first: same progression and length, bells and a brighter pad.
-        if (name == "loop1b") return Compose(spec, {&kMinor, true, false, true, false, true, false, 0.8}, 102);
-        if (name == "acLoopCaras") return Compose(spec, {&kFaces, true, true, false, true, false, true, 0.3}, 103);
-        if (name == "acLoopNotasMusicales") return Compose(spec, {&kNotes, true, false, true, true, false, false, 0.5}, 104);
-        if (name == "acLoopTeletransporte") return Compose(spec, {&kTele, true, true, false, true, true, false, 0.6}, 105);
-        if (name == "acLoopFinal") return Compose(spec, {&kFinal, true, false, true, true, false, false, 0.35}, 106);
-        if (name == "musicaMenu") return Compose(spec, {&kMenu, true, true, false, false, false, false, 0.3}, 107);
-        if (name == "puzzle1") return Compose(spec, {&kPuzzle, true, false, true, false, false, true, 0.3}, 108);
+        if (name == "loop1b") return Compose(design, {&kMinor, true, false, true, false, true, false, 0.8}, 102);
+        if (name == "acLoopCaras") return Compose(design, {&kFaces, true, true, false, true, false, true, 0.3}, 103);
+        if (name == "acLoopNotasMusicales") return Compose(design, {&kNotes, true, false, true, true, false, false, 0.5}, 104);
+        if (name == "acLoopTeletransporte") return Compose(design, {&kTele, true, true, false, true, true, false, 0.6}, 105);
+        if (name == "acLoopFinal") return Compose(design, {&kFinal, true, false, true, true, false, false, 0.35}, 106);
+        if (name == "musicaMenu") return Compose(design, {&kMenu, true, true, false, false, false, false, 0.3}, 107);
+        if (name == "puzzle1") return Compose(design, {&kPuzzle, true, false, true, false, false, true, 0.3}, 108);
     }
     spdlog::warn("assetgen: no music named {}", name);
     return Audio(1.0, 2, true);

@@ -60,7 +60,7 @@ bool Drain(AVCodecContext* codec, AVFormatContext* fmt, AVStream* stream, AVPack
 
 }  // namespace
 
-bool VideoEncoder::Encode(const std::filesystem::path& out, const VideoSpec& spec,
+bool VideoEncoder::Encode(const std::filesystem::path& out, const VideoSpec& design,
                           const std::function<void(int, Image&)>& draw) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (encoder == nullptr) {
@@ -75,13 +75,13 @@ bool VideoEncoder::Encode(const std::filesystem::path& out, const VideoSpec& spe
     std::unique_ptr<AVFormatContext, FormatDeleter> fmt(rawFmt);
     fmt->flags |= AVFMT_FLAG_BITEXACT;
     std::unique_ptr<AVCodecContext, CodecDeleter> codec(avcodec_alloc_context3(encoder));
-    codec->width = spec.width;
-    codec->height = spec.height;
-    codec->time_base = AVRational{1, spec.fps};
-    codec->framerate = AVRational{spec.fps, 1};
+    codec->width = design.width;
+    codec->height = design.height;
+    codec->time_base = AVRational{1, design.fps};
+    codec->framerate = AVRational{design.fps, 1};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
     codec->bit_rate = 6'000'000;
-    codec->gop_size = spec.fps;
+    codec->gop_size = design.fps;
     codec->max_b_frames = 0;
     codec->thread_count = 1;
     codec->flags |= AV_CODEC_FLAG_BITEXACT;
@@ -105,21 +105,21 @@ bool VideoEncoder::Encode(const std::filesystem::path& out, const VideoSpec& spe
     }
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     frame->format = codec->pix_fmt;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = design.width;
+    frame->height = design.height;
     av_frame_get_buffer(frame.get(), 0);
-    std::unique_ptr<SwsContext, SwsDeleter> sws(sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width,
-                                                               spec.height, AV_PIX_FMT_YUV420P,
+    std::unique_ptr<SwsContext, SwsDeleter> sws(sws_getContext(design.width, design.height, AV_PIX_FMT_BGRA, design.width,
+                                                               design.height, AV_PIX_FMT_YUV420P,
                                                                SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr,
                                                                nullptr, nullptr));
     std::unique_ptr<AVPacket, PacketDeleter> pkt(av_packet_alloc());
-    for (int i = 0; i < spec.frames; ++i) {
-        Image image(spec.width, spec.height);
+    for (int i = 0; i < design.frames; ++i) {
+        Image image(design.width, design.height);
         draw(i, image);
         av_frame_make_writable(frame.get());
         const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(image.Pixels())};
         const int stride[1] = {image.Stride() * 4};
-        sws_scale(sws.get(), src, stride, 0, spec.height, frame->data, frame->linesize);
+        sws_scale(sws.get(), src, stride, 0, design.height, frame->data, frame->linesize);
         frame->pts = i;
         if (avcodec_send_frame(codec.get(), frame.get()) < 0 || !Drain(codec.get(), fmt.get(), stream, pkt.get())) {
             spdlog::error("assetgen: encoding frame {} failed", i);

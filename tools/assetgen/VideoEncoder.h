@@ -19,7 +19,7 @@ struct VideoSpec {
 class VideoEncoder {
 public:
     // draw(frameIndex, image) paints each frame. Returns false (logged) on any encoder failure.
-    static bool Encode(const std::filesystem::path& out, const VideoSpec& spec,
+    static bool Encode(const std::filesystem::path& out, const VideoSpec& design,
                        const std::function<void(int, Image&)>& draw);
     // Frames and duration of a video file, for checks; false when it cannot be decoded.
     static bool Probe(const std::filesystem::path& file, int& frames, double& seconds, int& width, int& height);

@@ -15,7 +15,7 @@
 namespace engine {
 
 struct TweenState {
-    Tweener::Spec spec;
+    Tweener::Definition definition;
     Ease ease = kDefaultEase;
     float delay = 0.0f;
     float delayElapsed = 0.0f;
@@ -29,16 +29,16 @@ struct TweenState {
     int pass = 0;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
 
-    bool GuardLost() const { return spec.guard.key() != nullptr && !spec.guard.alive(); }
+    bool GuardLost() const { return definition.guard.key() != nullptr && !definition.guard.alive(); }
     bool Backward() const { return loopType == LoopType::Yoyo && (pass % 2) == 1; }
     void ApplyProgress(float p) {
         const float e = EaseValue(ease, Backward() ? 1.0f - p : p);
-        if (spec.apply) spec.apply(e);
+        if (definition.apply) definition.apply(e);
     }
     void Begin() {
         if (started) return;
         started = true;
-        if (spec.begin) spec.begin();
+        if (definition.begin) definition.begin();
         if (onStart) onStart();
     }
     void Finish(bool runComplete) {
@@ -68,7 +68,7 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> fn) { WITH_STATE(s->onSt
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { WITH_STATE(s->onUpdate = std::move(fn)); }
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) { WITH_STATE(s->onStepComplete = std::move(fn)); }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { WITH_STATE(s->onComplete = std::move(fn)); }
-TweenHandle& TweenHandle::SetTarget(const void* key) { WITH_STATE(s->spec.key = key); }
+TweenHandle& TweenHandle::SetTarget(const void* key) { WITH_STATE(s->definition.key = key); }
 #undef WITH_STATE
 
 bool TweenHandle::IsActive() const {
@@ -98,7 +98,7 @@ static void CompleteNow(TweenState& s) {
     }
     s.Begin();
     if (s.loops > 0 && s.loopType == LoopType::Yoyo) s.pass = s.loops - 1;
-    if (s.spec.apply) s.spec.apply(s.Backward() ? EaseValue(s.ease, 0.0f) : EaseValue(s.ease, 1.0f));
+    if (s.definition.apply) s.definition.apply(s.Backward() ? EaseValue(s.ease, 0.0f) : EaseValue(s.ease, 1.0f));
     s.Finish(true);
 }
 
@@ -114,9 +114,9 @@ void TweenHandle::Kill(bool complete) {
 Tweener::Tweener(Engine& engine) : EngineSystem(engine) {}
 Tweener::~Tweener() = default;
 
-TweenHandle Tweener::Add(Spec spec) {
+TweenHandle Tweener::Add(Definition definition) {
     auto state = std::make_shared<TweenState>();
-    state->spec = std::move(spec);
+    state->definition = std::move(definition);
     tweens_.push_back(state);
     return TweenHandle(state);
 }
@@ -141,7 +141,7 @@ void Tweener::OnTweens() {
         s->Begin();
         if (s->finished) continue;
         s->elapsed += dt;
-        const float duration = s->spec.duration;
+        const float duration = s->definition.duration;
         // A pass of zero length takes one frame, so an endless zero-time loop cannot freeze the game.
         int guard = 0;
         while (!s->finished && (duration <= 0.0f || s->elapsed >= duration) && guard++ < 10000) {
@@ -154,7 +154,7 @@ void Tweener::OnTweens() {
                 break;
             }
             s->elapsed = duration <= 0.0f ? 0.0f : s->elapsed - duration;
-            if (s->loopType == LoopType::Incremental && s->spec.advance) s->spec.advance();
+            if (s->loopType == LoopType::Incremental && s->definition.advance) s->definition.advance();
             if (duration <= 0.0f) break;
         }
         if (s->finished) continue;
@@ -168,7 +168,7 @@ int Tweener::Kill(const void* key, bool complete) {
     if (!key) return 0;
     std::vector<std::shared_ptr<TweenState>> matching;
     for (auto& s : tweens_)
-        if (!s->finished && s->spec.key == key) matching.push_back(s);
+        if (!s->finished && s->definition.key == key) matching.push_back(s);
     for (auto& s : matching) {
         if (complete) CompleteNow(*s);
         else s->finished = true;
@@ -265,22 +265,22 @@ TweenHandle Tweener::RotateLocalZ(Transform& t, float degrees, float duration) {
         float delta = 0.0f;
     };
     auto a = std::make_shared<Angles>();
-    Spec spec;
-    spec.key = t.gameObject().lifeToken().get();
-    spec.guard = Ref<Object>(&t.gameObject());
-    spec.duration = duration;
-    spec.begin = [a, &t, degrees] {
+    Definition definition;
+    definition.key = t.gameObject().lifeToken().get();
+    definition.guard = Ref<Object>(&t.gameObject());
+    definition.duration = duration;
+    definition.begin = [a, &t, degrees] {
         a->start = t.localEulerAngles();
         float d = std::fmod(degrees - a->start.z, 360.0f);
         if (d > 180.0f) d -= 360.0f;
         if (d < -180.0f) d += 360.0f;
         a->delta = d;
     };
-    spec.apply = [a, &t](float e) {
+    definition.apply = [a, &t](float e) {
         t.setLocalEulerAngles(glm::vec3(a->start.x, a->start.y, a->start.z + a->delta * e));
     };
-    spec.advance = [a] { a->start.z += a->delta; };
-    return Add(std::move(spec));
+    definition.advance = [a] { a->start.z += a->delta; };
+    return Add(std::move(definition));
 }
 
 TweenHandle Tweener::Shake(Transform& t, float duration, const glm::vec3& strength, int vibrato, bool fadeOut) {
@@ -290,12 +290,12 @@ TweenHandle Tweener::Shake(Transform& t, float duration, const glm::vec3& streng
     };
     auto st = std::make_shared<ShakeState>();
     st->seed = (shakeSeed_ = shakeSeed_ * 6364136223846793005ull + 1442695040888963407ull);
-    Spec spec;
-    spec.key = t.gameObject().lifeToken().get();
-    spec.guard = Ref<Object>(&t.gameObject());
-    spec.duration = duration;
-    spec.begin = [st, &t] { st->origin = t.localPosition(); };
-    spec.apply = [st, &t, strength, vibrato, fadeOut, duration](float e) {
+    Definition definition;
+    definition.key = t.gameObject().lifeToken().get();
+    definition.guard = Ref<Object>(&t.gameObject());
+    definition.duration = duration;
+    definition.begin = [st, &t] { st->origin = t.localPosition(); };
+    definition.apply = [st, &t, strength, vibrato, fadeOut, duration](float e) {
         if (e >= 1.0f) {
             t.setLocalPosition(st->origin);
             return;
@@ -313,7 +313,7 @@ TweenHandle Tweener::Shake(Transform& t, float duration, const glm::vec3& streng
         const float decay = fadeOut ? 1.0f - e : 1.0f;
         t.setLocalPosition(st->origin + dir * strength * decay);
     };
-    TweenHandle h = Add(std::move(spec));
+    TweenHandle h = Add(std::move(definition));
     h.SetEase(Ease::Linear);
     return h;
 }
@@ -394,9 +394,9 @@ TweenHandle Tweener::CameraFar(Camera& camera, float farPlane, float duration) {
 }
 
 TweenHandle Tweener::DelayedCall(float delay, std::function<void()> fn, bool realTime) {
-    Spec spec;
-    spec.duration = std::max(0.0f, delay);
-    TweenHandle h = Add(std::move(spec));
+    Definition definition;
+    definition.duration = std::max(0.0f, delay);
+    TweenHandle h = Add(std::move(definition));
     h.SetEase(Ease::Linear).SetUnscaled(realTime).OnComplete(std::move(fn));
     return h;
 }

@@ -67,7 +67,7 @@ public:
     // Generic tween: begin() runs when the tween starts (after its delay) and captures start values;
     // apply(e) writes the value at eased progress e (0 to 1, may overshoot); incremental loops call
     // advance() after each pass to shift start and end by one pass.
-    struct Spec {
+    struct Definition {
         const void* key = nullptr;
         Ref<Object> guard;
         std::function<void()> begin;
@@ -75,7 +75,7 @@ public:
         std::function<void()> advance;
         float duration = 0.0f;
     };
-    TweenHandle Add(Spec spec);
+    TweenHandle Add(Definition definition);
 
     template <class V>
     TweenHandle Value(const void* key, Ref<Object> guard, std::function<V()> get, std::function<void(const V&)> set,
@@ -150,18 +150,18 @@ TweenHandle Tweener::Value(const void* key, Ref<Object> guard, std::function<V()
     };
     auto values = std::make_shared<Values>();
     values->end = end;
-    Spec spec;
-    spec.key = key;
-    spec.guard = std::move(guard);
-    spec.duration = duration;
-    spec.begin = [values, get] { values->start = get(); };
-    spec.apply = [values, set](float e) { set(TweenLerp(values->start, values->end, e)); };
-    spec.advance = [values] {
+    Definition definition;
+    definition.key = key;
+    definition.guard = std::move(guard);
+    definition.duration = duration;
+    definition.begin = [values, get] { values->start = get(); };
+    definition.apply = [values, set](float e) { set(TweenLerp(values->start, values->end, e)); };
+    definition.advance = [values] {
         const V next = TweenShift(values->start, values->end);
         values->start = values->end;
         values->end = next;
     };
-    return Add(std::move(spec));
+    return Add(std::move(definition));
 }
 
 }  // namespace engine
