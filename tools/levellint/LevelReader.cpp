@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -241,6 +242,13 @@ void CheckRecord(json& record, const std::string& table, const std::string& wher
                 CheckRecord(element, f.array, place, problems);
             }
         }
+    }
+    // The game ignores keys that are no field of the record, and so do the checks that read it.
+    const auto& fields = Table(table);
+    for (auto it = record.begin(); it != record.end();) {
+        const std::string key = it.key();
+        const bool known = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
+        it = known ? std::next(it) : record.erase(it);
     }
 }
 
