@@ -1,7 +1,7 @@
 # inward_warnings(target): the project's warning set; -Werror when INWARD_WERROR is on (CI).
 function(inward_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+    -Wcast-align -Wformat=2 -Wimplicit-fallthrough $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(INWARD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
