@@ -125,6 +125,41 @@ TEST_F(PersonajaTest, SetSpeedZeroReportsTheStopOnce) {
     EXPECT_EQ(sonido.calls, std::vector<std::string>{"OnWalk(0)"});
 }
 
+TEST_F(PersonajaTest, AnimationRequestsThatDoNotFitAreRefused) {
+    const std::string idle = Nombre(Personaja::ANIM_QUIETO_ESPALDAS);
+    ASSERT_EQ(State(), idle);
+    EXPECT_FALSE(personaja->PlayAnimation(Personaja::ANIM_QUIETO_ESPALDAS, false)) << "already playing";
+    EXPECT_FALSE(personaja->WaitingAnimEnd()) << "idle states never wait";
+    EXPECT_TRUE(personaja->PlayAnimation(Personaja::ANIM_QUIETO_ESPALDAS, true)) << "forced: from its start";
+
+    EXPECT_TRUE(personaja->PlayAnimation(Personaja::ANIM_PASITO_DERECHA_ESPALDAS, false));
+    EXPECT_TRUE(personaja->WaitingAnimEnd());
+    EXPECT_FALSE(personaja->PlayAnimation(Personaja::ANIM_CORRER_ESPALDAS, false)) << "waiting for the end";
+    EXPECT_EQ(State(), Nombre(Personaja::ANIM_PASITO_DERECHA_ESPALDAS));
+    EXPECT_EQ(personaja->CurrentAnimation(), Personaja::ANIM_PASITO_DERECHA_ESPALDAS);
+    EXPECT_TRUE(personaja->PlayAnimation(Personaja::ANIM_CORRER_ESPALDAS, true));
+    EXPECT_EQ(personaja->CurrentAnimation(), Personaja::ANIM_CORRER_ESPALDAS);
+
+    // A facing of NONE walks, turns and stands nowhere.
+    personaja->Quieto(true);
+    personaja->SetPosicion(Personaja::NONE);
+    personaja->Andar(Personaja::NONE);
+    personaja->Gira();
+    personaja->Quieto(true);
+    EXPECT_EQ(personaja->Speed(), 0.0f);
+    EXPECT_FALSE(personaja->Girando());
+    EXPECT_EQ(State(), idle);
+}
+
+TEST_F(PersonajaTest, StandingWhileTheIdleStatePlaysOnlyDecaysTheSpeed) {
+    Frames(2);
+    personaja->SetSpeed(0.5f);
+    sonido.calls.clear();
+    Frames(1);
+    EXPECT_NEAR(personaja->Speed(), 0.3f, 1e-6f);
+    EXPECT_TRUE(sonido.Starting("OnWalk").empty());
+}
+
 // ---- Jumps ----
 
 TEST_F(PersonajaTest, JumpRunsItsClipEventsAndCoversAboutOneUnit) {
@@ -564,6 +599,7 @@ TEST_F(PersonajaTest, EachTutorialIsOfferedUntilTheMoveIsDoneAndRecorded) {
         personaja->CheckTuto(c.tuto);
         EXPECT_EQ(tutorial.shown, std::vector<int>{c.tuto});
 
+        (personaja->*c.done)(false);
         (personaja->*c.done)(false);
         EXPECT_TRUE(progreso.*c.flag);
         if (c.delayedHideFrames) {
