@@ -35,9 +35,9 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
 }  // namespace
 
 TEST(SceneGraph, LifecycleOrderAndExecutionOrder) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still writes OnDestroy into it
     Engine engine;
     FrameLoop loop(engine);
-    std::vector<std::string> log;
     auto& late = engine.scene().CreateGameObject("late").AddComponent<Journal>(log, "late");
     engine.scene().CreateGameObject("early").AddComponent<Journal>(log, "early").setExecutionOrder(-100);
     late.setExecutionOrder(5);
@@ -49,9 +49,9 @@ TEST(SceneGraph, LifecycleOrderAndExecutionOrder) {
 }
 
 TEST(SceneGraph, InactiveHierarchyStopsCallbacksAndNotifiesOnce) {
+    std::vector<std::string> log;
     Engine engine;
     FrameLoop loop(engine);
-    std::vector<std::string> log;
     GameObject& root = engine.scene().CreateGameObject("root");
     GameObject& child = root.CreateChild("child");
     child.AddComponent<Journal>(log, "c");
@@ -69,9 +69,9 @@ TEST(SceneGraph, InactiveHierarchyStopsCallbacksAndNotifiesOnce) {
 }
 
 TEST(SceneGraph, DestructionIsDeferredToTheEndOfTheFrame) {
+    std::vector<std::string> log;
     Engine engine;
     FrameLoop loop(engine);
-    std::vector<std::string> log;
     GameObject& door = engine.scene().CreateGameObject("door");
     door.CreateChild("leaf").AddComponent<Journal>(log, "leaf");
     Ref<GameObject> ref(&door);
@@ -121,9 +121,9 @@ TEST(SceneGraph, MessagesReachActiveDescendantsOnly) {
 }
 
 TEST(SceneGraph, BehaviourAddedDuringUpdateStartsNextFrame) {
+    std::vector<std::string> log;
     Engine engine;
     FrameLoop loop(engine);
-    std::vector<std::string> log;
     struct Spawner : Behaviour {
         Spawner(GameObject& o, std::vector<std::string>& l) : Behaviour(o), log(l) {}
         void Update() override {
