@@ -579,15 +579,15 @@ TEST_F(PersonajaTest, TeleportAnimationsCallBackAtTheirEnd) {
 TEST_F(PersonajaTest, EachTutorialIsOfferedUntilTheMoveIsDoneAndRecorded) {
     struct Case {
         int tuto;
-        bool UserGameData::*flag;
-        void (Personaja::*done)(bool);
+        bool* flag;
+        std::function<void(bool)> done;
         int delayedHideFrames;
     };
     const Case cases[] = {
-        {TutorialPersonaja::TUTO_AVANZAR_RETROCEDER, &UserGameData::tutoAndar, &Personaja::CheckTutoAndar, 90},
-        {TutorialPersonaja::TUTO_SALTO, &UserGameData::tutoSalto, &Personaja::CheckTutoSalto, 0},
-        {TutorialPersonaja::TUTO_LADOS, &UserGameData::tutoLados, &Personaja::CheckTutoLados, 0},
-        {TutorialPersonaja::TUTO_GIRO, &UserGameData::tutoGiro, &Personaja::CheckTutoGiros, 0},
+        {TutorialPersonaja::TUTO_AVANZAR_RETROCEDER, &progreso.tutoAndar, [&](bool on) { personaja->CheckTutoAndar(on); }, 90},
+        {TutorialPersonaja::TUTO_SALTO, &progreso.tutoSalto, [&](bool on) { personaja->CheckTutoSalto(on); }, 0},
+        {TutorialPersonaja::TUTO_LADOS, &progreso.tutoLados, [&](bool on) { personaja->CheckTutoLados(on); }, 0},
+        {TutorialPersonaja::TUTO_GIRO, &progreso.tutoGiro, [&](bool on) { personaja->CheckTutoGiros(on); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tuto);
@@ -599,9 +599,9 @@ TEST_F(PersonajaTest, EachTutorialIsOfferedUntilTheMoveIsDoneAndRecorded) {
         personaja->CheckTuto(c.tuto);
         EXPECT_EQ(tutorial.shown, std::vector<int>{c.tuto});
 
-        (personaja->*c.done)(false);
-        (personaja->*c.done)(false);
-        EXPECT_TRUE(progreso.*c.flag);
+        c.done(false);
+        c.done(false);
+        EXPECT_TRUE(*c.flag);
         if (c.delayedHideFrames) {
             EXPECT_EQ(tutorial.hides, 0);
             Frames(c.delayedHideFrames - 2);
