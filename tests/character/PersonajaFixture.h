@@ -186,13 +186,14 @@ class PersonajaTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // The fakes outlive the engine, whose teardown still runs the character's last calls.
+    SonidoRecorder sonido;
+    FakeTutorial tutorial;
+    UserGameData progreso;
     engine::Engine engine;
     engine::Input& input = engine.Use<engine::Input>();
     engine::Tweener& tweener = engine.Use<engine::Tweener>();
     engine::FrameLoop loop{engine};
-    SonidoRecorder sonido;
-    FakeTutorial tutorial;
-    UserGameData progreso;
     FakeEscenario* escenario = nullptr;
     Personaja* personaja = nullptr;
     engine::Animator* animator = nullptr;
