@@ -142,13 +142,7 @@ Generator::Entries Generator::Texts() {
             const std::string resource = std::string(folder) + "/" + f.stem().string();
             const auto text = ReadAll(f);
             const auto key = Hex64(HashText(text, HashText(code)));
-            if (cache.Restore(resource, key, sink)) {
-                continue;
-            }
-            AssetSink item(opt_.out);
-            item.WriteText(resource, rel, text);
-            cache.Record(resource, key, item);
-            sink.Restore(item.Entries());
+            cache.Produce(resource, key, sink, [&](AssetSink& item) { item.WriteText(resource, rel, text); });
         }
     }
     cache.Save();
@@ -271,14 +265,11 @@ Generator::Entries Generator::Character() {
     AssetSink sink(opt_.out);
     ItemCache cache(StampOf(opt_.out, "character"));
     const auto key = CodeHash("character");
-    if (!cache.Restore("character", key, sink)) {
-        AssetSink item(opt_.out);
+    cache.Produce("character", key, sink, [](AssetSink& item) {
         // The pivot is the top of the frame: the feet box hangs a sprite height below it.
         WriteSheet(item, "Personaje/Personaja", CharacterPainter::Character(), CharacterPainter::kPixelsPerUnit, 0.5, 1.0);
         WriteSheet(item, "Personaje/sombra", CharacterPainter::Shadow(), CharacterPainter::kPixelsPerUnit, 0.5, 0.5);
-        cache.Record("character", key, item);
-        sink.Restore(item.Entries());
-    }
+    });
     cache.Save();
     return sink.Entries();
 }
@@ -336,12 +327,7 @@ Generator::Entries Generator::Puzzles() {
         ids += p.id + ":" + std::to_string(p.type) + ";";
     }
     const auto key = Hex64(HashText(CodeHash("puzzles") + ids));
-    if (!cache.Restore("puzzles", key, sink)) {
-        AssetSink item(opt_.out);
-        PuzzleBuilder::Build(names_, item);
-        cache.Record("puzzles", key, item);
-        sink.Restore(item.Entries());
-    }
+    cache.Produce("puzzles", key, sink, [this](AssetSink& item) { PuzzleBuilder::Build(names_, item); });
     cache.Save();
     return sink.Entries();
 }
@@ -474,12 +460,7 @@ Generator::Entries Generator::Prefabs() {
         }
         const auto resource = "Prefabs/" + f.stem().string();
         const auto key = Hex64(HashText(text));
-        if (!cache.Restore(resource, key, sink)) {
-            AssetSink item(opt_.out);
-            item.WriteText(resource, resource + ".json", text);
-            cache.Record(resource, key, item);
-            sink.Restore(item.Entries());
-        }
+        cache.Produce(resource, key, sink, [&](AssetSink& item) { item.WriteText(resource, resource + ".json", text); });
     }
     cache.Save();
     return sink.Entries();
@@ -559,12 +540,7 @@ Generator::Entries Generator::Sounds() {
                                         std::pair{std::string("Sonidos/DiccionarioSonidosObjetos"), &dictionary}}) {
         const auto text = doc->dump(2) + "\n";
         const auto key = Hex64(HashText(text));
-        if (!cache.Restore(resource, key, sink)) {
-            AssetSink item(opt_.out);
-            item.WriteText(resource, resource + ".json", text);
-            cache.Record(resource, key, item);
-            sink.Restore(item.Entries());
-        }
+        cache.Produce(resource, key, sink, [&](AssetSink& item) { item.WriteText(resource, resource + ".json", text); });
     }
     spdlog::info("assetgen: sounds: {} built, {} unchanged", cache.Built(), cache.Reused());
     cache.Save();

@@ -20,6 +20,15 @@ public:
     bool Restore(const std::string& item, const std::string& key, AssetSink& sink);
     // Records what building the item produced (every entry of itemSink).
     void Record(const std::string& item, const std::string& key, const AssetSink& itemSink);
+    // The item's entries in sink: restored when fresh, else made by build(itemSink) and recorded.
+    template <class Build>
+    void Produce(const std::string& item, const std::string& key, AssetSink& sink, Build build) {
+        if (Restore(item, key, sink)) return;
+        AssetSink made(sink.Root());
+        build(made);
+        Record(item, key, made);
+        sink.Restore(made.Entries());
+    }
     // Writes the stamp; items not seen in this run are dropped.
     void Save();
     int Built() const { return built_; }
