@@ -1,0 +1,3 @@
+#include "objects/EscenarioObjetos.h"
+
+EscenarioObjetos* EscenarioObjetos::instance = nullptr;

@@ -1,0 +1,1 @@
+// AccionesEscenario: being written.

@@ -1,0 +1,1 @@
+// Escenario: being written.

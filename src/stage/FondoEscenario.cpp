@@ -1,0 +1,1 @@
+// FondoEscenario: being written.
