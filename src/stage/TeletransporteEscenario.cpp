@@ -1,0 +1,1 @@
+// TeletransporteEscenario: being written.
