@@ -100,8 +100,6 @@ int main(int argc, char** argv) {
     engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
 
     CreateGame(engine, options);
-    if (!options.stateOutFile.empty())
-        spdlog::warn("--state-out: the stage does not exist yet, so there is no game state to write");
 
     int code = 0;
     {
@@ -115,6 +113,13 @@ int main(int argc, char** argv) {
         run.dataDir = savedFolder.string();
         run.fullscreen = options.fullscreen;
         code = engine::HostRunner::Run(engine, run);
+    }
+    // Written before the engine goes, while the game's objects still hold the state.
+    if (!options.stateOutFile.empty()) {
+        if (code == 0)
+            CaptureGameState(engine).Write(options.stateOutFile);
+        else
+            spdlog::warn("--state-out: the run did not start, so no game state is written");
     }
     engine::Log::Shutdown();
     return code;

@@ -33,3 +33,15 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options) {
     controller.langOverride = options.lang;
     return controller;
 }
+
+StateSnapshot CaptureGameState(const engine::Engine& engine) {
+    StateSnapshot state;
+    state.frames = engine.time().frameCount;
+    if (const MainController* controller = MainController::instance) {
+        const UserGameData& progress = controller->userGameData;
+        state.balls = progress.balls;
+        state.recuerdos = progress.recuerdos;
+        state.objectsStatus = progress.objectsStatus;
+    }
+    return state;
+}

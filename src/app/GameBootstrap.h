@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/GameOptions.h"
+#include "app/StateSnapshot.h"
 
 namespace engine {
 class Engine;
@@ -10,3 +11,6 @@ class MainController;
 
 // Creates the application controller (and, as they arrive, the parts it refers to) from the options.
 MainController& CreateGame(engine::Engine& engine, const GameOptions& options);
+
+// The state of the running game, for --state-out.
+StateSnapshot CaptureGameState(const engine::Engine& engine);

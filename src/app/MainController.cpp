@@ -63,6 +63,33 @@ void MainController::StartAll() {
     }
     UpdateTextos();
     ApplyMasterVolume();
+
+    // There is no loading overlay to show yet; the main menu and the in-game interface do not exist
+    // either, so only the stage is hidden until its Init shows it.
+    if (hooks.showStage) hooks.showStage(false);
+    if (!hooks.initStage) {
+        spdlog::warn("StartAll: there is no stage to start");
+        return;
+    }
+    engine::Ref<MainController> self(this);
+    hooks.initStage([self] {
+        if (self) self->OnStageReady();
+    });
+}
+
+void MainController::OnStageReady() {
+    // Without an overlay there is no 1.5 s fade to wait for: play starts at once.
+    if (empezar_con_menu) {
+        spdlog::info("The main menu is not built yet: starting play as if it had been started");
+        // What the menu does when the player starts (CheckInit, then EnableGame).
+        if (hooks.checkInitStage) hooks.checkInitStage();
+    }
+    if (hooks.enableGame) hooks.enableGame();
+}
+
+void MainController::StartInterfaceJuego() {
+    if (!interfaceWarned_) spdlog::info("The in-game interface is not built yet: nothing to show");
+    interfaceWarned_ = true;
 }
 
 std::filesystem::path MainController::DataFolder() const { return std::filesystem::path(DATA_PATH) / "data"; }

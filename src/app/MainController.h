@@ -32,6 +32,12 @@ public:
         std::function<void()> saveLevelState;
         // The stage and its character, for the progress record.
         UserRecords::Stage* stage = nullptr;
+        // The stage's Init(onComplete), CheckInit() and EnableGame().
+        std::function<void(std::function<void()>)> initStage;
+        std::function<void()> checkInitStage;
+        std::function<void()> enableGame;
+        // Shows or hides the stage and its character.
+        std::function<void(bool)> showStage;
     };
 
     explicit MainController(engine::GameObject& owner);
@@ -61,6 +67,8 @@ public:
     std::string CheckLang() const;
     static std::string CheckLang(engine::SystemLanguage language);
     void UpdateTextos();
+    // Shows and initialises the in-game interface (called by the stage's EnableGame).
+    void StartInterfaceJuego();
     void EnableCursor() {}
     void DisableCursor() {}
 
@@ -75,6 +83,9 @@ public:
 
 private:
     UserRecords Records() const { return UserRecords(DataFolder()); }
+    // The completion of the stage's Init: into play (the main menu's path is not built yet).
+    void OnStageReady();
 
     bool started_ = false;
+    bool interfaceWarned_ = false;
 };
