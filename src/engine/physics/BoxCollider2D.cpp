@@ -1,8 +1,8 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +16,9 @@ BoxCollider2D::BoxCollider2D(GameObject& owner)
     system_.Register(this);
 }
 
-BoxCollider2D::~BoxCollider2D() { system_.Unregister(this); }
+BoxCollider2D::~BoxCollider2D() {
+    system_.Unregister(this);
+}
 
 std::optional<BoxCollider2D::LocalBox> BoxCollider2D::Box() const {
     if (size != glm::vec2(0.0f)) return LocalBox{offset, glm::abs(size)};
@@ -49,14 +51,15 @@ std::optional<std::array<glm::vec2, 4>> BoxCollider2D::WorldCorners() const {
     return out;
 }
 
-bool BoxCollider2D::live() const { return enabled && gameObject().activeInHierarchy(); }
+bool BoxCollider2D::live() const {
+    return enabled && gameObject().activeInHierarchy();
+}
 
 void BoxCollider2D::OnDestroy() {
     // Removed on its own, the collider has already left its object's list; with the whole object it is
     // still there, and the object's behaviours may be past their own OnDestroy.
     const auto& list = gameObject().components();
-    const bool objectGoing =
-        std::any_of(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+    const bool objectGoing = std::any_of(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
     system_.OnColliderDestroyed(*this, objectGoing);
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 

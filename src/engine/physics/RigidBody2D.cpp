@@ -6,11 +6,12 @@
 
 namespace engine {
 
-RigidBody2D::RigidBody2D(GameObject& owner)
-    : Component(owner), system_(owner.scene().engine().Use<TriggerSystem2D>()) {
+RigidBody2D::RigidBody2D(GameObject& owner) : Component(owner), system_(owner.scene().engine().Use<TriggerSystem2D>()) {
     system_.Register(this);
 }
 
-RigidBody2D::~RigidBody2D() { system_.Unregister(this); }
+RigidBody2D::~RigidBody2D() {
+    system_.Unregister(this);
+}
 
 }  // namespace engine

@@ -50,9 +50,13 @@ bool TriggerSystem2D::Overlap(const std::array<glm::vec2, 4>& a, const std::arra
     return !Separates(a, a, b) && !Separates(b, a, b);
 }
 
-void TriggerSystem2D::OnFixedStep(float /*dt*/) { Step(); }
+void TriggerSystem2D::OnFixedStep(float /*dt*/) {
+    Step();
+}
 
-void TriggerSystem2D::Register(BoxCollider2D* collider) { colliders_.push_back(collider); }
+void TriggerSystem2D::Register(BoxCollider2D* collider) {
+    colliders_.push_back(collider);
+}
 
 void TriggerSystem2D::Unregister(BoxCollider2D* collider) {
     std::erase(colliders_, collider);
@@ -63,12 +67,17 @@ void TriggerSystem2D::Unregister(BoxCollider2D* collider) {
     Compact();
 }
 
-void TriggerSystem2D::Register(RigidBody2D* body) { bodies_.push_back(body); }
+void TriggerSystem2D::Register(RigidBody2D* body) {
+    bodies_.push_back(body);
+}
 
-void TriggerSystem2D::Unregister(RigidBody2D* body) { std::erase(bodies_, body); }
+void TriggerSystem2D::Unregister(RigidBody2D* body) {
+    std::erase(bodies_, body);
+}
 
 bool TriggerSystem2D::HasBody(const GameObject& object) const {
-    return std::any_of(bodies_.begin(), bodies_.end(), [&](const RigidBody2D* b) { return &b->gameObject() == &object; });
+    return std::any_of(bodies_.begin(), bodies_.end(),
+                       [&](const RigidBody2D* b) { return &b->gameObject() == &object; });
 }
 
 std::size_t TriggerSystem2D::contactCount() const {
@@ -93,14 +102,9 @@ void TriggerSystem2D::Step() {
     for (Contact& c : contacts_) c.touching = false;
 
     // Shapes of the live colliders, once per step; only pairs with a body's collider are tested.
-    struct Shape {
-        BoxCollider2D* collider;
-        bool onBody;
-        std::array<glm::vec2, 4> corners;
-    };
-    std::vector<Shape> shapes;
+    std::vector<Shape>& shapes = shapes_;
+    shapes.clear();
     if (!bodies_.empty()) {
-        shapes.reserve(colliders_.size());
         for (BoxCollider2D* c : colliders_) {
             if (!c->live()) continue;
             if (auto corners = c->WorldCorners()) shapes.push_back({c, HasBody(c->gameObject()), *corners});
@@ -176,26 +180,37 @@ void TriggerSystem2D::OnColliderDestroyed(BoxCollider2D& collider, bool objectGo
 }
 
 void TriggerSystem2D::Deliver(GameObject& target, Component& other, Event event) {
-    // Gathered first: a callback may add or remove components on either object.
-    std::vector<Ref<Behaviour>> receivers;
-    for (const auto& component : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && b->enabled()) receivers.emplace_back(b);
+    // Gathered first: a callback may add or remove components on either object. An object rarely has
+    // more than a few behaviours, so the list lives on the stack (this runs for every contact, every step).
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Behaviour>, kInline> inlineReceivers;
+    std::vector<Ref<Behaviour>> moreReceivers;
+    std::size_t count = 0;
+    for (const auto& component : target.components()) {
+        auto* b = dynamic_cast<Behaviour*>(component.get());
+        if (!b || !b->enabled()) continue;
+        if (count < kInline)
+            inlineReceivers[count] = Ref<Behaviour>(b);
+        else
+            moreReceivers.emplace_back(b);
+        ++count;
+    }
     const Ref<Component> otherRef(&other);
-    for (const Ref<Behaviour>& receiver : receivers) {
-        Behaviour* b = receiver.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = i < kInline ? inlineReceivers[i].get() : moreReceivers[i - kInline].get();
         Component* o = otherRef.get();
         if (!o) return;
         if (!b || !b->enabled()) continue;
         switch (event) {
-        case Event::Enter:
-            b->OnTriggerEnter(*o);
-            break;
-        case Event::Stay:
-            b->OnTriggerStay(*o);
-            break;
-        case Event::Exit:
-            b->OnTriggerExit(*o);
-            break;
+            case Event::Enter:
+                b->OnTriggerEnter(*o);
+                break;
+            case Event::Stay:
+                b->OnTriggerStay(*o);
+                break;
+            case Event::Exit:
+                b->OnTriggerExit(*o);
+                break;
         }
     }
 }

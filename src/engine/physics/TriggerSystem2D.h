@@ -4,9 +4,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
@@ -48,7 +47,7 @@ private:
     enum class Event { Enter, Stay, Exit };
     struct Contact {
         Ref<BoxCollider2D> a, b;
-        bool touching = false;  // found overlapping in the step being reported
+        bool touching = false;                    // found overlapping in the step being reported
         bool enteredA = false, enteredB = false;  // that side has heard its Enter
         bool ended = false;
     };
@@ -61,8 +60,14 @@ private:
 
     std::vector<BoxCollider2D*> colliders_;  // creation order; each removes itself when freed
     std::vector<RigidBody2D*> bodies_;
-    std::vector<Contact> contacts_;          // never grows while events are being delivered
-    int delivering_ = 0;                     // nested callbacks in flight: ended contacts are only marked
+    struct Shape {
+        BoxCollider2D* collider;
+        bool onBody;
+        std::array<glm::vec2, 4> corners;
+    };
+    std::vector<Shape> shapes_;      // scratch of one step, kept to spare the allocation
+    std::vector<Contact> contacts_;  // never grows while events are being delivered
+    int delivering_ = 0;             // nested callbacks in flight: ended contacts are only marked
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ std::shared_ptr<Sprite> MakeSprite(float widthPx, float heightPx, glm::vec2 pivo
 }
 
 class TriggerTest : public ::testing::Test {
-public:  // the cases' lambdas reach the engine and the loop
+public:                            // the cases' lambdas reach the engine and the loop
     std::vector<std::string> log;  // declared before the engine: its teardown still reports exits
     Engine engine;
     FrameLoop loop{engine};
@@ -77,8 +79,7 @@ public:  // the cases' lambdas reach the engine and the loop
         o.AddComponent<Recorder>(log);
         return o;
     }
-    GameObject& Body(const std::string& name, glm::vec2 position, glm::vec2 size = {0.1f, 0.1f},
-                     bool trigger = true) {
+    GameObject& Body(const std::string& name, glm::vec2 position, glm::vec2 size = {0.1f, 0.1f}, bool trigger = true) {
         GameObject& o = Volume(name, position, size, trigger);
         o.AddComponent<RigidBody2D>();
         return o;
@@ -107,8 +108,7 @@ TEST_F(TriggerTest, BodyCrossingATriggerEntersStaysAndExitsStepByStep) {
     const std::vector<std::string> exit = {"body:Exit:button", "button:Exit:body"};
     const std::vector<std::string> none;
     // x after each step's FixedUpdate: -2, -1.5 (edges touch: no contact), -1, -0.5, 0, 0.5, 1, 1.5, 2.
-    const std::vector<std::vector<std::string>> expected = {none, none, enter, stay, stay, stay,
-                                                            stay, exit, none};
+    const std::vector<std::vector<std::string>> expected = {none, none, enter, stay, stay, stay, stay, exit, none};
     for (std::size_t step = 0; step < expected.size(); ++step) {
         SCOPED_TRACE("step " + std::to_string(step + 1));
         Steps(1);
@@ -151,8 +151,8 @@ TEST_F(TriggerTest, OnlyPairsWithATriggerAndABodyReport) {
         if (c.secondBody) second.AddComponent<RigidBody2D>();
         Steps(2);
         if (c.reports) {
-            EXPECT_THAT(Take(), UnorderedElementsAre("first:Enter:second", "second:Enter:first",
-                                                     "first:Stay:second", "second:Stay:first"));
+            EXPECT_THAT(Take(), UnorderedElementsAre("first:Enter:second", "second:Enter:first", "first:Stay:second",
+                                                     "second:Stay:first"));
         } else {
             EXPECT_THAT(Take(), IsEmpty());
         }
@@ -188,8 +188,16 @@ TEST_F(TriggerTest, WorldBoxesFollowPositionScaleRotationAndParents) {
         {"turned a quarter: no longer across", {}, 0, one, {}, 90, {4, 1}, {}, {1.8f, 0.0f}, false},
         {"parent scale doubles it", {}, 0, {2, 2, 1}, {}, 0, {4, 1}, {}, {3.8f, 0.0f}, true},
         {"parent scale, still beyond", {}, 0, {2, 2, 1}, {}, 0, {4, 1}, {}, {4.2f, 0.0f}, false},
-        {"parent moves and turns the child's position", {10, 0, 0}, 90, one, {3, 0, 0}, 0, {1, 1}, {},
-         {10.0f, 3.0f}, true},
+        {"parent moves and turns the child's position",
+         {10, 0, 0},
+         90,
+         one,
+         {3, 0, 0},
+         0,
+         {1, 1},
+         {},
+         {10.0f, 3.0f},
+         true},
         {"the offset turns with the object", {}, 0, one, {}, 90, {1, 1}, {2, 0}, {0.0f, 2.0f}, true},
         {"the offset, unturned spot is empty", {}, 0, one, {}, 90, {1, 1}, {2, 0}, {2.0f, 0.0f}, false},
         {"turned 45: inside the diamond", {}, 0, one, {}, 45, {2, 2}, {}, {1.3f, 0.0f}, true},
@@ -297,8 +305,8 @@ TEST_F(TriggerTest, ContactsEndWhenEitherSideLeavesThePlay) {
     const std::vector<Case> cases = {
         {"button deactivated", [](TriggerTest&, GameObject& b, GameObject&) { b.SetActive(false); }, both, false},
         {"body deactivated", [](TriggerTest&, GameObject&, GameObject& p) { p.SetActive(false); }, both, false},
-        {"button's parent deactivated",
-         [](TriggerTest&, GameObject& b, GameObject&) { b.parent()->SetActive(false); }, both, false},
+        {"button's parent deactivated", [](TriggerTest&, GameObject& b, GameObject&) { b.parent()->SetActive(false); },
+         both, false},
         {"button collider disabled",
          [](TriggerTest&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider2D>()->enabled = false; }, both,
          false},
@@ -315,8 +323,8 @@ TEST_F(TriggerTest, ContactsEndWhenEitherSideLeavesThePlay) {
          [](TriggerTest&, GameObject&, GameObject& p) { p.RemoveComponent(p.GetComponent<RigidBody2D>()); }, both,
          false},
         {"button collider removed",
-         [](TriggerTest&, GameObject& b, GameObject&) { b.RemoveComponent(b.GetComponent<BoxCollider2D>()); },
-         both, true},
+         [](TriggerTest&, GameObject& b, GameObject&) { b.RemoveComponent(b.GetComponent<BoxCollider2D>()); }, both,
+         true},
         {"button collider destroyed at the end of the frame",
          [](TriggerTest& t, GameObject& b, GameObject&) {
              t.engine.scene().Destroy(b.GetComponent<BoxCollider2D>());
@@ -328,13 +336,16 @@ TEST_F(TriggerTest, ContactsEndWhenEitherSideLeavesThePlay) {
              t.engine.scene().Destroy(&b);
              t.loop.Tick(0.0f);
          },
-         {"body:Exit:button"}, true},
+         {"body:Exit:button"},
+         true},
         {"button's parent destroyed at once",
          [](TriggerTest& t, GameObject& b, GameObject&) { t.engine.scene().DestroyImmediate(b.parent()); },
-         {"body:Exit:button"}, true},
+         {"body:Exit:button"},
+         true},
         {"body destroyed at once",
          [](TriggerTest& t, GameObject&, GameObject& p) { t.engine.scene().DestroyImmediate(&p); },
-         {"button:Exit:body"}, true},
+         {"button:Exit:body"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,16 +381,21 @@ TEST_F(TriggerTest, ReactivatedVolumeEntersAgain) {
     Steps(1);
     button.SetActive(true);
     Steps(1);
-    EXPECT_THAT(Take(), ElementsAre("body:Enter:button", "button:Enter:body", "body:Exit:button",
-                                    "button:Exit:body", "body:Enter:button", "button:Enter:body"));
+    EXPECT_THAT(Take(), ElementsAre("body:Enter:button", "button:Enter:body", "body:Exit:button", "button:Exit:body",
+                                    "body:Enter:button", "button:Enter:body"));
 }
 
-TEST_F(TriggerTest, DisabledBehavioursHearNothing) {
+TEST_F(TriggerTest, EveryEnabledBehaviourOfTheObjectHears) {
     GameObject& button = Volume("button", {}, {1.0f, 1.0f}, true);
     button.GetComponent<Recorder>()->setEnabled(false);
+    // More behaviours than an object usually carries: all of them hear.
+    for (int i = 0; i < 10; ++i) button.AddComponent<Recorder>(log);
     Body("body", {0.0f, 0.0f});
-    Steps(2);
-    EXPECT_THAT(Take(), ElementsAre("body:Enter:button", "body:Stay:button"));
+    Steps(1);
+    const auto entries = Take();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "button:Enter:body"), 10);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "body:Enter:button"), 1);
+    EXPECT_EQ(entries.size(), 11u);
 }
 
 TEST_F(TriggerTest, CallbackDestroyingThePartnerEndsTheContactSafely) {
@@ -403,8 +419,8 @@ TEST_F(TriggerTest, CallbackDeactivatingItsOwnObjectIsSeenNextStep) {
     button.GetComponent<Recorder>()->onEnter = [&](Component&) { button.SetActive(false); };
     Body("body", {0.0f, 0.0f});
     Steps(2);
-    EXPECT_THAT(Take(), UnorderedElementsAre("body:Enter:button", "button:Enter:body", "body:Exit:button",
-                                             "button:Exit:body"));
+    EXPECT_THAT(Take(),
+                UnorderedElementsAre("body:Enter:button", "button:Enter:body", "body:Exit:button", "button:Exit:body"));
 }
 
 TEST_F(TriggerTest, FramesWithoutAFixedStepReportNothing) {
@@ -428,8 +444,8 @@ TEST_F(TriggerTest, SlowFrameReportsEveryStep) {
     Body("body", {0.0f, 0.0f});
     loop.Tick(0.06f);  // three steps in one frame
     EXPECT_EQ(loop.fixedStepsLastFrame(), 3);
-    EXPECT_THAT(Take(), ElementsAre("body:Enter:button", "button:Enter:body", "body:Stay:button",
-                                    "button:Stay:body", "body:Stay:button", "button:Stay:body"));
+    EXPECT_THAT(Take(), ElementsAre("body:Enter:button", "button:Enter:body", "body:Stay:button", "button:Stay:body",
+                                    "body:Stay:button", "button:Stay:body"));
 }
 
 TEST(TriggerOverlap, ConvexQuads) {
@@ -450,8 +466,7 @@ TEST(TriggerOverlap, ConvexQuads) {
         {"apart", square({0, 0}, 1), square({5, 5}, 1), false},
         {"diamond vs square in its bounding corner", diamond, square({0.8f, 0.8f}, 0.1f), false},
         {"diamond vs square on its side", diamond, square({0.4f, 0.4f}, 0.1f), true},
-        {"flat quad", Quad{glm::vec2(0), glm::vec2(1, 0), glm::vec2(2, 0), glm::vec2(3, 0)}, square({1, 0}, 1),
-         false},
+        {"flat quad", Quad{glm::vec2(0), glm::vec2(1, 0), glm::vec2(2, 0), glm::vec2(3, 0)}, square({1, 0}, 1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
