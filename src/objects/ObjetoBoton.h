@@ -72,7 +72,6 @@ public:
     engine::Ref<engine::AudioSource>& audioSource() override { return _audioSource; }
     int tipo() const override { return static_cast<int>(Type()); }
 
-    void Awake() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -1,10 +1,45 @@
 #include "objects/ObjetoFragmento.h"
 
+#include "audio/SoundManager.h"
+#include "engine/render/SpriteRenderer.h"
+#include "objects/EscenarioObjetos.h"
+
 ObjetoFragmento::ObjetoFragmento(engine::GameObject& owner) : ObjetoBoton(owner) {}
+
 void ObjetoFragmento::Init(BotonData& data, int orderParent) {
+    if (_isInit) return;
     ObjetoBoton::Init(data, orderParent);
+    transform().setLocalScale(transform().localScale() * 1.1f);
+    glm::vec3 p = transform().localPosition();
+    p.z = -2.0f;
+    transform().setLocalPosition(p);
+    // Picked up in an earlier visit: it stays gone.
+    if (data.inactive) {
+        data.pulsado = true;
+        Renderer().setSprite(nullptr);
+    }
 }
-void ObjetoFragmento::PulsaBoton(bool) {}
-void ObjetoFragmento::Reset() {}
-void ObjetoFragmento::TurnOnObject(const std::string&) {}
-void ObjetoFragmento::TurnOffObject(const std::string&) {}
+
+void ObjetoFragmento::PulsaBoton(bool /*force*/) {
+    if (!_isInit || !ActivoEnEscena() || _data->pulsado) return;
+    _data->pulsado = true;
+    for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {
+        if (_data->actions[i].type != ActionData::ACTION_TYPE::PICK_FRAGMENT) continue;
+        SoundManager::OnBola(2, nullptr);
+        if (EscenarioObjetos::instance) EscenarioObjetos::instance->AddBolaRecuerdo();
+        Renderer().setSprite(nullptr);
+        _data->inactive = true;
+    }
+}
+
+void ObjetoFragmento::Reset() {
+    if (!_isInit) return;
+    if (_data->pulsado || _data->inactive)
+        Renderer().setSprite(nullptr);
+    else
+        ShowSprite(NormalSpritePath());
+}
+
+// A fragment answers to no name.
+void ObjetoFragmento::TurnOnObject(const std::string& /*objName*/) {}
+void ObjetoFragmento::TurnOffObject(const std::string& /*objName*/) {}

@@ -20,6 +20,4 @@ public:
     void DesPulsaBoton() override;
     // Flips the switch named target without sound, reporting only its group and door triggers.
     void ChangeButtonState(const std::string& target);
-
-    void Awake() override;
 };

@@ -69,7 +69,6 @@ public:
     engine::Ref<engine::AudioSource>& audioSource() override { return _audioSource; }
     int cierre() const override;
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -80,7 +79,7 @@ private:
     void StageFirstOpening(std::function<void()> onComplete);
     void StageFarDoor(float zz, float z0, std::function<void()> onComplete);
     void StageNearDoor(std::function<void()> onComplete);
-    void ShakeCamera();
+    static void ShakeCamera();
     void SetMarkersActive(bool active);
     void SetSprite(engine::SpriteRenderer& renderer, const std::string& path);
     void KillMotion();

@@ -67,7 +67,6 @@ public:
     void ReturnObjetoLimite(engine::GameObject& go);
     int CountObjetoLimite() const { return static_cast<int>(_poolObjetoLimite.size()); }
 
-    void Awake() override;
     void OnDestroy() override;
 
 private:
