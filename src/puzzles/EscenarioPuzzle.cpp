@@ -1,0 +1,60 @@
+#include "puzzles/EscenarioPuzzle.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/MainController.h"
+#include "engine/core/GameObject.h"
+#include "stage/Escenario.h"
+
+EscenarioPuzzle* EscenarioPuzzle::instance = nullptr;
+
+namespace {
+// The stage's ExitPuzzle lands with the stage's puzzle start; until then the visit ends without it.
+template <class E>
+bool CerrarEnEscenario(E& escenario, bool back) {
+    if constexpr (requires { escenario.ExitPuzzle(back); }) {
+        escenario.ExitPuzzle(back);
+        return true;
+    } else {
+        return false;
+    }
+}
+}  // namespace
+
+EscenarioPuzzle& EscenarioPuzzle::Actual() {
+    static EscenarioPuzzle live;
+    return instance ? *instance : live;
+}
+
+bool EscenarioPuzzle::Paused() const {
+    return Escenario::instance && Escenario::instance->Paused();
+}
+
+void EscenarioPuzzle::ExitPuzzle(bool back) {
+    if (!Escenario::instance) {
+        spdlog::error("Puzzle exit without a stage: nothing to hand control back to");
+        return;
+    }
+    if (!CerrarEnEscenario(*Escenario::instance, back))
+        spdlog::error("The stage has no ExitPuzzle yet: the puzzle cannot hand control back");
+}
+
+void EscenarioPuzzle::SetObject(const std::string& name, bool value) {
+    if (Escenario::instance) Escenario::instance->SetObject(name, value);
+}
+
+void EscenarioPuzzle::BroadcastObjetos(const std::string& message, const std::string& argument) {
+    if (Escenario::instance) Escenario::instance->gameObject().BroadcastMessage(message, argument);
+}
+
+UserGameData* EscenarioPuzzle::Progreso() {
+    return MainController::instance ? &MainController::instance->userGameData : nullptr;
+}
+
+void EscenarioPuzzle::EnableCursor() {
+    if (MainController::instance) MainController::instance->EnableCursor();
+}
+
+void EscenarioPuzzle::DisableCursor() {
+    if (MainController::instance) MainController::instance->DisableCursor();
+}

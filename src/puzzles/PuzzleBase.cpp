@@ -1,0 +1,353 @@
+#include "puzzles/PuzzleBase.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "app/UserGameData.h"
+#include "character/GameInputManager.h"
+#include "character/TutorialPersonaja.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PickShape.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "puzzles/EscenarioPuzzle.h"
+#include "puzzles/InterfazPuzzle.h"
+#include "puzzles/PlantillaPuzzle.h"
+#include "puzzles/SonidoPuzzle.h"
+#include "stage/CameraPuzzle.h"
+
+namespace {
+// A free slot without a picture still needs a box the pointer can find (a ball is about half a unit).
+constexpr float kFormaSinSprite = 0.5f;
+
+std::vector<engine::SpriteRenderer*> SpritesBajo(engine::GameObject& root) {
+    std::vector<engine::SpriteRenderer*> out;
+    root.GetComponentsInChildren<engine::SpriteRenderer>(out, true);
+    return out;
+}
+}  // namespace
+
+PuzzleBase::PuzzleBase(engine::GameObject& owner, Ajustes ajustes)
+    : engine::Behaviour(owner), _ajustes(ajustes), _colocados(std::max(0, ajustes.slots), false) {}
+
+PuzzleBase::~PuzzleBase() = default;
+
+bool PuzzleBase::Colocado(int slot) const {
+    return slot >= 1 && slot <= static_cast<int>(_colocados.size()) && _colocados[slot - 1];
+}
+
+bool PuzzleBase::TodosColocados() const {
+    return std::all_of(_colocados.begin(), _colocados.end(), [](bool c) { return c; });
+}
+
+void PuzzleBase::ColocadosDesde(int ballsPositioned) {
+    const int n = static_cast<int>(_colocados.size());
+    for (int k = 1; k <= n; ++k) _colocados[k - 1] = ballsPositioned >= n - k + 1;
+}
+
+int PuzzleBase::SlotDeHit(const engine::GameObject& hit) const {
+    for (int k = 1; k <= static_cast<int>(_colocados.size()); ++k)
+        if (!_colocados[k - 1] && hit.name() == "ball" + std::to_string(k)) return k;
+    return 0;
+}
+
+// ---- Init ----
+
+void PuzzleBase::Init(PuzzleData& data) {
+    if (_data) {
+        spdlog::warn("Puzzle {} is already open; a second Init is ignored", _data->id);
+        return;
+    }
+    _data = &data;
+    exiting = false;
+    std::fill(_colocados.begin(), _colocados.end(), false);
+    ColocadosDesde(data.ballsPositioned);
+
+    SonidoPuzzle::Actual().OnPuzzle(0);
+
+    if (!CameraPuzzle::instance)
+        spdlog::error("No puzzle camera: puzzle {} is built under its own object and cannot be seen or touched",
+                      data.id);
+    engine::GameObject& parent = Raiz();
+    CrearFlashPuerta(parent);
+    ConstruirTablero(parent);
+
+    const bool conBolas = data.ballsPositioned == data.requiredBalls || BolasEnStock() >= data.requiredBalls;
+    SonidoPuzzle::Actual().PlayVoiceOff(conBolas ? VOZ_CON_BOLAS : VOZ_SIN_BOLAS);
+
+    if (CameraPuzzle::instance) CameraPuzzle::instance->EnableCamera();
+    Revelar();
+    Despues(REVELADO_RETARDO + REVELADO_DURACION, [this] { FinRevelado(); });
+}
+
+void PuzzleBase::CrearFlashPuerta(engine::GameObject& parent) {
+    const CameraPuzzle* camara = CameraPuzzle::instance;
+    const engine::GameObject* plantilla =
+        camara ? (_ajustes.segundaPlantilla ? camara->templateFlashPuertaDos : camara->templateFlashPuerta) : nullptr;
+    engine::GameObject* flash = PlantillaPuzzle::Crear(
+        plantilla, _ajustes.segundaPlantilla ? "Prefabs/FlashPuerta2" : "Prefabs/FlashPuerta", parent);
+    if (!flash) return;
+    flash->setLayerRecursively(engine::RenderLayers::kPuzzles);
+    if (_ajustes.colocarFlash) {
+        flash->transform().setLocalPosition(_ajustes.flashPosicion);
+        flash->transform().setLocalScale(glm::vec3(_ajustes.flashEscala));
+    }
+    flashpuerta = flash;
+}
+
+void PuzzleBase::Revelar() {
+    engine::Tweener& tweener = scene().engine().Use<engine::Tweener>();
+    engine::Camera* camera = Camara();
+    const bool fade = _ajustes.revelado != Revelado::FAR_PLANE;
+    const bool far = _ajustes.revelado != Revelado::FADE_SPRITES;
+    if (fade) {
+        if (camera) camera->setFarClipPlane(FAR_ABIERTO);
+        for (engine::SpriteRenderer* r : SpritesBajo(Raiz())) {
+            glm::vec4 c = r->color();
+            c.a = 0.0f;
+            r->setColor(c);
+            tweener.Fade(*r, 1.0f, REVELADO_DURACION).SetDelay(REVELADO_RETARDO).SetUnscaled();
+        }
+    }
+    if (far && camera) {
+        camera->setFarClipPlane(FAR_CERRADO);
+        tweener.CameraFar(*camera, FAR_ABIERTO, REVELADO_DURACION)
+            .SetDelay(REVELADO_RETARDO)
+            .SetEase(engine::Ease::InQuad)
+            .SetUnscaled();
+    }
+}
+
+void PuzzleBase::FinRevelado() {
+    if (exiting || !_data) return;
+    if (_data->ballsPositioned == _data->requiredBalls || BolasEnStock() > 0)
+        InterfazPuzzle::Actual().ShowTuto(TutorialPersonaja::TUTO_RATON);
+    const bool todos = TodosColocados();
+    if (todos && !started) {
+        started = true;
+        Empezar();
+    }
+    if (!_ajustes.arrastreSoloConHueco || !todos) InterfazPuzzle::Actual().EnableDrag(true);
+    _arrastrePermitido = true;
+    EscenarioPuzzle::Actual().EnableCursor();
+}
+
+// ---- Frame ----
+
+void PuzzleBase::Update() {
+    if (!_data || exiting) return;
+    if (EscenarioPuzzle::Actual().Paused() || disableUpdate) return;
+    if (GameInputManager::GetKeyBack()) {
+        ExitPuzzle(false);
+        return;
+    }
+    if (_arrastrePermitido && !TodosColocados() && InterfazPuzzle::Actual().Dragging()) ColocarBolas();
+    UpdateJuego();
+}
+
+void PuzzleBase::ColocarBolas() {
+    bool colocada = false;
+    for (const engine::PickHit& hit : RayoPuntero()) {
+        if (_ajustes.logHits) spdlog::info("Hit -> {}", hit.object->name());
+        if (colocada) continue;
+        if (const int slot = SlotDeHit(*hit.object); slot > 0 && !Colocado(slot)) {
+            Colocar(slot, *hit.object);
+            colocada = true;
+        }
+    }
+}
+
+void PuzzleBase::Colocar(int slot, engine::GameObject& hit) {
+    _colocados[slot - 1] = true;
+    _data->ballsPositioned += 1;
+    if (UserGameData* progreso = EscenarioPuzzle::Actual().Progreso()) {
+        // The panel lets a ball be dragged only from a stock above zero; never count below it.
+        if (progreso->balls > 0)
+            progreso->balls -= 1;
+        else
+            spdlog::warn("A ball went into puzzle {} with an empty stock", _data->id);
+    }
+    MostrarColocado(slot, hit);
+    InterfazPuzzle::Actual().Colocabola();
+    SonidoPuzzle::Actual().OnPuzzle(4);
+    if (!TodosColocados()) return;
+    if (_ajustes.arrastreSoloConHueco) InterfazPuzzle::Actual().EnableDrag(false);
+    if (!started) {
+        started = true;
+        Empezar();
+    }
+}
+
+std::vector<engine::PickHit> PuzzleBase::RayoPuntero() const {
+    engine::Camera* camera = Camara();
+    if (!camera) return {};
+    engine::Engine& engine = scene().engine();
+    const engine::Input* input = engine.Find<engine::Input>();
+    const glm::vec2 pantalla = input ? glm::vec2(input->screenWidth(), input->screenHeight()) : glm::vec2(1920, 1080);
+    return engine::Picker::Pick(scene(), *camera, GameInputManager::GetPointerPosition(), pantalla, DISTANCIA_RAYO);
+}
+
+// ---- Exit ----
+
+void PuzzleBase::Resolver() {
+    if (!_data || exiting) return;
+    _data->solved = true;
+    started = false;
+    ExitPuzzle(true);
+}
+
+void PuzzleBase::ExitPuzzle(bool solved) {
+    if (exiting || !_data) return;
+    exiting = true;
+    // The reveal's end must not start a game that is already closing.
+    CancelarPendientes();
+    PararTweensCamara();
+    SonidoPuzzle::Actual().OnPuzzle(1);
+    EscenarioPuzzle::Actual().DisableCursor();
+    started = false;
+
+    if (!solved) {
+        Ocultar(SALIDA_SIN_RESOLVER);
+        Despues(SALIDA_SIN_RESOLVER, [this] {
+            AlSalir();
+            DestruirFlashPuerta();
+            if (CameraPuzzle::instance) CameraPuzzle::instance->DisableCamera();
+            EscenarioPuzzle::Actual().ExitPuzzle(true);
+            InterfazPuzzle::Actual().HideBolas();
+        });
+        return;
+    }
+    SonidoPuzzle::Actual().OnPuzzle(2);
+    SonidoPuzzle::Actual().PlayVoiceOff(VOZ_RESUELTO);
+    Ocultar(SALIDA_RESUELTO);
+    Despues(SALIDA_RESUELTO, [this] {
+        AlSalir();
+        DestruirFlashPuerta();
+        InterfazPuzzle::Actual().HideBolas();
+        Despues(RETARDO_PUERTA, [this] {
+            EscenarioPuzzle::Actual().SetObject(_data->puertaAsociada, true);
+            Despues(RETARDO_FLASHBACK, [this] {
+                engine::Ref<PuzzleBase> self(this);
+                InterfazPuzzle::Actual().ShowFlashBack(_ajustes.flashback, [self] {
+                    // The stage may have closed the visit meanwhile (a reset); then there is nothing to end.
+                    if (!self) return;
+                    if (CameraPuzzle::instance) CameraPuzzle::instance->DisableCamera();
+                    EscenarioPuzzle::Actual().ExitPuzzle(false);
+                });
+            });
+        });
+    });
+}
+
+void PuzzleBase::Ocultar(float seconds) {
+    engine::Tweener& tweener = scene().engine().Use<engine::Tweener>();
+    engine::Camera* camera = Camara();
+    if (_ajustes.revelado != Revelado::FAR_PLANE)
+        for (engine::SpriteRenderer* r : SpritesBajo(Raiz())) tweener.Fade(*r, 0.0f, seconds).SetUnscaled();
+    if (_ajustes.revelado != Revelado::FADE_SPRITES && camera)
+        tweener.CameraFar(*camera, FAR_CERRADO, seconds).SetEase(engine::Ease::InQuad).SetUnscaled();
+}
+
+void PuzzleBase::PararTweensCamara() {
+    engine::Tweener& tweener = scene().engine().Use<engine::Tweener>();
+    engine::GameObject& raiz = Raiz();
+    tweener.Kill(raiz);
+    if (engine::Camera* camera = Camara()) tweener.Kill(*camera);
+    for (engine::SpriteRenderer* r : SpritesBajo(raiz)) tweener.Kill(*r);
+}
+
+void PuzzleBase::DestruirFlashPuerta() {
+    if (engine::GameObject* flash = flashpuerta.get()) scene().Destroy(flash);
+    flashpuerta = nullptr;
+}
+
+// ---- Destruction ----
+
+void PuzzleBase::OnDestroy() {
+    CancelarPendientes();
+    if (CameraPuzzle::instance) CameraPuzzle::instance->Reset();
+    DestruirFlashPuerta();
+    if (auto* resources = scene().engine().Find<engine::Resources>())
+        for (const std::string& path : _spritesCargados) resources->Release(path);
+    _spritesCargados.clear();
+    if (_data) InterfazPuzzle::Actual().HideTuto(true);
+}
+
+// ---- Helpers ----
+
+engine::Camera* PuzzleBase::Camara() const {
+    return CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
+}
+
+engine::GameObject& PuzzleBase::Raiz() {
+    return CameraPuzzle::instance ? CameraPuzzle::instance->gameObject() : gameObject();
+}
+
+std::shared_ptr<engine::Sprite> PuzzleBase::CargarSprite(const std::string& path) {
+    auto* resources = scene().engine().Find<engine::Resources>();
+    if (!resources) {
+        spdlog::error("No resources: picture {} is not loaded", path);
+        return nullptr;
+    }
+    auto sprite = resources->Load<engine::Sprite>(path);
+    if (sprite && std::find(_spritesCargados.begin(), _spritesCargados.end(), path) == _spritesCargados.end())
+        _spritesCargados.push_back(path);
+    return sprite;
+}
+
+engine::GameObject& PuzzleBase::CrearSprite(const std::string& name, engine::GameObject& parent,
+                                            std::shared_ptr<engine::Sprite> sprite, int order,
+                                            const glm::vec3& localPosition, const glm::vec3& scale) {
+    engine::GameObject& object = parent.CreateChild(name);
+    object.setLayer(engine::RenderLayers::kPuzzles);
+    object.transform().setLocalPosition(localPosition);
+    object.transform().setLocalScale(scale);
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.setSprite(std::move(sprite));
+    renderer.setSortingOrder(order);
+    return object;
+}
+
+void PuzzleBase::DarForma(engine::GameObject& object) {
+    auto* shape = object.GetComponent<engine::PickShape>();
+    if (!shape) shape = &object.AddComponent<engine::PickShape>();
+    shape->enabled = true;
+    const auto* renderer = object.GetComponent<engine::SpriteRenderer>();
+    if (renderer && renderer->sprite()) {
+        shape->FitSprite(*renderer);
+    } else {
+        shape->kind = engine::PickShape::Kind::Box;
+        shape->size = glm::vec3(kFormaSinSprite, kFormaSinSprite, 0.0f);
+    }
+}
+
+void PuzzleBase::MostrarSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (auto* renderer = object.GetComponent<engine::SpriteRenderer>()) renderer->setSprite(sprite);
+}
+
+void PuzzleBase::Despues(float seconds, std::function<void()> fn) {
+    engine::Ref<PuzzleBase> self(this);
+    _pendientes.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(
+        seconds,
+        [self, fn = std::move(fn)] {
+            if (self) fn();
+        },
+        true));
+}
+
+void PuzzleBase::CancelarPendientes() {
+    for (engine::TweenHandle& h : _pendientes) h.Kill();
+    _pendientes.clear();
+}
+
+int PuzzleBase::BolasEnStock() {
+    const UserGameData* progreso = EscenarioPuzzle::Actual().Progreso();
+    return progreso ? progreso->balls : 0;
+}

@@ -1,0 +1,149 @@
+// The common contract of the six puzzle kinds: one visit of one puzzle, from Init (board built under
+// the puzzle camera, 2 s reveal) through placing collected balls into its slots and playing, to the
+// exit (hide, door turned on, flashback) and the destruction by the stage. Kinds supply their
+// settings and the hooks below: the board, how a slot shows it is filled, their moves and win test.
+//
+// Reaches the rest of the game through EscenarioPuzzle (stage, progress, pointer), InterfazPuzzle
+// (ball panel, flashback, tutorial), SonidoPuzzle (sound), CameraPuzzle::instance and
+// GameInputManager.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Picker.h"
+#include "engine/tween/Tweener.h"
+#include "stage/PuzzleData.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class SpriteRenderer;
+struct Sprite;
+}  // namespace engine
+
+class PuzzleBase : public engine::Behaviour {
+public:
+    // How the board appears and disappears.
+    enum class Revelado { FADE_SPRITES, FAR_PLANE, AMBOS };
+
+    // What differs between kinds in the common steps.
+    struct Ajustes {
+        int slots = 3;
+        // templateFlashPuertaDos (else templateFlashPuerta) of the puzzle camera.
+        bool segundaPlantilla = true;
+        // Place the door flash at flashPosicion, flashEscala (else it stays as its template made it).
+        bool colocarFlash = false;
+        glm::vec3 flashPosicion{0.0f};
+        float flashEscala = 1.0f;
+        Revelado revelado = Revelado::FADE_SPRITES;
+        int flashback = 1;
+        // Logs "Hit -> " + name for every object the placing ray meets.
+        bool logHits = false;
+        // Dragging from the ball panel only while a slot is free.
+        bool arrastreSoloConHueco = false;
+    };
+
+    static constexpr float REVELADO_RETARDO = 1.0f;
+    static constexpr float REVELADO_DURACION = 1.0f;
+    static constexpr float FAR_ABIERTO = 50.0f;
+    static constexpr float FAR_CERRADO = 1.0f;
+    static constexpr float SALIDA_SIN_RESOLVER = 0.5f;
+    static constexpr float SALIDA_RESUELTO = 2.5f;
+    static constexpr float RETARDO_PUERTA = 1.0f;
+    static constexpr float RETARDO_FLASHBACK = 2.0f;
+    static constexpr float DISTANCIA_RAYO = 100.0f;
+    static constexpr int VOZ_SIN_BOLAS = 7;
+    static constexpr int VOZ_CON_BOLAS = 8;
+    static constexpr int VOZ_RESUELTO = 9;
+
+    PuzzleBase(engine::GameObject& owner, Ajustes ajustes);
+    ~PuzzleBase() override;
+
+    // Builds the visit of `data` (the stage's record, changed in place). Called once, right after
+    // the component is added.
+    virtual void Init(PuzzleData& data);
+    // Leaves the visit, solved or not; runs once, later calls do nothing.
+    virtual void ExitPuzzle(bool solved);
+
+    PuzzleData* Data() const { return _data; }
+    const Ajustes& ajustes() const { return _ajustes; }
+    // Slot k (1-based) is filled.
+    bool Colocado(int slot) const;
+    bool TodosColocados() const;
+    // The reveal is over and balls may be dragged in.
+    bool ArrastrePermitido() const { return _arrastrePermitido; }
+    engine::GameObject* Flashpuerta() const { return flashpuerta.get(); }
+
+    // The balls are all placed and moves count.
+    bool started = false;
+    // An exit is under way.
+    bool exiting = false;
+    // Input is ignored while set (kinds that apply a move over several frames).
+    bool disableUpdate = false;
+
+    void Update() override;
+    void OnDestroy() override;
+
+protected:
+    // ---- Hooks of each kind ----
+    // Slot flags from the record's ballsPositioned; the default fills from the last slot down.
+    virtual void ColocadosDesde(int ballsPositioned);
+    // Loads the kind's pictures and builds the board under `parent`, marking the free slots.
+    virtual void ConstruirTablero(engine::GameObject& parent) = 0;
+    // The free slot (1-based) that `hit` stands for; 0 when none. Default: a free "ball" + k.
+    virtual int SlotDeHit(const engine::GameObject& hit) const;
+    // Shows slot `slot`, object `hit`, as filled.
+    virtual void MostrarColocado(int slot, engine::GameObject& hit) = 0;
+    // Every slot is filled and the game begins (at the reveal's end or on the last ball).
+    virtual void Empezar() {}
+    // Per frame while the visit is open, after the common checks (pause, back command, balls).
+    virtual void UpdateJuego() {}
+    // Before the door flash goes at the exit (the kinds with a model destroy it here).
+    virtual void AlSalir() {}
+
+    // ---- Helpers for the kinds ----
+    // The kind's win: solved in the record, started off, ExitPuzzle(true).
+    void Resolver();
+    // The puzzle camera, its object, or the puzzle's own object when there is no puzzle camera.
+    engine::Camera* Camara() const;
+    engine::GameObject& Raiz();
+    // Objects under the pointer through the puzzle camera (nearest first); none without one.
+    std::vector<engine::PickHit> RayoPuntero() const;
+    // Loads a picture by path and remembers it, so the destruction releases it.
+    std::shared_ptr<engine::Sprite> CargarSprite(const std::string& path);
+    // A sprite object on the "PUZZLES" layer.
+    engine::GameObject& CrearSprite(const std::string& name, engine::GameObject& parent,
+                                    std::shared_ptr<engine::Sprite> sprite, int order, const glm::vec3& localPosition,
+                                    const glm::vec3& scale);
+    // A pick box over the object's sprite (a ball-sized square when it has none).
+    static void DarForma(engine::GameObject& object);
+    static void MostrarSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite);
+    // A delayed call in real time that dies with the puzzle.
+    void Despues(float seconds, std::function<void()> fn);
+
+    PuzzleData* _data = nullptr;
+    engine::Ref<engine::GameObject> flashpuerta;
+
+private:
+    void CrearFlashPuerta(engine::GameObject& parent);
+    void Revelar();
+    void FinRevelado();
+    void Ocultar(float seconds);
+    void ColocarBolas();
+    void Colocar(int slot, engine::GameObject& hit);
+    void PararTweensCamara();
+    void DestruirFlashPuerta();
+    void CancelarPendientes();
+    int BolasEnStock();
+
+    Ajustes _ajustes;
+    std::vector<bool> _colocados;
+    bool _arrastrePermitido = false;
+    std::vector<engine::TweenHandle> _pendientes;
+    std::vector<std::string> _spritesCargados;
+};

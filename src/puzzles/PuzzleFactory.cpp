@@ -1,0 +1,23 @@
+#include "puzzles/PuzzleFactory.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "puzzles/PuzzleLightsOut.h"
+#include "puzzles/PuzzleStopAtTime.h"
+
+engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type) {
+    switch (type) {
+        case PuzzleData::TYPE::LIGHTS_OUT:
+            return &go.AddComponent<PuzzleLightsOut>();
+        case PuzzleData::TYPE::STOP_AT_TIME:
+            return &go.AddComponent<PuzzleStopAtTime>();
+        case PuzzleData::TYPE::ROTATION:
+        case PuzzleData::TYPE::UNRAVEL:
+        case PuzzleData::TYPE::CONNECT_LINES:
+        case PuzzleData::TYPE::ROTATE_BALL:
+            break;
+    }
+    spdlog::warn("Puzzle {} of type {} is not built yet; no puzzle starts", go.name(), static_cast<int>(type));
+    return nullptr;
+}
