@@ -37,6 +37,11 @@ bool IsZero(const glm::vec3& v) {
     return glm::dot(v, v) < 1e-10f;
 }
 
+std::set<std::string>& AvisosSinControlador() {
+    static std::set<std::string> logged;
+    return logged;
+}
+
 // The desktop build reports achievements to no service.
 void UnlockAchievement(int number) {
     spdlog::info("UnlockAchievement {}", number);
@@ -52,6 +57,10 @@ ObjetoPuerta::ObjetoPuerta(engine::GameObject& owner) : engine::Behaviour(owner)
 }
 
 ObjetoPuerta::~ObjetoPuerta() = default;
+
+void ObjetoPuerta::OlvidaAvisos() {
+    AvisosSinControlador().clear();
+}
 
 // ---- Building ----
 
@@ -133,8 +142,7 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
         // Their controllers (triangles, faces) are later work: the door keeps its saved state
         // and opens only when turned on by name.
         _sinControlador = true;
-        static std::set<std::string> logged;
-        if (logged.insert(data.name).second)
+        if (AvisosSinControlador().insert(data.name).second)
             spdlog::warn("Puerta {}: its controller is not built yet; it opens only when turned on", data.name);
         return;
     }
