@@ -346,6 +346,36 @@ TEST_F(AccionesTest, GroupWithOneSwitchUnpressedDoesNothing) {
     EXPECT_TRUE(sonidos.empty());
 }
 
+// ---- Notes ----
+
+TEST_F(AccionesTest, ButtonNoteLightsEveryActiveNoteButtonOfThatName) {
+    auto boton = [](const std::string& name, BotonData::TIPO tipo) {
+        BotonData b;
+        b.name = name;
+        b.tipo = tipo;
+        b.extraData = R"({"nota": "do"})";
+        return b;
+    };
+    BotonPrueba& nota1 = Add<BotonPrueba>(boton("nota", BotonData::TIPO::NOTA_MUSICA));
+    BotonPrueba& nota2 = Add<BotonPrueba>(boton("nota", BotonData::TIPO::NOTA_MUSICA));
+    BotonPrueba& apagada = Add<BotonPrueba>(boton("nota", BotonData::TIPO::NOTA_MUSICA));
+    apagada.gameObject().SetActive(false);
+    BotonPrueba& pulsador = Add<BotonPrueba>(boton("nota", BotonData::TIPO::PULSADOR));
+    BotonPrueba& otra = Add<BotonPrueba>(boton("otra", BotonData::TIPO::NOTA_MUSICA));
+
+    acciones->PlayButtonNote("nota", false);
+    Seconds(0.2f);
+    EXPECT_FALSE(nota1.Pulsado()) << "without light the note only sounds";
+
+    acciones->PlayButtonNote("nota", true);
+    Seconds(0.2f);
+    EXPECT_TRUE(nota1.Pulsado());
+    EXPECT_TRUE(nota2.Pulsado());
+    EXPECT_FALSE(apagada.Pulsado());
+    EXPECT_FALSE(pulsador.Pulsado());
+    EXPECT_FALSE(otra.Pulsado());
+}
+
 // ---- Voices ----
 
 TEST_F(AccionesTest, VoiceOffPlaysOnlyPositiveLineNumbersWithoutForce) {

@@ -47,14 +47,17 @@ struct MessageRecorder : engine::Behaviour {
     }
 };
 
-// A light switch on its record, placed where the test puts it (the panel's placement is not run).
-struct LuzPrueba : ObjetoInterruptorLuz {
-    explicit LuzPrueba(engine::GameObject& o) : ObjetoInterruptorLuz(o) {}
+// A button of kind T on its record, placed where the test puts it (the panel's placement is not run).
+template <class T>
+struct EnRegistro : T {
+    explicit EnRegistro(engine::GameObject& o) : T(o) {}
     void Attach(BotonData& data) {
-        _data = &data;
-        _isInit = true;
+        this->_data = &data;
+        this->_isInit = true;
     }
 };
+using LuzPrueba = EnRegistro<ObjetoInterruptorLuz>;
+using BotonPrueba = EnRegistro<ObjetoBoton>;
 
 struct FakeEscenario : EscenarioObjetos {
     std::map<std::string, bool> store;
@@ -193,12 +196,16 @@ protected:
 
     LuzPrueba& AddLuz(const std::string& name, const std::string& group, bool pulsado,
                       const glm::vec3& position = glm::vec3(0.0f)) {
-        BotonData& data = botones.emplace_back(Luz(name, group, pulsado));
+        return Add<LuzPrueba>(Luz(name, group, pulsado), position);
+    }
+    template <class T>
+    T& Add(const BotonData& record, const glm::vec3& position = glm::vec3(0.0f)) {
+        BotonData& data = botones.emplace_back(record);
         auto& go = engine.scene().CreateGameObject(data.name, root);
         go.transform().setLocalPosition(position);
-        auto& luz = go.AddComponent<LuzPrueba>();
-        luz.Attach(data);
-        return luz;
+        auto& boton = go.AddComponent<T>();
+        boton.Attach(data);
+        return boton;
     }
 
     static ActionData Action(ActionData::ACTION_TYPE type, const std::string& target) {
