@@ -41,8 +41,11 @@ engine::GameObject& PlantillaPuzzle::Clonar(const engine::GameObject& plantilla,
         s.radius = shape->radius;
         s.enabled = shape->enabled;
     }
-    for (const auto& child : plantilla.children()) Clonar(*child, copia);
-    copia.SetActive(plantilla.activeSelf());
+    for (const auto& child : plantilla.children()) {
+        engine::GameObject& hijo = Clonar(*child, copia);
+        hijo.SetActive(child->activeSelf());
+    }
+    // Templates are kept switched off in the scene; their copies are on.
     return copia;
 }
 

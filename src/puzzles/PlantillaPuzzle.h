@@ -11,8 +11,8 @@ class Scene;
 
 class PlantillaPuzzle {
 public:
-    // A copy of `plantilla` under `parent`: name, layer, active flag, transform, sprite, animator
-    // (sheet and state) and pick shape, children included.
+    // An active copy of `plantilla` under `parent`: name, layer, transform, sprite, animator (sheet
+    // and state) and pick shape, children included with their own active flags.
     static engine::GameObject& Clonar(const engine::GameObject& plantilla, engine::GameObject& parent);
     // The template object when set, else the prefab `prefabPath`; null (and a log line) when neither.
     static engine::GameObject* Crear(const engine::GameObject* plantilla, const std::string& prefabPath,
