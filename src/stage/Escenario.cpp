@@ -1,1 +1,882 @@
-// Escenario: being written.
+#include "stage/Escenario.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "app/MainController.h"
+#include "audio/SoundManager.h"
+#include "character/Personaja.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tweener.h"
+#include "objects/ObjetoBoton.h"
+#include "objects/ObjetoLimite.h"
+#include "objects/ObjetoPuerta.h"
+#include "objects/PoolManager.h"
+#include "stage/AccionesEscenario.h"
+#include "stage/CameraController.h"
+#include "stage/CameraPuzzle.h"
+#include "stage/FondoEscenario.h"
+#include "stage/JsonHelper.h"
+#include "stage/LevelStateFiles.h"
+#include "stage/TeletransporteEscenario.h"
+
+Escenario* Escenario::instance = nullptr;
+
+namespace {
+
+using TIPO = BotonData::TIPO;
+using ACTION = ActionData::ACTION_TYPE;
+
+constexpr const char* kPuertaOjo = "Puerta_Ojo";
+constexpr int kVozPuertaOjo = 6;
+constexpr int kVozTodasLasBolas = 40;
+
+// The whole text as an integer; 0 when it is none.
+int ParseInt(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end ? value : 0;
+}
+
+// BotonData.ROT_POS for a stage angle already rounded to a quarter turn. The stage turns
+// counterclockwise when the picture turns clockwise.
+int RotPosForAngle(int degrees) {
+    switch (degrees) {
+        case 0: return static_cast<int>(BotonData::ROT_POS::NORMAL);
+        case 90: return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
+        case 270: return static_cast<int>(BotonData::ROT_POS::DERECHA);
+        case 180: return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
+        default: return static_cast<int>(BotonData::ROT_POS::NINGUNA);
+    }
+}
+
+float AngleForRotPos(int rot) {
+    switch (static_cast<BotonData::ROT_POS>(rot)) {
+        case BotonData::ROT_POS::DERECHA: return 270.0f;
+        case BotonData::ROT_POS::BOCABAJO: return 180.0f;
+        case BotonData::ROT_POS::IZQUIERDA: return 90.0f;
+        default: return 0.0f;
+    }
+}
+
+std::string ShippedText(const char* path) {
+    auto* engine = engine::Engine::Current();
+    if (!engine) return {};
+    auto text = engine->Use<engine::Resources>().Load<engine::TextAsset>(path);
+    if (!text) {
+        spdlog::error("The shipped level text {} is missing", path);
+        return {};
+    }
+    return text->text;
+}
+
+}  // namespace
+
+Escenario::Escenario(engine::GameObject& owner)
+    : engine::Behaviour(owner),
+      _acciones(std::make_unique<AccionesEscenario>(*this, owner)),
+      _teletransporte(std::make_unique<TeletransporteEscenario>(*this, owner)) {
+    _acciones->teletransporte = _teletransporte.get();
+    _teletransporte->setSpeedTeletransporte = [this](float speed) { _speedTeletransporte = speed; };
+}
+
+Escenario::~Escenario() {
+    if (instance == this) instance = nullptr;
+    if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
+    if (MainController::instance && MainController::instance->hooks.stage == this)
+        MainController::instance->hooks.stage = nullptr;
+}
+
+void Escenario::OnDestroy() {
+    if (_acciones) _acciones->CancelPending();
+    if (_teletransporte) _teletransporte->CancelPending();
+    if (instance == this) instance = nullptr;
+    if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
+    if (MainController::instance && MainController::instance->hooks.stage == this)
+        MainController::instance->hooks.stage = nullptr;
+}
+
+// ---- Depth and progress ----
+
+float Escenario::Z() const { return personaja ? personaja->z : _zSinPersonaja; }
+
+void Escenario::SetZ(float z) {
+    if (personaja) personaja->z = z;
+    else _zSinPersonaja = z;
+}
+
+void Escenario::UpdatePrimerPlano() {
+    const float z = Z();
+    z_primer_plano = z - 2.0f * std::floor(z / 2.0f);
+    _scalaPrimerPlano = std::pow(2.0f, std::fmod(z_primer_plano, 4.0f));
+}
+
+float Escenario::GetZ() const {
+    const float z = Z();
+    const float zpp = z - 2.0f * std::floor(z / 2.0f);
+    return std::pow(2.0f, std::fmod(zpp, 4.0f));
+}
+
+UserGameData& Escenario::Progreso() {
+    return MainController::instance ? MainController::instance->userGameData : _progresoPropio;
+}
+
+const UserGameData& Escenario::Progreso() const {
+    return MainController::instance ? MainController::instance->userGameData : _progresoPropio;
+}
+
+void Escenario::WarnUnbuilt(const std::string& key, const std::string& line) {
+    if (_warned.insert(key).second) spdlog::warn("{}", line);
+}
+
+// ---- Life cycle ----
+
+void Escenario::Init(std::function<void()> onComplete) {
+    instance = this;
+    EscenarioObjetos::instance = this;
+    _ready = false;
+    if (MainController::instance && !MainController::instance->hooks.stage) MainController::instance->hooks.stage = this;
+
+    if (!LoadJSONEscenario()) LoadJSONEscenario();
+    _acciones->SetLevel(&_fondosBase, &_puzzlesData);
+    _teletransporte->SetLevel(&_fondosBase);
+    _fondosSonido.clear();
+    for (const FondoData& data : _fondosBase) _fondosSonido.push_back(std::make_unique<FondoSonidoData>(&data));
+
+    if (PoolManager* pool = PoolManager::instance) {
+        if (sombraAnimadaTemplate) pool->sombraAnimadaTemplate = sombraAnimadaTemplate;
+        pool->Init();
+    } else {
+        spdlog::error("No object pools: panels are built without buttons and limits");
+    }
+
+    SetZ(Progreso().lastZ);
+
+    gameObject().SetActive(true);
+    if (personaja) personaja->gameObject().SetActive(true);
+    DestroyWindow();
+    BuildWindow();
+
+    transform().setLocalEulerAngles({0.0f, 0.0f, Progreso().rotation});
+    _calculateRotationNow = true;
+    UpdatePrimerPlano();
+    CheckFondosOrder();
+    SetScales();
+
+    if (personaja) personaja->Quieto(false);
+    SetCameraZoomEnabled(true);
+    _ready = true;
+    if (onComplete) onComplete();
+}
+
+void Escenario::BuildWindow() {
+    const int n = static_cast<int>(_fondosBase.size());
+    if (n == 0) {
+        spdlog::error("The level has no panels; the stage stays empty");
+        return;
+    }
+    const int count = std::min(WINDOW_SIZE, n);
+    if (count < WINDOW_SIZE) spdlog::warn("The level has only {} panels; the window holds them all", n);
+    int b = static_cast<int>(std::floor(Z() * 0.5f));
+    if (b < 2) b = 1;
+    if (b + count - 1 > n) {
+        spdlog::warn("The saved depth {} lies past the level's last panels; the window holds the last {} panels", Z(),
+                     count);
+        b = n - count + 1;
+    }
+    for (int k = 0; k < count; ++k) {
+        engine::GameObject& go = gameObject().CreateChild("fondo");
+        go.AddComponent<engine::SpriteRenderer>();
+        auto& fondo = go.AddComponent<FondoEscenario>();
+        fondo.Init(*this, b + k, 10.0f * static_cast<float>(k), &_fondosBase[b + k - 1], false);
+        _fondos.push_back(&fondo);
+    }
+}
+
+void Escenario::DestroyWindow() {
+    for (FondoEscenario* fondo : _fondos) {
+        // Pooled objects go back first, so that destroying the panel does not take them along.
+        fondo->DoReset();
+        scene().Destroy(&fondo->gameObject());
+    }
+    _fondos.clear();
+}
+
+bool Escenario::LoadJSONEscenario() {
+    MainController* controller = MainController::instance;
+    if (controller) controller->LoadUserGameData();
+
+    const std::string shippedPanels = ShippedText("Levels/dataf");
+    const std::string shippedPuzzles = ShippedText("Levels/datap");
+
+    if (!controller) {
+        spdlog::error("No application controller: the level starts from the shipped data and is not saved");
+        auto panels = JsonHelper::getRecords<FondoData>(shippedPanels);
+        auto puzzles = JsonHelper::getRecords<PuzzleData>(shippedPuzzles);
+        _fondosBase = panels ? std::move(*panels) : std::vector<FondoData>{};
+        _puzzlesData = puzzles ? std::move(*puzzles) : std::vector<PuzzleData>{};
+        SetZ(Progreso().lastZ);
+        return true;
+    }
+
+    bool ok = false;
+    try {
+        ok = LevelStateFiles(controller->DataFolder())
+                 .Load(shippedPanels, shippedPuzzles, controller->forceClean, _fondosBase, _puzzlesData);
+    } catch (const std::exception& e) {
+        spdlog::error("Exception : {}", e.what());
+        ok = false;
+    }
+    if (!ok) return false;
+    SetZ(Progreso().lastZ);
+    return true;
+}
+
+void Escenario::SaveJSONEscenario() {
+    MainController* controller = MainController::instance;
+    if (!controller) {
+        spdlog::error("No application controller: the level state is not saved");
+        return;
+    }
+    try {
+        LevelStateFiles(controller->DataFolder()).Save(_fondosBase, _puzzlesData);
+    } catch (const std::exception& e) {
+        spdlog::error("Exception : {}", e.what());
+    }
+    try {
+        controller->SaveUserGameData();
+    } catch (const std::exception& e) {
+        spdlog::error("Exception : {}", e.what());
+    }
+}
+
+void Escenario::Reset() {
+    if (engine::GameObject* puzzle = _currentPuzzle.get()) scene().Destroy(puzzle);
+    _currentPuzzle = nullptr;
+    if (CameraPuzzle::instance) CameraPuzzle::instance->Reset();
+
+    scene().engine().Use<engine::Tweener>().Kill(gameObject());
+    transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    _calculateRotationNow = true;
+    _acciones->CancelPending();
+    _teletransporte->CancelPending();
+    _teletransporting = false;
+    _onTeletransportationCompleted = nullptr;
+    _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
+
+    if (personaja) personaja->Reset();
+    if (hooks.hideTuto) hooks.hideTuto();
+
+    Progreso().objectsStatus.clear();
+
+    DestroyWindow();
+    _acciones->SetLevel(nullptr, nullptr);
+    _teletransporte->SetLevel(nullptr);
+    _fondosSonido.clear();
+    _fondosBase.clear();
+    _puzzlesData.clear();
+    escenarioLoop = nullptr;
+    enLoop = false;
+    turn_target.clear();
+    turn_aro.clear();
+    _ready = false;
+}
+
+void Escenario::EnableGame() {
+    _teletransporting = false;
+    if (hooks.startInterfaceJuego) hooks.startInterfaceJuego();
+    adelante = true;
+    if (personaja) personaja->EnableButtons();
+    SetCameraZoomEnabled(true);
+    SoundManager::StartGame();
+    if (hooks.enableMenu) hooks.enableMenu();
+}
+
+void Escenario::CheckInit() {
+    spdlog::warn("CheckInit!!");
+    const float z = Z();
+    if (z >= LOOP_REENTRY_MIN && z <= LOOP_REENTRY_MAX)
+        WarnUnbuilt("ENTER_LOOP", "The loop room is not built yet: the saved game resumes outside it");
+    if (Progreso().allBalls) VoiceOff(kVozTodasLasBolas, true);
+    CheckRotationCalculo();
+    CheckCanMove();
+    CheckLimites();
+    CheckPuerta();
+    CheckBotonesCercanos();
+    if (hooks.showPauseButton) hooks.showPauseButton();
+}
+
+void Escenario::Pause() {
+    if (_paused) return;
+    _paused = true;
+    if (personaja) {
+        personaja->DisableButtons();
+        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 0.0f;
+    }
+    adelante = false;
+    scene().engine().Use<engine::Tweener>().PauseAll();
+    if (MainController::instance) MainController::instance->EnableCursor();
+}
+
+void Escenario::UnPause(bool enablePer) {
+    if (_paused) {
+        scene().engine().Use<engine::Tweener>().PlayAll();
+        _paused = false;
+    }
+    if (personaja) {
+        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 1.0f;
+        if (enablePer) personaja->EnableButtons();
+    }
+    adelante = true;
+    if (MainController::instance) MainController::instance->DisableCursor();
+}
+
+// ---- Records ----
+
+FondoData* Escenario::GetEscenarioData(int index) {
+    if (index < 0 || index >= static_cast<int>(_fondosBase.size())) return nullptr;
+    return &_fondosBase[index];
+}
+
+const FondoSonido* Escenario::GetEscenarioData(int index) const {
+    if (index < 0 || index >= static_cast<int>(_fondosSonido.size())) return nullptr;
+    return _fondosSonido[index].get();
+}
+
+FondoData* Escenario::GetDataAtOrder(int order) { return GetEscenarioData(order - 1); }
+
+int Escenario::GetIdEscenarioPersonaja() const {
+    return static_cast<int>(std::floor((Z() + 1.4f) * 0.5f)) + 1;
+}
+
+std::string Escenario::GetIdFondoPersonaja() const {
+    const int index = GetIdEscenarioPersonaja();
+    if (index < 0 || index >= static_cast<int>(_fondosBase.size())) return {};
+    return _fondosBase[index].id;
+}
+
+// ---- Layout ----
+
+std::shared_ptr<engine::Sprite> Escenario::GetSpriteAtOrder(int order) {
+    const FondoData* data = GetDataAtOrder(order);
+    if (!data) {
+        spdlog::error("No panel of order {}; no picture", order);
+        return nullptr;
+    }
+    std::string name = data->id;
+    if (name.find("game_end_") != std::string::npos && Progreso().recuerdos > 6) name += "_M";
+    return scene().engine().Use<engine::Resources>().Load<engine::Sprite>("Escenarios/" + name);
+}
+
+void Escenario::CheckFondosOrder() {
+    const int n = static_cast<int>(_fondosBase.size());
+    if (_fondos.size() < 2 || n == 0) return;
+    const int ord = static_cast<int>(std::floor(Z() / 2.0f)) + 1;
+    // A depth outside the level never finds its panel: stop rather than turn forever.
+    const int maxRounds = 2 * n + WINDOW_SIZE;
+    for (int round = 0; _fondos.front()->Orden() != ord; ++round) {
+        if (round >= maxRounds) {
+            spdlog::error("Depth {} lies outside the level's {} panels; the panel window stays as it is", Z(), n);
+            return;
+        }
+        if (_fondos[1]->Orden() != ord) {
+            // Moved back: the farthest panel becomes the one before the nearest.
+            FondoEscenario* fondo = _fondos.back();
+            _fondos.pop_back();
+            fondo->DoReset();
+            const int first = _fondos.front()->Orden();
+            const int order = first == 1 ? n : first - 1;
+            fondo->Init(*this, order, _fondos.front()->Z() - 10.0f, &_fondosBase[order - 1], false);
+            _fondos.insert(_fondos.begin(), fondo);
+        } else {
+            // Moved forward: the nearest panel becomes the farthest.
+            FondoEscenario* fondo = _fondos.front();
+            _fondos.erase(_fondos.begin());
+            fondo->DoReset();
+            const float z = _fondos.back()->Z() + 10.0f;
+            if (enLoop && escenarioLoop && escenarioLoop != fondo) {
+                fondo->Init(*this, escenarioLoop->Orden(), z, escenarioLoop->Data(), true);
+            } else {
+                const int last = _fondos.back()->Orden();
+                const int order = last + 1 > n ? 1 : last + 1;
+                fondo->Init(*this, order, z, &_fondosBase[order - 1], false);
+            }
+            _fondos.push_back(fondo);
+        }
+    }
+}
+
+void Escenario::SetScales() {
+    const float s = _scalaPrimerPlano;
+    for (std::size_t i = 0; i < _fondos.size(); ++i) {
+        const float scale = s * std::pow(4.0f, 1.0f - static_cast<float>(i));
+        _fondos[i]->transform().setLocalScale({scale, scale, 1.0f});
+        _fondos[i]->SetZ(10.0f * static_cast<float>(i));
+    }
+}
+
+void Escenario::UpdateAndaLoop() {
+    if (!adelante) return;
+    SetZ(Z() + _speedScale);
+    UpdatePrimerPlano();
+    CheckFondosOrder();
+    SetScales();
+}
+
+std::vector<int> Escenario::WindowOrders() const {
+    std::vector<int> orders;
+    orders.reserve(_fondos.size());
+    for (const FondoEscenario* fondo : _fondos) orders.push_back(fondo->Orden());
+    return orders;
+}
+
+float Escenario::RotationDegrees() const { return engine::NormalizeAngle(transform().localEulerAngles().z); }
+
+int Escenario::GetRotation() {
+    float angle = RotationDegrees();
+    if (angle < 0.0f) angle = 0.0f;
+    const float rounded = std::nearbyint(angle / 90.0f) * 90.0f;
+    _rotation = rounded;
+    if (_lastAng != rounded) _lastAng = rounded;
+    return RotPosForAngle(static_cast<int>(rounded));
+}
+
+void Escenario::RefreshRotationCache() {
+    _calculateRotationNow = false;
+    _timerRotationCalc = 0.0f;
+    _rotationPos = GetRotation();
+}
+
+int Escenario::Rotacion() {
+    if (_calculateRotationNow) RefreshRotationCache();
+    return _rotationPos;
+}
+
+void Escenario::CheckRotationCalculo() {
+    if (_calculateRotationNow) return;
+    _timerRotationCalc += engine::Time::kFixedDeltaTime;
+    // A little slack: ten float steps of 0.02 fall just short of 0.2.
+    if (_timerRotationCalc >= ROTATION_CACHE_TIME - 1e-4f) {
+        _calculateRotationNow = true;
+        _timerRotationCalc = 0.0f;
+    }
+}
+
+engine::Transform& Escenario::TransformEscenario() { return transform(); }
+
+// ---- Frame ----
+
+void Escenario::Update() {
+    if (_paused) return;
+    UpdateTeletransporte();
+}
+
+void Escenario::FixedUpdate() {
+    if (_paused || !personaja || !personaja->ButtonsEnabled() || _teletransporting) return;
+    CheckRotationCalculo();
+    CheckCanMove();
+    CheckLimites();
+    CheckPuerta();
+    CheckBotonesCercanos();
+    const float speed = personaja->Speed();
+    _speedScale = speed * engine::Time::kFixedDeltaTime;
+    CameraController* camera = CameraController::instance;
+    if (camera && camera->zoomEnabled) {
+        camera->Zoom(std::fabs(speed) == 1.0f ? CameraController::ZOOM_LEJOS : CameraController::ZOOM_CERCA);
+        if (personaja->Posicion() == Personaja::FRENTE) camera->Zoom(CameraController::ZOOM_LEJOS);
+    }
+    UpdateAndaLoop();
+}
+
+// ---- Movement rules ----
+
+void Escenario::CheckCanMove() {
+    _canMoveForward = true;
+    _canMoveBackwards = true;
+    if (_fondosBase.empty()) return;
+    if (Z() <= 0.1f) {
+        SetZ(0.1f);
+        _canMoveBackwards = false;
+    }
+    const float m = 2.0f * static_cast<float>(static_cast<int>(_fondosBase.size()) - 5);
+    if (Z() >= m) {
+        SetZ(m);
+        _canMoveForward = false;
+    }
+}
+
+std::vector<ObjetoLimite*> Escenario::GetLimitesCercanos() const {
+    std::vector<ObjetoLimite*> limites;
+    for (const FondoEscenario* fondo : _fondos)
+        for (ObjetoLimite* limite : fondo->Limites())
+            if (limite->gameObject().activeInHierarchy() && !limite->gameObject().destroyPending())
+                limites.push_back(limite);
+    return limites;
+}
+
+void Escenario::CheckLimites() {
+    if (!personaja) return;
+    const std::vector<ObjetoLimite*> limites = GetLimitesCercanos();
+    if (limites.empty()) return;
+    bool stop = false;
+    const int facing = personaja->Posicion();
+    const Bounds feet = personaja->GetFeetBounds();
+    for (ObjetoLimite* limite : limites) {
+        const int sentido = limite->Sentido();
+        if (!(sentido == Personaja::NONE || (limite->IsInit() && sentido == facing))) continue;
+        if (limite->Rotacion() != Rotacion()) continue;
+        if (!limite->GetBounds().Intersects(feet)) continue;
+        if (sentido == Personaja::ESPALDAS) {
+            _canMoveForward = false;
+            stop = true;
+        } else if (sentido == Personaja::FRENTE) {
+            _canMoveBackwards = false;
+            stop = true;
+        }
+        if (!limite->Actions().empty() && !RunLimitActions(*limite, stop)) return;
+    }
+    if (stop) personaja->SetSpeed(0.0f);
+}
+
+bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
+    const std::string sender = limite.gameObject().name();
+    const int facing = personaja ? personaja->Posicion() : Personaja::NONE;
+    // Re-read after every action: an action may change the list.
+    for (std::size_t k = 0; k < limite.Actions().size(); ++k) {
+        ActionData& action = limite.Actions()[k];
+        const bool runs = action.repeat == ActionData::REPEAT_TYPE::ALWAYS || !action.triggered;
+        switch (action.type) {
+            case ACTION::PICK_BALL: gameObject().BroadcastMessage("PickBall", action.target); break;
+            case ACTION::START_PUZZLE: {
+                if (!limite.gameObject().activeInHierarchy()) break;
+                PuzzleData* puzzle = nullptr;
+                for (PuzzleData& p : _puzzlesData)
+                    if (p.id == action.target) {
+                        puzzle = &p;
+                        break;
+                    }
+                if (!puzzle) break;
+                if (puzzle->solved) {
+                    // A solved puzzle's limit lets the character through.
+                    stop = false;
+                    _canMoveForward = true;
+                    _canMoveBackwards = true;
+                } else if (!InPuzzle()) {
+                    StartPuzzle(*puzzle);
+                    if (InPuzzle()) return false;
+                }
+                break;
+            }
+            case ACTION::CHECK_TUTORIAL:
+                if (!runs) break;
+                action.triggered = true;
+                if (personaja) personaja->CheckTuto(ParseInt(action.target));
+                break;
+            case ACTION::PLAY_OFF_VOICE: {
+                if (!runs) break;
+                action.triggered = true;
+                const std::string target = action.target;
+                PlayVoiceOff(target, sender);
+                break;
+            }
+            case ACTION::ENTER_LOOP:
+                if ((action.data == "0" && facing == Personaja::ESPALDAS) ||
+                    (action.data == "1" && facing == Personaja::FRENTE))
+                    WarnUnbuilt("ENTER_LOOP", "The loop room is not built yet: " + sender + " does not enter it");
+                break;
+            case ACTION::EXIT_LOOP:
+            case ACTION::END_LOOP:
+                WarnUnbuilt("LOOP_END", "The loop room is not built yet: " + sender + " does not leave or end it");
+                break;
+            case ACTION::END_LETHE:
+            case ACTION::END_MNEMOSYNE:
+                WarnUnbuilt("ENDING", "The endings are not built yet: " + sender + " does not end the game");
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void Escenario::StartPuzzle(PuzzleData& puzzle) {
+    const std::string unbuilt =
+        "Puzzle " + puzzle.id + " cannot start: its kind is not built yet; its limit keeps blocking";
+    if (!iniciaPuzzle) {
+        WarnUnbuilt("puzzle:" + puzzle.id, unbuilt);
+        return;
+    }
+    // The puzzle first: a kind that is not built leaves the character as it was, still blocked.
+    engine::GameObject& go = scene().CreateGameObject(puzzle.id);
+    _currentPuzzle = &go;
+    if (!iniciaPuzzle(go, puzzle)) {
+        _currentPuzzle = nullptr;
+        scene().DestroyImmediate(&go);
+        WarnUnbuilt("puzzle:" + puzzle.id, unbuilt);
+        return;
+    }
+    if (CameraController::instance) CameraController::instance->Zoom(CameraController::ZOOM_CERCA);
+    if (hooks.showBolas) hooks.showBolas();
+    if (personaja) {
+        personaja->DisableButtons();
+        personaja->Quieto(true);
+        personaja->Hide(nullptr, 0.5f);
+    }
+    if (hooks.hidePauseButton) hooks.hidePauseButton();
+}
+
+void Escenario::ExitPuzzle(bool back) {
+    engine::GameObject* puzzle = _currentPuzzle.get();
+    if (!puzzle) return;
+    _currentPuzzle = nullptr;
+    scene().Destroy(puzzle);
+    if (personaja) {
+        personaja->Show(nullptr, 0.5f);
+        if (back) personaja->Andar(Personaja::FRENTE);
+    }
+    if (hooks.showPauseButton) hooks.showPauseButton();
+    if (personaja) personaja->EnableButtons();
+}
+
+void Escenario::CheckPuerta() {
+    if (_fondos.size() < 2 || !personaja) return;
+    ObjetoPuerta* puerta = _fondos[1]->puerta;
+    if (!puerta) return;
+    const float z = Z();
+    if (z >= puerta->GlobalZ() && puerta->Cerrada()) {
+        if (!puerta->enPuerta && _canMoveForward) {
+            const std::string& name = puerta->Data() ? puerta->Data()->name : puerta->gameObject().name();
+            if (personaja->Speed() > 0.0f && personaja->Posicion() == Personaja::ESPALDAS && name == kPuertaOjo)
+                VoiceOff(kVozPuertaOjo, false);
+        }
+        puerta->enPuerta = true;
+        _canMoveForward = false;
+        if (personaja->Posicion() == Personaja::ESPALDAS) personaja->SetSpeed(0.0f);
+    } else {
+        puerta->enPuerta = false;
+    }
+}
+
+void Escenario::CheckBotonesCercanos() {
+    if (!personaja) return;
+    const Bounds feet = personaja->GetFeetBounds();
+    const bool saltando = personaja->Saltando();
+    for (ObjetoBoton* boton : BotonesCercanos()) {
+        if (!boton->gameObject().activeInHierarchy() || !boton->IsInit() || !boton->Data() || boton->Data()->inactive)
+            continue;
+        const bool same = boton->Rotacion() == Rotacion();
+        const bool touching = !saltando && boton->GetBounds().Intersects(feet);
+        const bool pressed = boton->Pulsado();
+        switch (boton->Type()) {
+            case TIPO::PULSADOR:
+            case TIPO::NOTA_MUSICA:
+                if (same && touching) {
+                    if (!pressed) boton->PulsaBoton(false);
+                } else if (pressed) {
+                    boton->DesPulsaBoton();
+                }
+                break;
+            case TIPO::INTERRUPTOR:
+            case TIPO::SALIDA_TELETRANSPORTE:
+            case TIPO::FRAGMENTO:
+                if (same && touching && !pressed) boton->PulsaBoton(false);
+                break;
+            case TIPO::INTERRUPTOR_LUZ:
+                if (same && touching) boton->PulsaBoton(false);
+                else boton->DesPulsaBoton();
+                break;
+            case TIPO::LOSETA:
+                if (!same) break;
+                if (touching) {
+                    if (!pressed) boton->PulsaBoton(false);
+                } else if (pressed) {
+                    boton->DesPulsaBoton();
+                }
+                break;
+            case TIPO::ENTRADA_TELETRANSPORTE:
+                if (!same) break;
+                if (touching) boton->PulsaBoton(false);
+                else boton->DesPulsaBoton();
+                break;
+        }
+    }
+}
+
+std::vector<ObjetoBoton*> Escenario::BotonesCercanos() {
+    std::vector<ObjetoBoton*> botones;
+    const std::size_t count = std::min<std::size_t>(3, _fondos.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::vector<ObjetoBoton*> fondo = _fondos[i]->GetBotones();
+        botones.insert(botones.end(), fondo.begin(), fondo.end());
+    }
+    return botones;
+}
+
+std::vector<BotonPersonaja*> Escenario::GetBotonesCercanos() {
+    std::vector<BotonPersonaja*> botones;
+    for (ObjetoBoton* boton : BotonesCercanos()) botones.push_back(boton);
+    return botones;
+}
+
+// ---- Depth moves ----
+
+void Escenario::GoToZ(float nextZ, std::function<void()> onComplete, bool force, int rotDest) {
+    if (_teletransporting) return;
+    _rot_dest = rotDest;
+    if (force) {
+        SetZ(nextZ);
+        UpdatePrimerPlano();
+        CheckFondosOrder();
+        SetScales();
+        if (onComplete) onComplete();
+        return;
+    }
+    _onTeletransportationCompleted = std::move(onComplete);
+    _teletransporting = true;
+    _z_dest = nextZ;
+    _z_prior = Z();
+}
+
+void Escenario::UpdateTeletransporte() {
+    if (!_teletransporting) return;
+    const float t = scene().engine().time().deltaTime;
+    // A frame without time (time scale 0) moves nothing and must not end the move.
+    if (t <= 0.0f) return;
+    const float z = Z();
+    const float d = _z_dest - z;
+    const float step = std::fabs(d) > 1.0f ? std::copysign(t * _speedTeletransporte, d) : d * t * 8.0f;
+    _speedScale = step;
+    bool ended = false;
+    if (std::fabs(step) < 0.001f) {
+        ended = true;
+        _teletransporting = false;
+        _speedScale = 0.0f;
+    }
+    if (_rot_dest != ROT_NINGUNA) {
+        const glm::quat target = engine::QuatFromEuler({0.0f, 0.0f, AngleForRotPos(_rot_dest)});
+        if (!ended) {
+            const float span = _z_dest - _z_prior;
+            const float factor = span != 0.0f ? std::fabs((z - _z_prior) / span) : 1.0f;
+            const glm::quat current = transform().localRotation();
+            const glm::quat towards = glm::dot(current, target) < 0.0f ? -target : target;
+            transform().setLocalRotation(glm::normalize(current * (1.0f - factor) + towards * factor));
+        } else {
+            transform().setLocalRotation(target);
+            _calculateRotationNow = true;
+        }
+    }
+    SetZ(z + _speedScale);
+    UpdatePrimerPlano();
+    CheckFondosOrder();
+    SetScales();
+    if (ended) {
+        _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
+        std::function<void()> done = std::move(_onTeletransportationCompleted);
+        _onTeletransportationCompleted = nullptr;
+        if (done) done();
+    }
+}
+
+void Escenario::GotoZAndBack(float zz, std::function<void()> onComplete, bool withShake) {
+    _teletransporte->GotoZAndBack(zz, std::move(onComplete), withShake);
+}
+
+void Escenario::GotoObjetoSalidaTeletransporte(int numSalida, bool lento) {
+    _teletransporte->GotoObjetoSalidaTeletransporte(numSalida, lento);
+}
+
+// ---- Rotation of panels and rings (not built yet) ----
+
+void Escenario::RotateFondoEscenario(int /*sentido*/, const std::string& escenarioId) {
+    WarnUnbuilt("RotateFondoEscenario",
+                "Panel turns are not built yet: " + escenarioId + " stays as it is");
+}
+
+void Escenario::RotateAro(int /*sentido*/, const std::string& aroId) {
+    WarnUnbuilt("RotateAro", "Ring turns are not built yet: " + aroId + " stays as it is");
+}
+
+// ---- Object status store and actions ----
+
+void Escenario::SetObjectState(const std::string& name, bool value) { Progreso().objectsStatus[name] = value; }
+
+bool Escenario::GetObjectState(const std::string& name) const {
+    const auto& store = Progreso().objectsStatus;
+    const auto it = store.find(name);
+    return it != store.end() && it->second;
+}
+
+const std::map<std::string, bool>& Escenario::ObjectsStatus() const { return Progreso().objectsStatus; }
+
+void Escenario::SetObject(const std::string& name, bool value) { _acciones->SetObject(name, value); }
+void Escenario::SetObjectInactive(const std::string& name) { _acciones->SetObjectInactive(name); }
+void Escenario::ChangeState(const std::string& target) { _acciones->ChangeState(target); }
+void Escenario::SetTrigger(const std::string& trigger, const std::string& sender, bool on) {
+    _acciones->SetTrigger(trigger, sender, on);
+}
+void Escenario::SetTriggerPuerta(const std::string& target, bool value, const std::string& sender) {
+    _acciones->SetTriggerPuerta(target, value, sender);
+}
+void Escenario::SetTriggerTriple(const std::string& target, const std::string& sender) {
+    _acciones->SetTriggerTriple(target, sender);
+}
+void Escenario::SetTriggerMusic(const std::string& target, const std::string& sender, const std::string& data) {
+    _acciones->SetTriggerMusic(target, sender, data);
+}
+void Escenario::PlayTriggerMusic(const std::string& target, const std::string& sender) {
+    _acciones->PlayTriggerMusic(target, sender);
+}
+void Escenario::SetTriggerGroup(const std::string& groupId, bool value, const std::string& sender) {
+    _acciones->SetTriggerGroup(groupId, value, sender);
+}
+void Escenario::PlayVoiceOff(const std::string& target, const std::string& sender) {
+    _acciones->PlayVoiceOff(target, sender);
+}
+TriggerData* Escenario::GetTriggerData(const std::string& name) { return _acciones->GetTriggerData(name); }
+void Escenario::PlayButtonNote(const std::string& target, bool withLight) {
+    _acciones->PlayButtonNote(target, withLight);
+}
+std::optional<std::pair<int, PaloData*>> Escenario::GetPaloData(const std::string& name) {
+    return _acciones->GetPaloData(name);
+}
+PuzzleData* Escenario::GetPuzzleData(const std::string& id) { return _acciones->GetPuzzleData(id); }
+PuzzleData* Escenario::GetNextUnsolvedPuzzle() { return _acciones->GetNextUnsolvedPuzzle(); }
+
+void Escenario::PickFragmentoClones() {
+    WarnUnbuilt("PickFragmentoClones", "The loop room is not built yet: a fragment clone is not counted");
+}
+
+void Escenario::PaloBolaEnabledClones() {
+    WarnUnbuilt("PaloBolaEnabledClones", "The loop room is not built yet: a post clone is not counted");
+}
+
+CameraController* Escenario::Camara() { return CameraController::instance; }
+
+void Escenario::HideTuto() {
+    if (hooks.hideTuto) hooks.hideTuto();
+}
+
+void Escenario::AddBolaRecuerdo() {
+    if (hooks.addBolaRecuerdo) hooks.addBolaRecuerdo();
+}
+
+// ---- Sound and camera ----
+
+void Escenario::VoiceOff(int voice, bool force) {
+    if (hooks.playVoiceOff) hooks.playVoiceOff(voice, force);
+    else SoundManager::PlayVoiceOff(voice, force);
+}
+
+void Escenario::SetCameraZoomEnabled(bool on) {
+    if (CameraController::instance) CameraController::instance->zoomEnabled = on;
+}

@@ -1,1 +1,290 @@
-// FondoEscenario: being written.
+#include "stage/FondoEscenario.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "objects/ObjetoBoton.h"
+#include "objects/ObjetoLimite.h"
+#include "objects/ObjetoPuerta.h"
+#include "objects/PoolManager.h"
+#include "stage/Escenario.h"
+#include "stage/FondoData.h"
+
+namespace {
+
+using TIPO = BotonData::TIPO;
+
+const std::string kSinId;
+
+// A pooled object for a button record's kind, with its provisional name; null for an unknown kind
+// or when there is no pool.
+engine::GameObject* BorrowFor(int tipo, std::size_t j) {
+    PoolManager* pool = PoolManager::instance;
+    if (!pool) return nullptr;
+    engine::GameObject* go = nullptr;
+    std::string name;
+    switch (static_cast<TIPO>(tipo)) {
+        case TIPO::INTERRUPTOR_LUZ:
+            go = pool->BorrowObjetoInterruptorLuz();
+            name = "Interrruptor_luz_" + std::to_string(j);
+            break;
+        case TIPO::ENTRADA_TELETRANSPORTE: go = pool->BorrowObjetoEntradaTeletransporte(); break;
+        case TIPO::SALIDA_TELETRANSPORTE:
+            go = pool->BorrowObjetoSalidaTeletransporte();
+            name = "SalidaTeletransporte_" + std::to_string(j);
+            break;
+        case TIPO::FRAGMENTO:
+            go = pool->BorrowObjetoFragmento();
+            name = "Fragmento: " + std::to_string(j);
+            break;
+        case TIPO::PULSADOR:
+        case TIPO::INTERRUPTOR:
+        case TIPO::LOSETA:
+        case TIPO::NOTA_MUSICA:
+            go = pool->BorrowObjetoBoton();
+            name = "boton_" + std::to_string(j);
+            break;
+        default: return nullptr;
+    }
+    if (go && !name.empty()) go->setName(name);
+    return go;
+}
+
+}  // namespace
+
+FondoEscenario::FondoEscenario(engine::GameObject& owner) : engine::Behaviour(owner) {}
+
+FondoEscenario::~FondoEscenario() = default;
+
+engine::SpriteRenderer& FondoEscenario::Renderer() {
+    auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    return renderer ? *renderer : gameObject().AddComponent<engine::SpriteRenderer>();
+}
+
+float FondoEscenario::AngleForRecord(int rotation) {
+    // The record counts clockwise, the transform counterclockwise.
+    switch (static_cast<FondoData::ROT_POS>(rotation)) {
+        case FondoData::ROT_POS::DERECHA: return 270.0f;
+        case FondoData::ROT_POS::IZQUIERDA: return 90.0f;
+        case FondoData::ROT_POS::BOCABAJO: return 180.0f;
+        default: return 0.0f;
+    }
+}
+
+void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* data, bool isClone) {
+    _escenario = &escenario;
+    _orden = orden;
+    _data = data;
+    _isClone = isClone;
+    if (!data) {
+        spdlog::error("INIT WITH DATA NULL");
+        return;
+    }
+    gameObject().setName("Escenario_(" + std::to_string(orden - 1) + ")_Fondo_(" + data->id + ")");
+    gameObject().SetParent(&escenario.gameObject(), false);
+
+    engine::SpriteRenderer& renderer = Renderer();
+    renderer.setSprite(escenario.GetSpriteAtOrder(orden));
+    renderer.setSortingOrder(0);
+
+    SetZ(z);
+    ApplyRecordRotation();
+
+    BuildBotones();
+    if (!isClone) {
+        BuildPuerta();
+        BuildLimites();
+    }
+    // Posts, triple triggers, music triggers, sound zones and rings are not built yet; their records
+    // stay as loaded, so their saved state survives.
+    if (!data->palos.empty())
+        escenario.WarnUnbuilt("palos", "Posts are not built yet: panel " + data->id + " shows none");
+    if (!isClone && (!data->tripleTrigger.empty() || !data->musicTrigger.empty() || !data->soundZones.empty()))
+        escenario.WarnUnbuilt("triggers", "Triple triggers, music triggers and sound zones are not built yet");
+    if (!isClone && !data->aroDatas.empty())
+        escenario.WarnUnbuilt("aros", "Rings are not built yet: panel " + data->id + " shows none");
+    if (!isClone && data->loopData.size() == 1)
+        escenario.WarnUnbuilt("loop", "The loop room controller is not built yet: panel " + data->id + " is a plain panel");
+    if (data->id.find("game_end_") != std::string::npos)
+        escenario.WarnUnbuilt("ending", "The ending controller is not built yet: panel " + data->id + " is a plain panel");
+
+    if (auto* engine = engine::Engine::Current()) engine->Use<engine::Resources>().ReleaseUnused();
+}
+
+void FondoEscenario::ApplyRecordRotation() {
+    if (!_data) return;
+    transform().setLocalEulerAngles({0.0f, 0.0f, AngleForRecord(static_cast<int>(_data->rotation))});
+}
+
+void FondoEscenario::BuildBotones() {
+    if (!PoolManager::instance && !_data->objetos.empty()) {
+        spdlog::error("No object pools: panel {} is built without its buttons", _data->id);
+        return;
+    }
+    for (std::size_t j = 0; j < _data->objetos.size(); ++j) {
+        BotonData& record = _data->objetos[j];
+        const int tipo = static_cast<int>(record.tipo);
+        engine::GameObject* go = BorrowFor(tipo, j);
+        if (!go) continue;
+        go->SetParent(&gameObject(), false);
+        auto* boton = go->GetComponent<ObjetoBoton>();
+        if (!boton) {
+            spdlog::error("Pooled object {} has no button behaviour; record {} of panel {} is skipped", go->name(),
+                          record.name, _data->id);
+            ReturnBoton(*go, tipo);
+            continue;
+        }
+        boton->Init(record, _orden);
+        go->SetActive(true);
+        _botones.emplace_back(go);
+        _tiposBotones.push_back(tipo);
+    }
+}
+
+void FondoEscenario::BuildPuerta() {
+    if (_data->puerta.empty()) return;
+    engine::GameObject& go = gameObject().CreateChild("puerta_" + std::to_string(_orden));
+    auto& door = go.AddComponent<ObjetoPuerta>();
+    door.Init(_data->puerta[0], _orden);
+    go.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    puerta = &door;
+    _puertaObjeto = &go;
+    // The door is drawn only inside the panel's picture.
+    if (!gameObject().GetComponent<engine::SpriteMask>()) {
+        auto& mask = gameObject().AddComponent<engine::SpriteMask>();
+        mask.setAlphaCutoff(0.0f);
+        mask.setSprite(Renderer().sprite());
+    }
+}
+
+void FondoEscenario::BuildLimites() {
+    if (_data->limites.empty()) return;
+    PoolManager* pool = PoolManager::instance;
+    if (!pool) {
+        spdlog::error("No object pools: panel {} is built without its limits", _data->id);
+        return;
+    }
+    for (std::size_t j = 0; j < _data->limites.size(); ++j) {
+        engine::GameObject* go = pool->BorrowObjetoLimite();
+        if (!go) continue;
+        // Final: the ending looks its limit up by this name.
+        go->setName("Limite_" + std::to_string(_orden - 1) + "_" + std::to_string(j));
+        go->SetParent(&gameObject(), false);
+        auto* limite = go->GetComponent<ObjetoLimite>();
+        if (!limite) {
+            spdlog::error("Pooled object {} has no limit behaviour", go->name());
+            pool->ReturnObjetoLimite(*go);
+            continue;
+        }
+        limite->Init(_data->limites[j], _orden);
+        go->SetActive(true);
+        _limites.push_back(limite);
+        _limitesObjetos.emplace_back(go);
+    }
+}
+
+void FondoEscenario::ReturnBoton(engine::GameObject& go, int tipo) {
+    PoolManager* pool = PoolManager::instance;
+    if (!pool) {
+        scene().Destroy(&go);
+        return;
+    }
+    switch (static_cast<TIPO>(tipo)) {
+        case TIPO::INTERRUPTOR_LUZ: pool->ReturnObjetoInterruptorLuz(go); break;
+        case TIPO::ENTRADA_TELETRANSPORTE: pool->ReturnObjetoEntradaTeletransporte(go); break;
+        case TIPO::SALIDA_TELETRANSPORTE: pool->ReturnObjetoSalidaTeletransporte(go); break;
+        case TIPO::FRAGMENTO: pool->ReturnObjetoFragmento(go); break;
+        case TIPO::PULSADOR:
+        case TIPO::INTERRUPTOR:
+        case TIPO::LOSETA:
+        case TIPO::NOTA_MUSICA: pool->ReturnObjetoBoton(go); break;
+        default: scene().Destroy(&go); break;
+    }
+}
+
+void FondoEscenario::DoReset() {
+    for (std::size_t i = 0; i < _botones.size(); ++i)
+        if (engine::GameObject* go = _botones[i].get()) ReturnBoton(*go, _tiposBotones[i]);
+    _botones.clear();
+    _tiposBotones.clear();
+
+    PoolManager* pool = PoolManager::instance;
+    for (auto& ref : _limitesObjetos) {
+        engine::GameObject* go = ref.get();
+        if (!go) continue;
+        if (pool) pool->ReturnObjetoLimite(*go);
+        else scene().Destroy(go);
+    }
+    _limitesObjetos.clear();
+    _limites.clear();
+
+    if (engine::GameObject* go = _puertaObjeto.get()) scene().Destroy(go);
+    _puertaObjeto = nullptr;
+    puerta = nullptr;
+
+    if (auto* mask = gameObject().GetComponent<engine::SpriteMask>()) gameObject().RemoveComponent(mask);
+    if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) renderer->setSprite(nullptr);
+}
+
+void FondoEscenario::ResetSprite() {
+    if (!_escenario) return;
+    Renderer().setSprite(_escenario->GetSpriteAtOrder(_orden));
+}
+
+std::vector<ObjetoBoton*> FondoEscenario::GetBotones() const {
+    std::vector<ObjetoBoton*> botones;
+    botones.reserve(_botones.size());
+    for (const auto& ref : _botones) {
+        engine::GameObject* go = ref.get();
+        if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
+        auto* boton = go->GetComponent<ObjetoBoton>();
+        if (boton && boton->IsInit() && boton->Data()) botones.push_back(boton);
+    }
+    return botones;
+}
+
+int FondoEscenario::Rotacion() const {
+    const glm::quat q = transform().localRotation();
+    float angle = engine::NormalizeAngle(transform().localEulerAngles().z);
+    if (q.z == 0.0f) angle = 0.0f;
+    const int degrees = static_cast<int>(std::nearbyint(angle));
+    switch (degrees) {
+        case 0: return static_cast<int>(BotonData::ROT_POS::NORMAL);
+        case 90: return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
+        case 270: return static_cast<int>(BotonData::ROT_POS::DERECHA);
+        case 180: return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
+        default: return static_cast<int>(BotonData::ROT_POS::NINGUNA);
+    }
+}
+
+void FondoEscenario::SaveRotation() {
+    if (!_data) return;
+    const int rotacion = Rotacion();
+    if (rotacion == static_cast<int>(BotonData::ROT_POS::NINGUNA)) {
+        // A turn left half-way: keep the record's last quarter turn rather than write "none".
+        spdlog::warn("Panel {} is not at a quarter turn; its saved rotation stays", _data->id);
+    } else {
+        _data->rotation = static_cast<FondoData::ROT_POS>(rotacion);
+    }
+    ApplyRecordRotation();
+}
+
+const std::string& FondoEscenario::Id() const { return _data ? _data->id : kSinId; }
+
+float FondoEscenario::Z() const { return transform().localPosition().z; }
+
+void FondoEscenario::SetZ(float z) {
+    glm::vec3 p = transform().localPosition();
+    p.z = z;
+    transform().setLocalPosition(p);
+}
+
+float FondoEscenario::GlobalZ() const { return Z() + static_cast<float>(_orden - 1) * 2.0f - 0.5f; }

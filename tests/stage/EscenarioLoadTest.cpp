@@ -1,0 +1,128 @@
+// Loading, merging, saving and resetting the level state through the stage; the object status store.
+#include "stage/EscenarioFixture.h"
+
+namespace escenario_test {
+namespace {
+
+TEST_F(EscenarioTest, FirstRunCopiesTheShippedLevelAndReadsItBack) {
+    level[3].rotation = FondoData::ROT_POS::BOCABAJO;
+    puzzles.push_back(PuzzleData{});
+    puzzles[0].id = "puz1";
+    Start(0.2f);
+    EXPECT_TRUE(DataFiles::Exists(DataFolder() / "dataf.json"));
+    EXPECT_TRUE(DataFiles::Exists(DataFolder() / "datap.json"));
+    EXPECT_EQ(escenario->FondosBase(), level);
+    EXPECT_EQ(escenario->PuzzlesData(), puzzles);
+}
+
+TEST_F(EscenarioTest, SavedStateSurvivesANewRunAndNewPanelsKeepTheirShippedState) {
+    Start(0.2f);
+    escenario->GetDataAtOrder(2)->rotation = FondoData::ROT_POS::DERECHA;
+    escenario->SetObjectState("boton_a", true);
+    Jump(5.0f);
+    escenario->SaveJSONEscenario();
+
+    // The next version of the level has more panels; one of the new ones ships turned.
+    escenario->Reset();
+    EXPECT_TRUE(escenario->FondosBase().empty());
+    EXPECT_FALSE(escenario->GetObjectState("boton_a"));
+    level = Panels(24);
+    level[21].rotation = FondoData::ROT_POS::BOCABAJO;
+    WriteLevel();
+    escenario->Init(nullptr);
+
+    ASSERT_EQ(escenario->FondosBase().size(), 24u);
+    EXPECT_EQ(escenario->GetDataAtOrder(2)->rotation, FondoData::ROT_POS::DERECHA);
+    EXPECT_EQ(escenario->GetDataAtOrder(22)->rotation, FondoData::ROT_POS::BOCABAJO);
+    EXPECT_TRUE(escenario->GetObjectState("boton_a"));
+    EXPECT_FLOAT_EQ(escenario->Z(), 5.0f);
+    EXPECT_EQ(escenario->WindowOrders(), Orders(3, 10));
+}
+
+TEST_F(EscenarioTest, DamagedPuzzleFileIsRebuiltAndNothingElseIsLost) {
+    puzzles.push_back(PuzzleData{});
+    puzzles[0].id = "puz1";
+    Start(0.2f);
+    escenario->GetDataAtOrder(2)->rotation = FondoData::ROT_POS::IZQUIERDA;
+    ASSERT_TRUE(escenario->GetPuzzleData("puz1"));
+    escenario->GetPuzzleData("puz1")->solved = true;
+    escenario->SetObjectState("PUERTA_7", true);
+    escenario->SaveJSONEscenario();
+
+    for (const char* name : {"datap.json", "datap.json.bak"}) std::ofstream(DataFolder() / name) << "not a cookie";
+    escenario->Reset();
+    stage_test::LogCapture log;
+    escenario->Init(nullptr);
+
+    EXPECT_TRUE(log.Contains("Exception : "));
+    ASSERT_EQ(escenario->PuzzlesData().size(), 1u);
+    EXPECT_FALSE(escenario->PuzzlesData()[0].solved);
+    EXPECT_EQ(escenario->GetDataAtOrder(2)->rotation, FondoData::ROT_POS::IZQUIERDA);
+    EXPECT_TRUE(escenario->GetObjectState("PUERTA_7"));
+    EXPECT_TRUE(DataFiles::Load(DataFolder() / "datap.json").has_value());
+}
+
+TEST_F(EscenarioTest, ForceCleanStartsTheLevelAfresh) {
+    Start(0.2f);
+    escenario->GetDataAtOrder(2)->rotation = FondoData::ROT_POS::IZQUIERDA;
+    escenario->SaveJSONEscenario();
+    escenario->Reset();
+    controller->forceClean = true;
+    escenario->Init(nullptr);
+    EXPECT_FALSE(controller->forceClean);
+    EXPECT_EQ(escenario->GetDataAtOrder(2)->rotation, FondoData::ROT_POS::NORMAL);
+}
+
+TEST_F(EscenarioTest, SavingRecordsTheDepthAndTheStageAngle) {
+    Start(0.2f);
+    Jump(9.5f);
+    SetStageAngle(180.0f);
+    escenario->SaveJSONEscenario();
+    UserGameData saved;
+    UserRecords(DataFolder()).LoadUserGameData(saved, false, nullptr);
+    EXPECT_FLOAT_EQ(saved.lastZ, 9.5f);
+    EXPECT_FLOAT_EQ(saved.rotation, 180.0f);
+}
+
+TEST_F(EscenarioTest, ObjectStoreAnswersFalseForUnknownNamesAndKeepsOneEntryPerName) {
+    Start(0.2f);
+    EXPECT_FALSE(escenario->GetObjectState("nunca"));
+    escenario->SetObjectState("x", true);
+    escenario->SetObjectState("x", false);
+    escenario->SetObjectState("x", true);
+    EXPECT_TRUE(escenario->GetObjectState("x"));
+    EXPECT_EQ(escenario->ObjectsStatus().count("x"), 1u);
+    EXPECT_EQ(&escenario->ObjectsStatus(), &controller->userGameData.objectsStatus);
+}
+
+TEST_F(EscenarioTest, ResetEmptiesTheStageAndInitRebuildsIt) {
+    Start(7.3f);
+    const std::size_t children = escenario->gameObject().childCount();
+    EXPECT_EQ(children, 8u);
+    escenario->Reset();
+    EXPECT_TRUE(escenario->WindowOrders().empty());
+    EXPECT_FALSE(escenario->Ready());
+    EXPECT_EQ(escenario->GetDataAtOrder(1), nullptr);
+    Frames(1);  // destruction happens at the end of the frame
+    EXPECT_EQ(escenario->gameObject().childCount(), 0u);
+    escenario->Init(nullptr);
+    EXPECT_EQ(escenario->WindowOrders(), Orders(4, 11));
+    EXPECT_EQ(Escenario::instance, escenario);
+    EXPECT_EQ(EscenarioObjetos::instance, escenario);
+}
+
+TEST_F(EscenarioTest, MissingShippedLevelLeavesAnEmptyStage) {
+    stage_test::LogCapture log;
+    bool done = false;
+    escenario->Init([&done] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(escenario->WindowOrders().empty());
+    EXPECT_TRUE(log.Contains("The level has no panels"));
+    // The rules and the frame loop run on an empty stage without harm.
+    Play();
+    Frames(5);
+    escenario->CheckInit();
+}
+
+}  // namespace
+}  // namespace escenario_test
