@@ -1,21 +1,23 @@
 // Inward: reads the command line and runs the game in the window host or the headless host.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlatformRandom.h"
-#include "engine/audio/AudioSystem.h"
-#include "toolkit/Random.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
 #include "engine/window/HostRunner.h"
+#include "toolkit/Random.h"
 
 #ifndef INWARD_DEFAULT_ASSETS
 #define INWARD_DEFAULT_ASSETS "assets"
@@ -99,7 +101,9 @@ int main(int argc, char** argv) {
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
 
-    CreateGame(engine, options);
+    // The engine's sample scene (INWARD_TEST_SCENE) is drawn alone: no stage over it.
+    const char* testScene = std::getenv("INWARD_TEST_SCENE");
+    CreateGame(engine, options, !(testScene && *testScene && std::string(testScene) != "0"));
 
     int code = 0;
     {

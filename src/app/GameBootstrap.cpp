@@ -1,13 +1,174 @@
 #include "app/GameBootstrap.h"
 
+#include <spdlog/spdlog.h>
+
 #include "app/MainController.h"
 #include "audio/SoundManager.h"
+#include "character/GameInputManager.h"
+#include "character/Personaja.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Prefab.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "objects/PoolManager.h"
+#include "stage/CameraController.h"
+#include "stage/CameraPuzzle.h"
+#include "stage/Escenario.h"
 
-MainController& CreateGame(engine::Engine& engine, const GameOptions& options) {
+namespace {
+
+// The character stands still on screen: its origin is the top of its sprite (the sheet's pivot), so
+// at this height and scale its feet box (centre 0.1 − sprite height) lies at about y = −4.6, where
+// floor objects reach it. The sheet's frames are 5 units tall.
+constexpr float kPersonajaY = 0.1f;
+constexpr float kPersonajaScale = 0.94f;
+// Local z of the character: where the buttons' hit boxes are.
+constexpr float kPersonajaZ = 0.1f;
+// Over the panels and the objects on them (up to about 10), under a button drawn over it (110).
+constexpr int kPersonajaOrder = 100;
+// The shadow sits at the feet, in the character's own units (before its scale).
+constexpr float kSombraY = -5.0f;
+constexpr float kCameraZ = -10.0f;
+
+std::shared_ptr<engine::SpriteSheet> LoadSheet(engine::Resources& resources, const std::string& path) {
+    auto sheet = resources.Load<engine::SpriteSheet>(path + ".sprite");
+    if (!sheet) spdlog::error("The sprite sheet {} is missing; that object is drawn without animation", path);
+    return sheet;
+}
+
+engine::GameObject& CreateCameras(engine::Scene& scene) {
+    engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.transform().setLocalPosition({0.0f, 0.0f, kCameraZ});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.setOrthographicSize(CameraController::ZOOM_CERCA);
+    // The puzzle camera draws its own layer over the stage's picture.
+    camera.setCullingMask(~(1u << engine::RenderLayers::kPuzzles));
+    cameraObject.AddComponent<CameraController>();
+
+    engine::GameObject& puzzleObject = scene.CreateGameObject("CameraPuzzle");
+    puzzleObject.transform().setLocalPosition({0.0f, 0.0f, kCameraZ});
+    puzzleObject.setLayer(engine::RenderLayers::kPuzzles);
+    auto& puzzleCamera = puzzleObject.AddComponent<engine::Camera>();
+    puzzleCamera.setOrthographicSize(CameraController::ZOOM_CERCA);
+    puzzleCamera.setCullingMask(1u << engine::RenderLayers::kPuzzles);
+    puzzleCamera.setDepth(1.0f);
+    puzzleCamera.setClearsColor(false);
+    puzzleCamera.setEnabled(false);
+    puzzleObject.AddComponent<CameraPuzzle>();
+    return cameraObject;
+}
+
+// The scene's object templates the stage copies: the press shadow of buttons and the ball on posts.
+void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenario& escenario) {
+    engine::GameObject& templates = scene.CreateGameObject("Templates");
+    templates.SetActive(false);
+    engine::PrefabOptions options;
+    options.resources = &resources;
+    escenario.sombraAnimadaTemplate =
+        engine::Prefab::Instantiate(scene, resources, "Prefabs/SombraAnimada", &templates, options);
+    if (!escenario.sombraAnimadaTemplate)
+        spdlog::error("The template SombraAnimada is missing; buttons go without one");
+
+    engine::GameObject& bola = templates.CreateChild("bola");
+    auto& sprite = bola.AddComponent<engine::SpriteRenderer>();
+    sprite.setSprite(resources.Load<engine::Sprite>("Escenarios/elementos/bola"));
+    escenario.bolaTemplate = &bola;
+}
+
+Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
+    engine::GameObject& go = scene.CreateGameObject("Personaja");
+    go.transform().setLocalPosition({0.0f, kPersonajaY, kPersonajaZ});
+    go.transform().setLocalScale(glm::vec3(kPersonajaScale));
+    auto& sprite = go.AddComponent<engine::SpriteRenderer>();
+    sprite.setSortingOrder(kPersonajaOrder);
+    auto& personaja = go.AddComponent<Personaja>();
+    auto& animator = go.AddComponent<engine::Animator>();
+    animator.setSheet(LoadSheet(resources, "Personaje/Personaja"));
+    // Its box takes the drawn frame; the body makes its contacts with the stage's volumes count.
+    auto& collider = go.AddComponent<engine::BoxCollider2D>();
+    collider.isTrigger = true;
+    go.AddComponent<engine::RigidBody2D>();
+
+    engine::GameObject& sombra = go.CreateChild("sombra");
+    sombra.transform().setLocalPosition({0.0f, kSombraY, 0.0f});
+    auto& sombraSprite = sombra.AddComponent<engine::SpriteRenderer>();
+    sombraSprite.setSortingOrder(kPersonajaOrder - 1);
+    auto& sombraAnimator = sombra.AddComponent<engine::Animator>();
+    sombraAnimator.setSheet(LoadSheet(resources, "Personaje/sombra"));
+    if (sombraAnimator.sheet()) sombraAnimator.Play("anim_sombra");
+    personaja.sombra = &sombra;
+    return personaja;
+}
+
+// The stage, its pools and its character, wired to each other and to the controller.
+void CreateStage(engine::Engine& engine, MainController& controller) {
+    engine::Scene& scene = engine.scene();
+    auto& resources = engine.Use<engine::Resources>();
+    CreateCameras(scene);
+    scene.CreateGameObject("PoolManager").AddComponent<PoolManager>();
+
+    auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
+    CreateTemplates(scene, resources, escenario);
+    Personaja& personaja = CreatePersonaja(scene, resources);
+    escenario.personaja = &personaja;
+    personaja.escenario = &escenario;
+    personaja.userGameData = &controller.userGameData;
+    // No tutorial overlay is built yet: the character runs its checks without one.
+    personaja.tutorial = nullptr;
+
+    engine::Ref<MainController> controllerRef(&controller);
+    escenario.hooks.startInterfaceJuego = [controllerRef] {
+        if (controllerRef) controllerRef->StartInterfaceJuego();
+    };
+    GameInputManager::inPuzzle = [] { return Escenario::instance && Escenario::instance->InPuzzle(); };
+    if (CameraController::instance)
+        CameraController::instance->characterDepth = [] {
+            return Escenario::instance ? Escenario::instance->Z() : 0.0f;
+        };
+
+    engine::Ref<Escenario> stage(&escenario);
+    engine::Ref<Personaja> character(&personaja);
+    controller.hooks.stage = &escenario;
+    controller.hooks.initStage = [stage](std::function<void()> onComplete) {
+        if (stage) stage->Init(std::move(onComplete));
+    };
+    controller.hooks.checkInitStage = [stage] {
+        if (stage) stage->CheckInit();
+    };
+    controller.hooks.enableGame = [stage] {
+        if (stage) stage->EnableGame();
+    };
+    controller.hooks.showStage = [stage, character](bool on) {
+        if (stage) stage->gameObject().SetActive(on);
+        if (character) character->gameObject().SetActive(on);
+    };
+    controller.hooks.characterAcceptsInput = [stage, character] {
+        return stage && character && character->ButtonsEnabled();
+    };
+    controller.hooks.saveLevelState = [stage] {
+        if (stage) stage->SaveJSONEscenario();
+    };
+}
+
+}  // namespace
+
+MainController& CreateGame(engine::Engine& engine, const GameOptions& options, bool withStage) {
+    auto& resources = engine.Use<engine::Resources>();
+    // The game's sprites and sheets load while the scene is built, before the host starts.
+    engine::ImageFile::RegisterLoaders(resources);
+    // The input mapper is the first object, so it runs before every other behaviour of the frame.
+    if (withStage) engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>();
+
     engine::GameObject& root = engine.scene().CreateGameObject("MainController");
     // The controller's object is the root of the interface: its rectangle is the reference screen.
     auto& screen = root.AddComponent<engine::RectTransform>();
@@ -17,7 +178,6 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options) {
     // The controller's sound manager, created once with the controller.
     engine::GameObject& soundObject = engine.scene().CreateGameObject("SoundManager");
     auto& sound = soundObject.AddComponent<SoundManager>();
-    auto& resources = engine.Use<engine::Resources>();
     sound.LoadClips(resources, "Sonidos/");
     sound.LoadSonidosObjetos(resources, "Sonidos/DiccionarioSonidosObjetos");
     controller.hooks.setMasterVolume = [](float db) {
@@ -31,6 +191,7 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options) {
     controller.empezar_con_menu = !options.skipMenu;
     controller.dataPathOverride = options.dataDir;
     controller.langOverride = options.lang;
+    if (withStage) CreateStage(engine, controller);
     return controller;
 }
 
@@ -43,5 +204,21 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
         state.recuerdos = progress.recuerdos;
         state.objectsStatus = progress.objectsStatus;
     }
+    const Escenario* escenario = Escenario::instance;
+    if (!escenario) return state;
+    state.z = escenario->Z();
+    state.rotation = escenario->RotationDegrees();
+    if (const Personaja* personaja = escenario->personaja) {
+        state.posicion = personaja->Posicion();
+        state.buttonsEnabled = personaja->ButtonsEnabled();
+    }
+    state.paused = escenario->Paused();
+    state.window = escenario->WindowOrders();
+    state.objectsStatus = escenario->ObjectsStatus();
+    for (const PuzzleData& puzzle : escenario->PuzzlesData()) state.AddPuzzle(puzzle.id, puzzle.solved);
+    state.inPuzzle = escenario->InPuzzle();
+    state.enLoop = escenario->EnLoop();
+    if (escenario->Ready())
+        state.screen = escenario->Paused() ? StateSnapshot::SCREEN_PAUSED : StateSnapshot::SCREEN_PLAY;
     return state;
 }

@@ -9,8 +9,9 @@ class Engine;
 }
 class MainController;
 
-// Creates the application controller (and, as they arrive, the parts it refers to) from the options.
-MainController& CreateGame(engine::Engine& engine, const GameOptions& options);
+// Creates the application controller, its sound manager and, withStage, the cameras, the input
+// mapper, the stage with its pools and templates, and the character, wired to each other.
+MainController& CreateGame(engine::Engine& engine, const GameOptions& options, bool withStage = true);
 
 // The state of the running game, for --state-out.
 StateSnapshot CaptureGameState(const engine::Engine& engine);

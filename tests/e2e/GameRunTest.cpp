@@ -1,0 +1,189 @@
+// Whole-game runs of the real binary on the real asset build: it starts into the walkable stage,
+// walks where the script says, rebuilds a damaged save, resumes a saved depth, and draws the panels.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/DataFiles.h"
+#include "app/UserGameData.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
+#include "engine/window/VirtualDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The asset build the runs read: INWARD_E2E_ASSETS when set, else the build's own.
+fs::path Assets() {
+    const char* env = std::getenv("INWARD_E2E_ASSETS");
+    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int code = -1;
+    std::string log;
+    nlohmann::json state;  // the --state-out snapshot; discarded when none was written
+};
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
+            GTEST_SKIP() << "no asset build at " << Assets() << " (build the assets target or set INWARD_E2E_ASSETS)";
+        dir = fs::temp_directory_path() / ("inward_e2e_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    fs::path Data() const { return dir / "data"; }
+    // The save folder the game writes its four files into.
+    fs::path Saves() const { return Data() / "data"; }
+
+    // Runs build/bin/inward on the asset build with the data folder of this test; env goes before it.
+    RunResult Inward(const std::string& args, const std::string& env = "-u DISPLAY ALSOFT_DRIVERS=null") {
+        const fs::path log = dir / "stderr.txt";
+        const fs::path state = dir / "state.json";
+        fs::remove(state);
+        const std::string command = "env " + env + " " + std::string(INWARD_BINARY_DIR) + "/bin/inward --assets " +
+                                    Assets().string() + " --data-dir " + Data().string() + " --state-out " +
+                                    state.string() + " " + args + " > " + (dir / "stdout.txt").string() + " 2> " +
+                                    log.string();
+        RunResult r;
+        const int status = std::system(command.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.log = ReadText(log);
+        r.state = nlohmann::json::parse(ReadText(state), nullptr, false);
+        return r;
+    }
+    RunResult Headless(const std::string& script, const std::string& flags = "--skip-menu") {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        return Inward("--headless " + flags + " --script " + file.string());
+    }
+
+    // The live window: eight consecutive orders, the first the character's panel.
+    static ::testing::AssertionResult WindowAroundTheCharacter(const nlohmann::json& state) {
+        const auto& window = state["window"];
+        if (!window.is_array() || window.size() != 8) return ::testing::AssertionFailure() << "window " << window;
+        for (std::size_t i = 1; i < window.size(); ++i)
+            if (window[i].get<int>() != window[0].get<int>() + int(i))
+                return ::testing::AssertionFailure() << "not consecutive: " << window;
+        const int own = int(std::floor(state["z"].get<float>() / 2.0f)) + 1;
+        if (window[0].get<int>() != own)
+            return ::testing::AssertionFailure() << "starts at " << window[0] << ", the character's panel is " << own;
+        return ::testing::AssertionSuccess();
+    }
+
+    fs::path dir;
+};
+
+constexpr float kSpeedAndar = 1.1f;  // the character's walking speed, depth units per second
+
+}  // namespace
+
+TEST_F(GameRun, AFreshStartWalksForwardIntoTheNextPanel) {
+    // Two seconds held from 0.5 s: about 2.2 depth units past the first run's 0.2.
+    const RunResult r = Headless("wait 0.5\nkey down Up\nwait 2\nkey up Up\nwait 0.5\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_TRUE(r.state.is_object()) << "no snapshot written\n" << r.log;
+    EXPECT_EQ(r.state["screen"], "play") << r.log;
+    EXPECT_EQ(r.state["buttonsEnabled"], true);
+    EXPECT_EQ(r.state["paused"], false);
+    EXPECT_EQ(r.state["posicion"], 1) << "still facing into the picture";
+    // Three seconds of waits, and the frame that runs the quit.
+    EXPECT_EQ(r.state["frames"], 181);
+    EXPECT_NE(r.log.find("Headless run ended after 181 frames"), std::string::npos) << "the host's own count";
+    EXPECT_NEAR(r.state["z"].get<float>(), 0.2f + kSpeedAndar * 2.0f, 0.25f) << r.state.dump();
+    EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
+    EXPECT_EQ(r.state["window"][0], 2) << "walked past the first panel";
+    EXPECT_FALSE(r.state["puzzles"].empty()) << "the level's puzzles are listed";
+    for (const char* file : {"datau.json", "dataugd.json", "dataf.json", "datap.json"})
+        EXPECT_TRUE(fs::exists(Saves() / file)) << file << " made on the first run";
+    EXPECT_EQ(r.log.find("The main menu is not built yet"), std::string::npos) << "--skip-menu: no menu line";
+}
+
+TEST_F(GameRun, StartingWithTheMenuFlagStillGoesIntoPlay) {
+    const RunResult r = Headless("wait 0.2\nquit\n", "");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["screen"], "play");
+    EXPECT_NE(r.log.find("The main menu is not built yet"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("CheckInit!!"), std::string::npos) << "the menu's hand-over runs in its place";
+}
+
+TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
+    // Progress saved at depth 7.3: the window is built from order 3 and turned once to 4..11.
+    fs::create_directories(Saves());
+    UserGameData progress;
+    progress.lastZ = 7.3f;
+    DataFiles::Save(Saves() / "dataugd.json", progress.ToJson().dump());
+    const RunResult r = Headless("wait 0.2\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NEAR(r.state["z"].get<float>(), 7.3f, 1e-4f) << r.log;
+    EXPECT_EQ(r.state["window"], nlohmann::json({4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {
+    ASSERT_EQ(Headless("wait 0.2\nquit\n").code, 0);
+    const std::string puzzles = ReadText(Saves() / "datap.json");
+    const std::string progress = ReadText(Saves() / "dataugd.json");
+    ASSERT_FALSE(puzzles.empty());
+    // Both the file and its backup copy are damaged: only the shipped level can rebuild it.
+    std::ofstream(Saves() / "dataf.json", std::ios::trunc) << "not a protected file";
+    std::ofstream(DataFiles::BackupPath(Saves() / "dataf.json"), std::ios::trunc) << "garbage";
+
+    const RunResult r = Headless("wait 0.5\nkey down Up\nwait 0.5\nkey up Up\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["screen"], "play") << r.log;
+    EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
+    EXPECT_GT(r.state["z"].get<float>(), 0.5f) << "the rebuilt stage is walkable";
+    const auto rebuilt = DataFiles::Load(Saves() / "dataf.json");
+    ASSERT_TRUE(rebuilt) << "dataf.json is a good protected file again";
+    EXPECT_TRUE(nlohmann::json::parse(*rebuilt, nullptr, false).is_object());
+    EXPECT_EQ(ReadText(Saves() / "datap.json"), puzzles) << "the puzzle state is kept";
+    EXPECT_EQ(ReadText(Saves() / "dataugd.json"), progress) << "the progress is kept";
+}
+
+TEST_F(GameRun, TheRealWindowShowsThePanels) {
+    inward_test::VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.why();
+    const fs::path shot = dir / "stage.png";
+    const RunResult r = Inward("--windowed --skip-menu --frames 20 --screenshot " + shot.string(),
+                               "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null");
+    ASSERT_EQ(r.code, 0) << r.log;
+    auto picture = engine::ImageFile::Load(shot);
+    ASSERT_TRUE(picture) << r.log;
+    // The panel art: many colours over the whole picture, none of them covering almost all of it.
+    std::set<int> colours;
+    int black = 0, samples = 0;
+    for (int y = 0; y < picture->height(); y += 8)
+        for (int x = 0; x < picture->width(); x += 8) {
+            const glm::vec4 c = picture->GetPixel(x, y);
+            colours.insert(int(c.r * 15.0f) * 256 + int(c.g * 15.0f) * 16 + int(c.b * 15.0f));
+            black += c.r + c.g + c.b < 0.03f;
+            ++samples;
+        }
+    EXPECT_GE(colours.size(), 12u) << "a blank or flat picture";
+    EXPECT_LT(black, samples / 2) << "mostly the camera's background";
+    EXPECT_EQ(r.state["screen"], "play");
+}
