@@ -8,6 +8,7 @@
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -80,6 +81,15 @@ void ObjetoBoton::Init(BotonData& data, int orderParent) {
     transform().setLocalEulerAngles({0.0f, 0.0f, place.rotationZ});
     if (place.placed) transform().setLocalPosition(place.position);
     transform().setLocalScale(glm::vec3(place.scale));
+
+    // The character turns see-through while it overlaps a trigger volume; "cambiar" sprites take none.
+    auto* box = gameObject().GetComponent<engine::BoxCollider2D>();
+    if (data.spriteNormal.find("cambiar") == std::string::npos) {
+        if (!box) box = &gameObject().AddComponent<engine::BoxCollider2D>();
+        box->isTrigger = true;
+    } else if (box) {
+        gameObject().RemoveComponent(box);
+    }
 
     engine::SpriteRenderer& renderer = Renderer();
     renderer.setSortingOrder(place.drawingOrder);

@@ -2,9 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Prefab.h"
 #include "engine/render/SpriteRenderer.h"
@@ -158,6 +161,19 @@ engine::GameObject* PoolManager::InstantiateTemplate(const char* templateName, c
     engine::Resources& resources = scene().engine().Use<engine::Resources>();
     engine::PrefabOptions options;
     options.resources = &resources;
+    // The templates' trigger volumes; their sound sources come from the sound manager instead.
+    options.onObject = [](engine::GameObject& go, const nlohmann::json& j) {
+        auto trigger = j.find("trigger");
+        if (trigger == j.end() || !trigger->is_object()) return;
+        auto& box = go.AddComponent<engine::BoxCollider2D>();
+        box.isTrigger = true;
+        auto vec2 = [](const nlohmann::json& v, glm::vec2 fallback) {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
+            return glm::vec2(v[0].get<float>(), v[1].get<float>());
+        };
+        box.size = vec2(trigger->value("size", nlohmann::json()), glm::vec2(0.0f));
+        box.offset = vec2(trigger->value("offset", nlohmann::json()), glm::vec2(0.0f));
+    };
     engine::GameObject* go =
         engine::Prefab::Instantiate(scene(), resources, std::string("Prefabs/") + templateName, &gameObject(), options);
     if (!go) {
