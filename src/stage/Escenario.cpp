@@ -91,20 +91,20 @@ Escenario::Escenario(engine::GameObject& owner)
     _teletransporte->setSpeedTeletransporte = [this](float speed) { _speedTeletransporte = speed; };
 }
 
-Escenario::~Escenario() {
-    if (instance == this) instance = nullptr;
-    if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
-    if (MainController::instance && MainController::instance->hooks.stage == this)
-        MainController::instance->hooks.stage = nullptr;
-}
+Escenario::~Escenario() { Unwire(); }
 
 void Escenario::OnDestroy() {
     if (_acciones) _acciones->CancelPending();
     if (_teletransporte) _teletransporte->CancelPending();
+    Unwire();
+}
+
+void Escenario::Unwire() {
     if (instance == this) instance = nullptr;
     if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
     if (MainController::instance && MainController::instance->hooks.stage == this)
         MainController::instance->hooks.stage = nullptr;
+    if (SoundManager::instance && SoundManager::instance->escenario == this) SoundManager::instance->escenario = nullptr;
 }
 
 // ---- Depth and progress ----
@@ -146,7 +146,7 @@ void Escenario::Init(std::function<void()> onComplete) {
     instance = this;
     EscenarioObjetos::instance = this;
     _ready = false;
-    if (MainController::instance && !MainController::instance->hooks.stage) MainController::instance->hooks.stage = this;
+    WireParts();
 
     if (!LoadJSONEscenario()) LoadJSONEscenario();
     _acciones->SetLevel(&_fondosBase, &_puzzlesData);
@@ -178,6 +178,17 @@ void Escenario::Init(std::function<void()> onComplete) {
     SetCameraZoomEnabled(true);
     _ready = true;
     if (onComplete) onComplete();
+}
+
+void Escenario::WireParts() {
+    // Only what the game's wiring left empty: the stage never replaces a part set elsewhere.
+    MainController* controller = MainController::instance;
+    if (controller && !controller->hooks.stage) controller->hooks.stage = this;
+    if (personaja) {
+        if (!personaja->escenario) personaja->escenario = this;
+        if (!personaja->userGameData && controller) personaja->userGameData = &controller->userGameData;
+    }
+    if (SoundManager::instance && !SoundManager::instance->escenario) SoundManager::instance->escenario = this;
 }
 
 void Escenario::BuildWindow() {

@@ -126,3 +126,43 @@ TEST_F(EscenarioTest, MissingShippedLevelLeavesAnEmptyStage) {
 
 }  // namespace
 }  // namespace escenario_test
+
+namespace escenario_test {
+namespace {
+
+TEST_F(EscenarioTest, PlayStartsThroughTheHooksAndPauseFreezesTheCharacter) {
+    Start(0.2f);
+    std::vector<std::string> calls;
+    escenario->hooks.startInterfaceJuego = [&] { calls.push_back("interface"); };
+    escenario->hooks.enableMenu = [&] { calls.push_back("menu"); };
+    escenario->hooks.showPauseButton = [&] { calls.push_back("pause button"); };
+    escenario->hooks.playVoiceOff = [&](int voice, bool force) {
+        calls.push_back("voice " + std::to_string(voice) + (force ? " forced" : ""));
+    };
+    EXPECT_FALSE(personaja->ButtonsEnabled());
+    EXPECT_FALSE(escenario->Adelante());
+
+    controller->userGameData.allBalls = true;
+    stage_test::LogCapture log;
+    escenario->CheckInit();
+    escenario->EnableGame();
+    EXPECT_TRUE(log.Contains("CheckInit!!"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"voice 40 forced", "pause button", "interface", "menu"}));
+    EXPECT_TRUE(personaja->ButtonsEnabled());
+    EXPECT_TRUE(escenario->Adelante());
+
+    auto* animator = personaja->gameObject().GetComponent<engine::Animator>();
+    escenario->Pause();
+    EXPECT_FALSE(personaja->ButtonsEnabled());
+    EXPECT_FALSE(escenario->Adelante());
+    EXPECT_FLOAT_EQ(animator->speed, 0.0f);
+    escenario->Pause();  // twice is harmless
+    escenario->UnPause(false);
+    EXPECT_FALSE(escenario->Paused());
+    EXPECT_FALSE(personaja->ButtonsEnabled());
+    EXPECT_TRUE(escenario->Adelante());
+    EXPECT_FLOAT_EQ(animator->speed, 1.0f);
+}
+
+}  // namespace
+}  // namespace escenario_test
