@@ -5,6 +5,7 @@
 #include "objects/ObjetoLimite.h"
 #include "objects/ObjetoPuerta.h"
 #include "stage/AccionesEscenario.h"
+#include "stage/CameraController.h"
 #include "stage/EscenarioFixture.h"
 
 namespace escenario_test {
@@ -376,6 +377,38 @@ TEST_F(EscenarioRulesTest, PhysicsStepsWalkTheCharacterThroughTheWindow) {
     EXPECT_NEAR(escenario->Z(), 0.2f + 2.0f, 0.1f);
     EXPECT_EQ(escenario->WindowOrders().front(), 2);
     EXPECT_NE(escenario->WindowOrders(), before);
+}
+
+}  // namespace
+}  // namespace escenario_test
+
+namespace escenario_test {
+namespace {
+
+TEST_F(EscenarioRulesTest, PhysicsStepAsksTheCameraForTheWalkingZoom) {
+    auto& camera = engine.scene().CreateGameObject("Main Camera").AddComponent<CameraController>();
+    Start(5.0f);
+    Play();
+    struct Case {
+        Personaja::POSICION facing;
+        float speed;
+        float zoom;
+    };
+    // Far at exactly walking speed one, near otherwise; always far facing the viewer.
+    for (const Case& c : {Case{Personaja::ESPALDAS, 1.0f, 7.0f}, Case{Personaja::ESPALDAS, 1.1f, 5.0f},
+                          Case{Personaja::ESPALDAS, 0.0f, 5.0f}, Case{Personaja::FRENTE, -1.0f, 7.0f},
+                          Case{Personaja::FRENTE, -0.5f, 7.0f}}) {
+        Walk(c.facing, c.speed);
+        loop.Tick(0.02f);
+        EXPECT_FLOAT_EQ(camera.destOrtoSize(), c.zoom) << c.facing << " " << c.speed;
+    }
+    camera.zoomEnabled = false;
+    Walk(Personaja::ESPALDAS, 1.0f);
+    loop.Tick(0.02f);
+    EXPECT_FLOAT_EQ(camera.destOrtoSize(), 7.0f);
+    Walk(Personaja::ESPALDAS, 0.0f);
+    loop.Tick(0.02f);
+    EXPECT_FLOAT_EQ(camera.destOrtoSize(), 7.0f);
 }
 
 }  // namespace
