@@ -8,19 +8,6 @@
 
 EscenarioPuzzle* EscenarioPuzzle::instance = nullptr;
 
-namespace {
-// The stage's ExitPuzzle lands with the stage's puzzle start; until then the visit ends without it.
-template <class E>
-bool CerrarEnEscenario(E& escenario, bool back) {
-    if constexpr (requires { escenario.ExitPuzzle(back); }) {
-        escenario.ExitPuzzle(back);
-        return true;
-    } else {
-        return false;
-    }
-}
-}  // namespace
-
 EscenarioPuzzle& EscenarioPuzzle::Actual() {
     static EscenarioPuzzle live;
     return instance ? *instance : live;
@@ -35,8 +22,7 @@ void EscenarioPuzzle::ExitPuzzle(bool back) {
         spdlog::error("Puzzle exit without a stage: nothing to hand control back to");
         return;
     }
-    if (!CerrarEnEscenario(*Escenario::instance, back))
-        spdlog::error("The stage has no ExitPuzzle yet: the puzzle cannot hand control back");
+    Escenario::instance->ExitPuzzle(back);
 }
 
 void EscenarioPuzzle::SetObject(const std::string& name, bool value) {

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "puzzles/PuzzleBase.h"
 #include "puzzles/PuzzleLightsOut.h"
 #include "puzzles/PuzzleStopAtTime.h"
 
@@ -20,4 +21,11 @@ engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE t
     }
     spdlog::warn("Puzzle {} of type {} is not built yet; no puzzle starts", go.name(), static_cast<int>(type));
     return nullptr;
+}
+
+bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data) {
+    auto* puzzle = dynamic_cast<PuzzleBase*>(AddPuzzleBehaviour(go, data.type));
+    if (!puzzle) return false;
+    puzzle->Init(data);
+    return true;
 }

@@ -302,6 +302,19 @@ TEST_P(PuzzleFactoryTest, BuildsTheKindsThatExistAndRefusesTheOthersWithALogLine
     }
 }
 
+TEST_P(PuzzleFactoryTest, TheStagesStartHookBuildsAndInitsOrReportsTheKindUnbuilt) {
+    puzzle_test::LogCapture log;
+    PuzzleData data = Record(GetParam().type, 0);
+    engine::GameObject& go = engine.scene().CreateGameObject(data.id);
+    EXPECT_EQ(IniciaPuzzle(go, data), GetParam().built);
+    auto* puzzle = go.GetComponent<PuzzleBase>();
+    EXPECT_EQ(puzzle != nullptr, GetParam().built);
+    if (puzzle) {
+        EXPECT_EQ(puzzle->Data(), &data);
+    }
+    EXPECT_EQ(sonido.Count("OnPuzzle(0)"), GetParam().built ? 1 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, PuzzleFactoryTest,
                          testing::Values(FactoryCase{PuzzleData::TYPE::ROTATION, false},
                                          FactoryCase{PuzzleData::TYPE::UNRAVEL, false},
