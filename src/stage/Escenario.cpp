@@ -53,20 +53,29 @@ int ParseInt(const std::string& text) {
 // counterclockwise when the picture turns clockwise.
 int RotPosForAngle(int degrees) {
     switch (degrees) {
-        case 0: return static_cast<int>(BotonData::ROT_POS::NORMAL);
-        case 90: return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
-        case 270: return static_cast<int>(BotonData::ROT_POS::DERECHA);
-        case 180: return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
-        default: return static_cast<int>(BotonData::ROT_POS::NINGUNA);
+        case 0:
+            return static_cast<int>(BotonData::ROT_POS::NORMAL);
+        case 90:
+            return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
+        case 270:
+            return static_cast<int>(BotonData::ROT_POS::DERECHA);
+        case 180:
+            return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
+        default:
+            return static_cast<int>(BotonData::ROT_POS::NINGUNA);
     }
 }
 
 float AngleForRotPos(int rot) {
     switch (static_cast<BotonData::ROT_POS>(rot)) {
-        case BotonData::ROT_POS::DERECHA: return 270.0f;
-        case BotonData::ROT_POS::BOCABAJO: return 180.0f;
-        case BotonData::ROT_POS::IZQUIERDA: return 90.0f;
-        default: return 0.0f;
+        case BotonData::ROT_POS::DERECHA:
+            return 270.0f;
+        case BotonData::ROT_POS::BOCABAJO:
+            return 180.0f;
+        case BotonData::ROT_POS::IZQUIERDA:
+            return 90.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -91,7 +100,9 @@ Escenario::Escenario(engine::GameObject& owner)
     _teletransporte->setSpeedTeletransporte = [this](float speed) { _speedTeletransporte = speed; };
 }
 
-Escenario::~Escenario() { Unwire(); }
+Escenario::~Escenario() {
+    Unwire();
+}
 
 void Escenario::OnDestroy() {
     if (_acciones) _acciones->CancelPending();
@@ -104,16 +115,21 @@ void Escenario::Unwire() {
     if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
     if (MainController::instance && MainController::instance->hooks.stage == this)
         MainController::instance->hooks.stage = nullptr;
-    if (SoundManager::instance && SoundManager::instance->escenario == this) SoundManager::instance->escenario = nullptr;
+    if (SoundManager::instance && SoundManager::instance->escenario == this)
+        SoundManager::instance->escenario = nullptr;
 }
 
 // ---- Depth and progress ----
 
-float Escenario::Z() const { return personaja ? personaja->z : _zSinPersonaja; }
+float Escenario::Z() const {
+    return personaja ? personaja->z : _zSinPersonaja;
+}
 
 void Escenario::SetZ(float z) {
-    if (personaja) personaja->z = z;
-    else _zSinPersonaja = z;
+    if (personaja)
+        personaja->z = z;
+    else
+        _zSinPersonaja = z;
 }
 
 void Escenario::UpdatePrimerPlano() {
@@ -365,7 +381,9 @@ const FondoSonido* Escenario::GetEscenarioData(int index) const {
     return _fondosSonido[index].get();
 }
 
-FondoData* Escenario::GetDataAtOrder(int order) { return GetEscenarioData(order - 1); }
+FondoData* Escenario::GetDataAtOrder(int order) {
+    return GetEscenarioData(order - 1);
+}
 
 int Escenario::GetIdEscenarioPersonaja() const {
     return static_cast<int>(std::floor((Z() + 1.4f) * 0.5f)) + 1;
@@ -452,7 +470,9 @@ std::vector<int> Escenario::WindowOrders() const {
     return orders;
 }
 
-float Escenario::RotationDegrees() const { return engine::NormalizeAngle(transform().localEulerAngles().z); }
+float Escenario::RotationDegrees() const {
+    return engine::NormalizeAngle(transform().localEulerAngles().z);
+}
 
 int Escenario::GetRotation() {
     float angle = RotationDegrees();
@@ -484,7 +504,9 @@ void Escenario::CheckRotationCalculo() {
     }
 }
 
-engine::Transform& Escenario::TransformEscenario() { return transform(); }
+engine::Transform& Escenario::TransformEscenario() {
+    return transform();
+}
 
 // ---- Frame ----
 
@@ -568,7 +590,9 @@ bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
         ActionData& action = limite.Actions()[k];
         const bool runs = action.repeat == ActionData::REPEAT_TYPE::ALWAYS || !action.triggered;
         switch (action.type) {
-            case ACTION::PICK_BALL: gameObject().BroadcastMessage("PickBall", action.target); break;
+            case ACTION::PICK_BALL:
+                gameObject().BroadcastMessage("PickBall", action.target);
+                break;
             case ACTION::START_PUZZLE: {
                 if (!limite.gameObject().activeInHierarchy()) break;
                 PuzzleData* puzzle = nullptr;
@@ -614,7 +638,8 @@ bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
             case ACTION::END_MNEMOSYNE:
                 WarnUnbuilt("ENDING", "The endings are not built yet: " + sender + " does not end the game");
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -703,8 +728,10 @@ void Escenario::CheckBotonesCercanos() {
                 if (same && touching && !pressed) boton->PulsaBoton(false);
                 break;
             case TIPO::INTERRUPTOR_LUZ:
-                if (same && touching) boton->PulsaBoton(false);
-                else boton->DesPulsaBoton();
+                if (same && touching)
+                    boton->PulsaBoton(false);
+                else
+                    boton->DesPulsaBoton();
                 break;
             case TIPO::LOSETA:
                 if (!same) break;
@@ -716,8 +743,10 @@ void Escenario::CheckBotonesCercanos() {
                 break;
             case TIPO::ENTRADA_TELETRANSPORTE:
                 if (!same) break;
-                if (touching) boton->PulsaBoton(false);
-                else boton->DesPulsaBoton();
+                if (touching)
+                    boton->PulsaBoton(false);
+                else
+                    boton->DesPulsaBoton();
                 break;
         }
     }
@@ -809,8 +838,7 @@ void Escenario::GotoObjetoSalidaTeletransporte(int numSalida, bool lento) {
 // ---- Rotation of panels and rings (not built yet) ----
 
 void Escenario::RotateFondoEscenario(int /*sentido*/, const std::string& escenarioId) {
-    WarnUnbuilt("RotateFondoEscenario",
-                "Panel turns are not built yet: " + escenarioId + " stays as it is");
+    WarnUnbuilt("RotateFondoEscenario", "Panel turns are not built yet: " + escenarioId + " stays as it is");
 }
 
 void Escenario::RotateAro(int /*sentido*/, const std::string& aroId) {
@@ -819,7 +847,9 @@ void Escenario::RotateAro(int /*sentido*/, const std::string& aroId) {
 
 // ---- Object status store and actions ----
 
-void Escenario::SetObjectState(const std::string& name, bool value) { Progreso().objectsStatus[name] = value; }
+void Escenario::SetObjectState(const std::string& name, bool value) {
+    Progreso().objectsStatus[name] = value;
+}
 
 bool Escenario::GetObjectState(const std::string& name) const {
     const auto& store = Progreso().objectsStatus;
@@ -827,11 +857,19 @@ bool Escenario::GetObjectState(const std::string& name) const {
     return it != store.end() && it->second;
 }
 
-const std::map<std::string, bool>& Escenario::ObjectsStatus() const { return Progreso().objectsStatus; }
+const std::map<std::string, bool>& Escenario::ObjectsStatus() const {
+    return Progreso().objectsStatus;
+}
 
-void Escenario::SetObject(const std::string& name, bool value) { _acciones->SetObject(name, value); }
-void Escenario::SetObjectInactive(const std::string& name) { _acciones->SetObjectInactive(name); }
-void Escenario::ChangeState(const std::string& target) { _acciones->ChangeState(target); }
+void Escenario::SetObject(const std::string& name, bool value) {
+    _acciones->SetObject(name, value);
+}
+void Escenario::SetObjectInactive(const std::string& name) {
+    _acciones->SetObjectInactive(name);
+}
+void Escenario::ChangeState(const std::string& target) {
+    _acciones->ChangeState(target);
+}
 void Escenario::SetTrigger(const std::string& trigger, const std::string& sender, bool on) {
     _acciones->SetTrigger(trigger, sender, on);
 }
@@ -853,15 +891,21 @@ void Escenario::SetTriggerGroup(const std::string& groupId, bool value, const st
 void Escenario::PlayVoiceOff(const std::string& target, const std::string& sender) {
     _acciones->PlayVoiceOff(target, sender);
 }
-TriggerData* Escenario::GetTriggerData(const std::string& name) { return _acciones->GetTriggerData(name); }
+TriggerData* Escenario::GetTriggerData(const std::string& name) {
+    return _acciones->GetTriggerData(name);
+}
 void Escenario::PlayButtonNote(const std::string& target, bool withLight) {
     _acciones->PlayButtonNote(target, withLight);
 }
 std::optional<std::pair<int, PaloData*>> Escenario::GetPaloData(const std::string& name) {
     return _acciones->GetPaloData(name);
 }
-PuzzleData* Escenario::GetPuzzleData(const std::string& id) { return _acciones->GetPuzzleData(id); }
-PuzzleData* Escenario::GetNextUnsolvedPuzzle() { return _acciones->GetNextUnsolvedPuzzle(); }
+PuzzleData* Escenario::GetPuzzleData(const std::string& id) {
+    return _acciones->GetPuzzleData(id);
+}
+PuzzleData* Escenario::GetNextUnsolvedPuzzle() {
+    return _acciones->GetNextUnsolvedPuzzle();
+}
 
 void Escenario::PickFragmentoClones() {
     WarnUnbuilt("PickFragmentoClones", "The loop room is not built yet: a fragment clone is not counted");
@@ -871,7 +915,9 @@ void Escenario::PaloBolaEnabledClones() {
     WarnUnbuilt("PaloBolaEnabledClones", "The loop room is not built yet: a post clone is not counted");
 }
 
-CameraController* Escenario::Camara() { return CameraController::instance; }
+CameraController* Escenario::Camara() {
+    return CameraController::instance;
+}
 
 void Escenario::HideTuto() {
     if (hooks.hideTuto) hooks.hideTuto();
@@ -884,8 +930,10 @@ void Escenario::AddBolaRecuerdo() {
 // ---- Sound and camera ----
 
 void Escenario::VoiceOff(int voice, bool force) {
-    if (hooks.playVoiceOff) hooks.playVoiceOff(voice, force);
-    else SoundManager::PlayVoiceOff(voice, force);
+    if (hooks.playVoiceOff)
+        hooks.playVoiceOff(voice, force);
+    else
+        SoundManager::PlayVoiceOff(voice, force);
 }
 
 void Escenario::SetCameraZoomEnabled(bool on) {

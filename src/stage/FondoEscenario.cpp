@@ -36,7 +36,9 @@ engine::GameObject* BorrowFor(int tipo, std::size_t j) {
             go = pool->BorrowObjetoInterruptorLuz();
             name = "Interrruptor_luz_" + std::to_string(j);
             break;
-        case TIPO::ENTRADA_TELETRANSPORTE: go = pool->BorrowObjetoEntradaTeletransporte(); break;
+        case TIPO::ENTRADA_TELETRANSPORTE:
+            go = pool->BorrowObjetoEntradaTeletransporte();
+            break;
         case TIPO::SALIDA_TELETRANSPORTE:
             go = pool->BorrowObjetoSalidaTeletransporte();
             name = "SalidaTeletransporte_" + std::to_string(j);
@@ -52,7 +54,8 @@ engine::GameObject* BorrowFor(int tipo, std::size_t j) {
             go = pool->BorrowObjetoBoton();
             name = "boton_" + std::to_string(j);
             break;
-        default: return nullptr;
+        default:
+            return nullptr;
     }
     if (go && !name.empty()) go->setName(name);
     return go;
@@ -72,10 +75,14 @@ engine::SpriteRenderer& FondoEscenario::Renderer() {
 float FondoEscenario::AngleForRecord(int rotation) {
     // The record counts clockwise, the transform counterclockwise.
     switch (static_cast<FondoData::ROT_POS>(rotation)) {
-        case FondoData::ROT_POS::DERECHA: return 270.0f;
-        case FondoData::ROT_POS::IZQUIERDA: return 90.0f;
-        case FondoData::ROT_POS::BOCABAJO: return 180.0f;
-        default: return 0.0f;
+        case FondoData::ROT_POS::DERECHA:
+            return 270.0f;
+        case FondoData::ROT_POS::IZQUIERDA:
+            return 90.0f;
+        case FondoData::ROT_POS::BOCABAJO:
+            return 180.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -112,9 +119,11 @@ void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* d
     if (!isClone && !data->aroDatas.empty())
         escenario.WarnUnbuilt("aros", "Rings are not built yet: panel " + data->id + " shows none");
     if (!isClone && data->loopData.size() == 1)
-        escenario.WarnUnbuilt("loop", "The loop room controller is not built yet: panel " + data->id + " is a plain panel");
+        escenario.WarnUnbuilt("loop",
+                              "The loop room controller is not built yet: panel " + data->id + " is a plain panel");
     if (data->id.find("game_end_") != std::string::npos)
-        escenario.WarnUnbuilt("ending", "The ending controller is not built yet: panel " + data->id + " is a plain panel");
+        escenario.WarnUnbuilt("ending",
+                              "The ending controller is not built yet: panel " + data->id + " is a plain panel");
 
     if (auto* engine = engine::Engine::Current()) engine->Use<engine::Resources>().ReleaseUnused();
 }
@@ -198,15 +207,27 @@ void FondoEscenario::ReturnBoton(engine::GameObject& go, int tipo) {
         return;
     }
     switch (static_cast<TIPO>(tipo)) {
-        case TIPO::INTERRUPTOR_LUZ: pool->ReturnObjetoInterruptorLuz(go); break;
-        case TIPO::ENTRADA_TELETRANSPORTE: pool->ReturnObjetoEntradaTeletransporte(go); break;
-        case TIPO::SALIDA_TELETRANSPORTE: pool->ReturnObjetoSalidaTeletransporte(go); break;
-        case TIPO::FRAGMENTO: pool->ReturnObjetoFragmento(go); break;
+        case TIPO::INTERRUPTOR_LUZ:
+            pool->ReturnObjetoInterruptorLuz(go);
+            break;
+        case TIPO::ENTRADA_TELETRANSPORTE:
+            pool->ReturnObjetoEntradaTeletransporte(go);
+            break;
+        case TIPO::SALIDA_TELETRANSPORTE:
+            pool->ReturnObjetoSalidaTeletransporte(go);
+            break;
+        case TIPO::FRAGMENTO:
+            pool->ReturnObjetoFragmento(go);
+            break;
         case TIPO::PULSADOR:
         case TIPO::INTERRUPTOR:
         case TIPO::LOSETA:
-        case TIPO::NOTA_MUSICA: pool->ReturnObjetoBoton(go); break;
-        default: scene().Destroy(&go); break;
+        case TIPO::NOTA_MUSICA:
+            pool->ReturnObjetoBoton(go);
+            break;
+        default:
+            scene().Destroy(&go);
+            break;
     }
 }
 
@@ -220,8 +241,10 @@ void FondoEscenario::DoReset() {
     for (auto& ref : _limitesObjetos) {
         engine::GameObject* go = ref.get();
         if (!go) continue;
-        if (pool) pool->ReturnObjetoLimite(*go);
-        else scene().Destroy(go);
+        if (pool)
+            pool->ReturnObjetoLimite(*go);
+        else
+            scene().Destroy(go);
     }
     _limitesObjetos.clear();
     _limites.clear();
@@ -257,11 +280,16 @@ int FondoEscenario::Rotacion() const {
     if (q.z == 0.0f) angle = 0.0f;
     const int degrees = static_cast<int>(std::nearbyint(angle));
     switch (degrees) {
-        case 0: return static_cast<int>(BotonData::ROT_POS::NORMAL);
-        case 90: return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
-        case 270: return static_cast<int>(BotonData::ROT_POS::DERECHA);
-        case 180: return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
-        default: return static_cast<int>(BotonData::ROT_POS::NINGUNA);
+        case 0:
+            return static_cast<int>(BotonData::ROT_POS::NORMAL);
+        case 90:
+            return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
+        case 270:
+            return static_cast<int>(BotonData::ROT_POS::DERECHA);
+        case 180:
+            return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
+        default:
+            return static_cast<int>(BotonData::ROT_POS::NINGUNA);
     }
 }
 
@@ -277,9 +305,13 @@ void FondoEscenario::SaveRotation() {
     ApplyRecordRotation();
 }
 
-const std::string& FondoEscenario::Id() const { return _data ? _data->id : kSinId; }
+const std::string& FondoEscenario::Id() const {
+    return _data ? _data->id : kSinId;
+}
 
-float FondoEscenario::Z() const { return transform().localPosition().z; }
+float FondoEscenario::Z() const {
+    return transform().localPosition().z;
+}
 
 void FondoEscenario::SetZ(float z) {
     glm::vec3 p = transform().localPosition();
@@ -287,4 +319,6 @@ void FondoEscenario::SetZ(float z) {
     transform().setLocalPosition(p);
 }
 
-float FondoEscenario::GlobalZ() const { return Z() + static_cast<float>(_orden - 1) * 2.0f - 0.5f; }
+float FondoEscenario::GlobalZ() const {
+    return Z() + static_cast<float>(_orden - 1) * 2.0f - 0.5f;
+}

@@ -22,8 +22,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/Animator.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
@@ -172,9 +172,7 @@ protected:
         return orders;
     }
 
-    void SetStageAngle(float degrees) {
-        escenario->transform().setLocalEulerAngles({0.0f, 0.0f, degrees});
-    }
+    void SetStageAngle(float degrees) { escenario->transform().setLocalEulerAngles({0.0f, 0.0f, degrees}); }
 };
 
 }  // namespace escenario_test

@@ -196,7 +196,8 @@ TEST_F(EscenarioTest, DepthMoveRunsFastThenEasesIn) {
     Play();
     bool done = false;
     const float start = escenario->Z();
-    escenario->GoToZ(start + 5.0f, [&done] { done = true; }, false, Escenario::ROT_NINGUNA);
+    escenario->GoToZ(
+        start + 5.0f, [&done] { done = true; }, false, Escenario::ROT_NINGUNA);
     EXPECT_TRUE(escenario->Teletransporting());
     // A second move while one runs is ignored.
     escenario->GoToZ(0.5f, nullptr, false, Escenario::ROT_NINGUNA);
@@ -219,7 +220,8 @@ TEST_F(EscenarioTest, DepthMoveTurnsTheStageToItsTarget) {
     Start(0.2f);
     Play();
     bool done = false;
-    escenario->GoToZ(6.0f, [&done] { done = true; }, false, 90);  // DERECHA
+    escenario->GoToZ(
+        6.0f, [&done] { done = true; }, false, 90);  // DERECHA
     Frames(10);
     const float halfway = escenario->RotationDegrees();
     // The short way round: from 360 down towards 270.

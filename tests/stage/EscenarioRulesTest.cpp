@@ -181,8 +181,8 @@ TEST_F(EscenarioRulesTest, PuzzleLimitStartsThePuzzleAndExitGivesControlBack) {
     puzzle.id = "puz1";
     puzzle.type = PuzzleData::TYPE::LIGHTS_OUT;
     puzzles.push_back(puzzle);
-    level[1].limites = {Limite(LimiteData::SENTIDO::DELANTE, {Action(ACTION::START_PUZZLE, "puz1"),
-                                                              Action(ACTION::PLAY_OFF_VOICE, "5")})};
+    level[1].limites = {Limite(LimiteData::SENTIDO::DELANTE,
+                               {Action(ACTION::START_PUZZLE, "puz1"), Action(ACTION::PLAY_OFF_VOICE, "5")})};
     Start(0.2f);
     Play();
     PlaceLimite("Limite_1_0", true);
@@ -270,8 +270,8 @@ TEST_F(EscenarioRulesTest, ClosedEyeDoorSpeaksOncePerApproach) {
 }
 
 TEST_F(EscenarioRulesTest, StageTurnReleasesAPushButtonButNotASwitch) {
-    level[0].objetos = {Boton("pulsador", BotonData::TIPO::PULSADOR), Boton("interruptor", BotonData::TIPO::INTERRUPTOR),
-                        Boton("loseta", BotonData::TIPO::LOSETA)};
+    level[0].objetos = {Boton("pulsador", BotonData::TIPO::PULSADOR),
+                        Boton("interruptor", BotonData::TIPO::INTERRUPTOR), Boton("loseta", BotonData::TIPO::LOSETA)};
     Start(0.2f);
     for (const char* name : {"pulsador", "interruptor", "loseta"}) PlaceBoton(name, true);
     Walk(Personaja::ESPALDAS, 0.0f);
