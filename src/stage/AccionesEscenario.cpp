@@ -57,8 +57,10 @@ AccionesEscenario::AccionesEscenario(EscenarioObjetos& escenario, engine::GameOb
     sonido.playVoiceOff = [](int voice, bool force) { SoundManager::PlayVoiceOff(voice, force); };
 }
 
+// Only our own calls end here: the stage that would take the zoom back may be half destroyed.
 AccionesEscenario::~AccionesEscenario() {
-    CancelPending();
+    ++*_generation;
+    for (engine::TweenHandle& h : _pending) h.Kill();
 }
 
 void AccionesEscenario::SetLevel(std::vector<FondoData>* fondos, std::vector<PuzzleData>* puzzles) {
@@ -341,6 +343,7 @@ void AccionesEscenario::CancelPending() {
     ++*_generation;
     for (engine::TweenHandle& h : _pending) h.Kill();
     _pending.clear();
+    if (_zoomApagado) CameraZoom(true);
     _teletransportePropio->CancelPending();
 }
 
@@ -351,6 +354,7 @@ bool AccionesEscenario::Estado(const std::string& key) const {
 }
 
 void AccionesEscenario::CameraZoom(bool on) {
+    _zoomApagado = !on;
     if (CameraController* camara = _escenario.Camara()) camara->zoomEnabled = on;
 }
 

@@ -79,7 +79,8 @@ public:
     PuzzleData* GetPuzzleData(const std::string& name);
     PuzzleData* GetNextUnsolvedPuzzle();
 
-    // Ends every delayed call and chain this object started (the stage's Reset calls it).
+    // Ends every delayed call and chain this object started (the stage's Reset calls it), and gives
+    // the camera zoom back if a chain had switched it off.
     void CancelPending();
 
 private:
@@ -111,4 +112,5 @@ private:
     // The current generation of chains; CancelPending moves it on so older callbacks stay quiet.
     std::shared_ptr<unsigned> _generation = std::make_shared<unsigned>(0);
     std::vector<engine::TweenHandle> _pending;
+    bool _zoomApagado = false;  // a chain of ours switched the camera zoom off
 };

@@ -20,8 +20,10 @@
 TeletransporteEscenario::TeletransporteEscenario(EscenarioObjetos& escenario, engine::GameObject& stageRoot)
     : _escenario(escenario), _root(stageRoot) {}
 
+// Only our own calls end here: the stage that would take the zoom back may be half destroyed.
 TeletransporteEscenario::~TeletransporteEscenario() {
-    CancelPending();
+    ++*_generation;
+    for (engine::TweenHandle& h : _pending) h.Kill();
 }
 
 void TeletransporteEscenario::SetLevel(std::vector<FondoData>* fondos) {
@@ -114,7 +116,7 @@ void TeletransporteEscenario::MiradaCerca(std::shared_ptr<std::function<void()>>
         personaja->DisableButtons();
         personaja->Quieto(true);
     }
-    controller->zoomEnabled = false;
+    CameraZoom(false);
     if (withShake) {
         // In the picture's plane only: the camera's depth decides what it draws.
         Track(Tweens()
@@ -195,7 +197,10 @@ void TeletransporteEscenario::GotoObjetoSalidaTeletransporte(int numSalida, bool
     const BotonData& exit = *salida->second;
     const float destino = ProfundidadLlegada(salida->first, exit.posZ);
     const int rotacion = RotacionLlegada(int((*_fondos)[std::size_t(salida->first)].rotation), int(exit.baseRotationZ));
-    if (engine::GameObject* sombra = personaja->sombra.get()) sombra->SetActive(false);
+    if (engine::GameObject* sombra = personaja->sombra.get()) {
+        sombra->SetActive(false);
+        _sombraOculta = sombra;
+    }
     personaja->EntraTeletrasporte(Guard([this, destino, rotacion] {
         spdlog::info("personaja.EntraTeletrasporte");
         Personaja* p = _escenario.Character();
@@ -228,6 +233,7 @@ void TeletransporteEscenario::TeletransporteLlegada() {
                             Personaja* q = _escenario.Character();
                             if (!q) return;
                             if (engine::GameObject* sombra = q->sombra.get()) sombra->SetActive(true);
+                            _sombraOculta = nullptr;
                             q->EnableButtons();
                         }));
                     }),
@@ -244,8 +250,13 @@ void TeletransporteEscenario::TeletransporteFallido() {
 
 void TeletransporteEscenario::CancelPending() {
     ++*_generation;
-    for (engine::TweenHandle& h : _pending) h.Kill();
+    // Completed rather than stopped, so a shake leaves the camera where it was; the callbacks are
+    // of the old generation and stay quiet.
+    for (engine::TweenHandle& h : _pending) h.Kill(true);
     _pending.clear();
+    if (_zoomApagado) CameraZoom(true);
+    if (engine::GameObject* sombra = _sombraOculta.get()) sombra->SetActive(true);
+    _sombraOculta = nullptr;
 }
 
 void TeletransporteEscenario::SetSpeed(float speed) {
@@ -253,6 +264,7 @@ void TeletransporteEscenario::SetSpeed(float speed) {
 }
 
 void TeletransporteEscenario::CameraZoom(bool on) {
+    _zoomApagado = !on;
     if (CameraController* camara = _escenario.Camara()) camara->zoomEnabled = on;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ public:
     void GotoZAndBack(float zz, std::function<void()> onComplete, bool withShake);
     // Teleports the character to the exit whose record carries the number; lento moves at 4 units/s.
     void GotoObjetoSalidaTeletransporte(int numSalida, bool lento);
-    // Ends every delayed call, tween and chain this object started (the stage's Reset calls it).
+    // Ends every delayed call, tween and chain this object started (the stage's Reset calls it), and
+    // gives back the camera zoom and the character's shadow if a chain had taken them.
     void CancelPending();
 
     // (panel position, record) of the first teleport exit carrying that number, panels in order.
@@ -82,4 +84,6 @@ private:
     std::vector<FondoData>* _fondos = nullptr;
     std::shared_ptr<unsigned> _generation = std::make_shared<unsigned>(0);
     std::vector<engine::TweenHandle> _pending;
+    bool _zoomApagado = false;                      // a chain of ours switched the camera zoom off
+    engine::Ref<engine::GameObject> _sombraOculta;  // the shadow a teleport of ours hid
 };

@@ -286,7 +286,9 @@ TEST_F(AccionesTest, CancelPendingStopsTheFlyToDoorHalfWay) {
     acciones->SetTriggerPuerta("PUERTA", true, "luz");
     Seconds(0.6f);
     ASSERT_EQ(escenario.moves.size(), 1u);
+    ASSERT_FALSE(escenario.camara->zoomEnabled);
     acciones->CancelPending();
+    EXPECT_TRUE(escenario.camara->zoomEnabled) << "the zoom the trip had taken comes back";
     escenario.FinishMove();
     Seconds(3.0f);
     EXPECT_EQ(escenario.moves.size(), 1u);

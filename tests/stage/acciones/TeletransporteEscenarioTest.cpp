@@ -213,3 +213,31 @@ TEST_F(AccionesTest, CancelPendingSilencesALookHalfWay) {
     EXPECT_EQ(escenario.moves.size(), 1u) << "the wait at the far depth was cancelled";
     EXPECT_EQ(completed, 0);
 }
+
+TEST_F(AccionesTest, CancelPendingGivesBackTheCameraAndTheShadowItsChainsTook) {
+    personaja->z = 10.0f;
+    const glm::vec3 origin = camera->transform().localPosition();
+    int completed = 0;
+    teletransporte->GotoZAndBack(
+        11.0f, [&] { ++completed; }, true);
+    Seconds(0.7f);
+    ASSERT_NE(camera->transform().localPosition(), origin) << "shaking";
+    teletransporte->CancelPending();
+    EXPECT_EQ(camera->transform().localPosition(), origin);
+    EXPECT_TRUE(escenario.camara->zoomEnabled);
+    Seconds(4.0f);
+    EXPECT_EQ(completed, 0);
+
+    fondos.assign(2, FondoData{});
+    fondos[1].objetos.push_back(Objeto("salida_1", BotonData::TIPO::SALIDA_TELETRANSPORTE, "1"));
+    Level();
+    teletransporte->GotoObjetoSalidaTeletransporte(1, false);
+    personaja->OnComplete(Personaja::ANIM_TELETRANSPORTE_ENTRAR_ESPALDAS);
+    Frames(2);
+    ASSERT_FALSE(personaja->sombra->activeSelf());
+    teletransporte->CancelPending();
+    EXPECT_TRUE(personaja->sombra->activeSelf());
+    escenario.FinishMove();
+    Seconds(1.0f);
+    EXPECT_FALSE(log.Contains("personaja.GoToZ")) << "the arrival belonged to the cancelled teleport";
+}
