@@ -413,3 +413,43 @@ TEST_F(EscenarioRulesTest, PhysicsStepAsksTheCameraForTheWalkingZoom) {
 
 }  // namespace
 }  // namespace escenario_test
+
+namespace escenario_test {
+namespace {
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(EscenarioRulesTest, WhatIsNotBuiltSaysSoOnceAndChangesNothing) {
+    ActionData enter = Action(ACTION::ENTER_LOOP, "");
+    enter.data = "0";
+    level[1].limites = {
+        Limite(LimiteData::SENTIDO::NONE, {enter, Action(ACTION::EXIT_LOOP, ""), Action(ACTION::END_LETHE, "")})};
+    Start(0.2f);
+    PlaceLimite("Limite_1_0", true);
+    stage_test::LogCapture log;
+    for (int step = 0; step < 3; ++step) {
+        Walk(Personaja::ESPALDAS, 1.0f);
+        Rules();
+        escenario->RotateFondoEscenario(EscenarioPersonaja::TO_LEFT, "p2");
+        escenario->RotateAro(EscenarioPersonaja::TO_RIGHT, "aro1");
+    }
+    const std::string text = log.All();
+    EXPECT_EQ(Occurrences(text, "The loop room is not built yet: Limite_1_0 does not enter it"), 1);
+    EXPECT_EQ(Occurrences(text, "does not leave or end it"), 1);
+    EXPECT_EQ(Occurrences(text, "The endings are not built yet"), 1);
+    EXPECT_EQ(Occurrences(text, "Panel turns are not built yet"), 1);
+    EXPECT_EQ(Occurrences(text, "Ring turns are not built yet"), 1);
+    EXPECT_FALSE(escenario->EnLoop());
+    EXPECT_NEAR(escenario->RotationDegrees(), 0.0f, 1e-4f);
+    EXPECT_EQ(escenario->Fondos()[1]->Rotacion(), 0);
+    // A NONE limit stops nothing.
+    EXPECT_TRUE(escenario->CanMoveForward());
+    EXPECT_FLOAT_EQ(personaja->Speed(), 1.0f);
+}
+
+}  // namespace
+}  // namespace escenario_test
