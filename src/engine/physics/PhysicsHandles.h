@@ -1,6 +1,7 @@
 // The Bullet objects behind the components (private to engine/physics: only its .cpp files include Bullet).
 #pragma once
 
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/glm.hpp>
@@ -61,6 +62,12 @@ struct BodyHandles {
     bool warnedMass = false;
     glm::vec3 lastPosition{0.0f};  // the pose last written to (or read from) the Transform
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct JointHandles {
+    std::unique_ptr<btFixedConstraint> constraint;
+    btRigidBody* heldA = nullptr;  // the bodies it was made for
+    btRigidBody* heldB = nullptr;  // null: the world
 };
 
 }  // namespace engine

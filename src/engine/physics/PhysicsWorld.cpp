@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicsHandles.h"
 #include "engine/physics/RigidBody.h"
 
@@ -111,6 +112,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine), bullet_(std::
 
 PhysicsWorld::~PhysicsWorld() {
     // Components are freed with the scene, before the services; anything left is only unhooked.
+    for (FixedJoint* j : joints_) Release(*j);
     for (RigidBody* b : bodies_)
         if (b->handles_->inWorld) bullet_->world.removeRigidBody(b->handles_->body.get());
     for (Collider* c : colliders_)
@@ -159,6 +161,8 @@ void PhysicsWorld::Register(RigidBody* body) {
 
 void PhysicsWorld::Unregister(RigidBody* body) {
     BodyHandles& h = *body->handles_;
+    for (FixedJoint* j : joints_)
+        if (j->handles_->heldA == h.body.get() || j->handles_->heldB == h.body.get()) Release(*j);
     if (h.inWorld) bullet_->world.removeRigidBody(h.body.get());
     h.inWorld = false;
     for (const auto& part : h.parts)
@@ -166,6 +170,53 @@ void PhysicsWorld::Unregister(RigidBody* body) {
     for (Collider* c : colliders_)
         if (c->handles_->owner == body) c->handles_->owner = nullptr;
     std::erase(bodies_, body);
+}
+
+void PhysicsWorld::Register(FixedJoint* joint) {
+    joints_.push_back(joint);
+}
+
+void PhysicsWorld::Unregister(FixedJoint* joint) {
+    Release(*joint);
+    std::erase(joints_, joint);
+}
+
+void PhysicsWorld::Release(FixedJoint& joint) {
+    JointHandles& h = *joint.handles_;
+    if (!h.constraint) return;
+    bullet_->world.removeConstraint(h.constraint.get());
+    if (h.heldA) h.heldA->activate();
+    h.constraint.reset();
+    h.heldA = h.heldB = nullptr;
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (FixedJoint* joint : joints_) {
+        JointHandles& h = *joint->handles_;
+        RigidBody* own = joint->gameObject().GetComponent<RigidBody>();
+        btRigidBody* a = own && own->live() && own->handles_->inWorld ? own->handles_->body.get() : nullptr;
+        bool want = joint->enabled && a != nullptr;
+        btRigidBody* b = nullptr;
+        if (want && joint->connectedBody.key()) {
+            // Set once and since destroyed: nothing to hold on to (not the world).
+            RigidBody* other = joint->connectedBody.get();
+            if (!other || other == own || !other->live() || !other->handles_->inWorld)
+                want = false;
+            else
+                b = other->handles_->body.get();
+        }
+        if (h.constraint && (!want || h.heldA != a || h.heldB != b)) Release(*joint);
+        if (!want || h.constraint) continue;
+        btTransform inA;
+        inA.setIdentity();
+        const btTransform inB = b ? b->getWorldTransform().inverse() * a->getWorldTransform() : a->getWorldTransform();
+        h.constraint = std::make_unique<btFixedConstraint>(*a, b ? *b : btTypedConstraint::getFixedBody(), inA, inB);
+        bullet_->world.addConstraint(h.constraint.get(), true);
+        h.heldA = a;
+        h.heldB = b;
+        a->activate();
+        if (b) b->activate();
+    }
 }
 
 RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
@@ -190,6 +241,8 @@ void PhysicsWorld::AddToWorld(RigidBody& body) {
 void PhysicsWorld::RemoveFromWorld(RigidBody& body) {
     BodyHandles& h = *body.handles_;
     if (!h.inWorld) return;
+    for (FixedJoint* j : joints_)
+        if (j->handles_->heldA == h.body.get() || j->handles_->heldB == h.body.get()) Release(*j);
     bullet_->world.removeRigidBody(h.body.get());
     h.inWorld = false;
     // Back in play it starts again from its Transform, at rest.
@@ -406,6 +459,7 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     SyncColliders();
     SyncBodies(dt);
+    SyncJoints();
     bullet_->world.stepSimulation(dt, 0, dt);
     WriteBack();
     FindContacts();

@@ -17,6 +17,7 @@ namespace engine {
 
 class Collider;
 class Component;
+class FixedJoint;
 class GameObject;
 class RigidBody;
 struct BodyHandles;
@@ -48,6 +49,8 @@ public:
     void Unregister(Collider* collider);
     void Register(RigidBody* body);
     void Unregister(RigidBody* body);
+    void Register(FixedJoint* joint);
+    void Unregister(FixedJoint* joint);
     // Ends the collider's contacts at once, while it still exists. When its whole object is going, only
     // the other objects hear the Exit; when only the collider goes, its own object hears it too.
     void OnColliderDestroyed(Collider& collider, bool objectGoing);
@@ -71,6 +74,8 @@ private:
     void DetachPart(RigidBody& body, Collider& collider);
     void AddToWorld(RigidBody& body);
     void RemoveFromWorld(RigidBody& body);
+    void SyncJoints();
+    void Release(FixedJoint& joint);
     void WriteBack();
     void FindContacts();
     RigidBody* OwnerOf(const Collider& collider) const;
@@ -84,6 +89,7 @@ private:
     glm::vec3 gravity_ = kDefaultGravity;
     std::vector<Collider*> colliders_;  // creation order; each removes itself when freed
     std::vector<RigidBody*> bodies_;
+    std::vector<FixedJoint*> joints_;
     std::vector<Collider*> liveScratch_;
     std::vector<RigidBody*> writeScratch_;
     std::vector<Contact> contacts_;  // never grows while events are being delivered
