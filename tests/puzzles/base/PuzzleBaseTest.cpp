@@ -324,3 +324,90 @@ INSTANTIATE_TEST_SUITE_P(Types, PuzzleFactoryTest,
                                          FactoryCase{PuzzleData::TYPE::ROTATE_BALL, false}));
 
 }  // namespace
+
+namespace {
+
+// A two-slot kind revealed by the far plane, as the kinds still to come are: two free slots on plain
+// objects, and a model that goes at the exit.
+class PuzzlePrueba : public PuzzleBase {
+public:
+    static Ajustes Prueba() {
+        Ajustes a;
+        a.slots = 2;
+        a.segundaPlantilla = false;
+        a.revelado = Revelado::FAR_PLANE;
+        a.flashback = 1;
+        return a;
+    }
+    explicit PuzzlePrueba(engine::GameObject& owner) : PuzzleBase(owner, Prueba()) {}
+    engine::Ref<engine::GameObject> modelo;
+    std::vector<int> mostrados;
+    bool flashAlSalir = false;
+
+protected:
+    void ConstruirTablero(engine::GameObject& parent) override {
+        modelo = &parent.CreateChild("modelo");
+        for (int k = 1; k <= 2; ++k)
+            if (!Colocado(k)) {
+                engine::GameObject& slot = CrearSprite("ball" + std::to_string(k), parent, nullptr, 0,
+                                                       {k * 1.0f, 0.0f, 10.0f}, glm::vec3(1.0f));
+                DarForma(slot);
+            }
+    }
+    void MostrarColocado(int slot, engine::GameObject&) override { mostrados.push_back(slot); }
+    void AlSalir() override {
+        flashAlSalir = Flashpuerta() != nullptr;
+        if (modelo) scene().Destroy(modelo.get());
+    }
+};
+
+class PuzzleFrameworkTest : public PuzzleFixture {
+protected:
+    PuzzlePrueba& OpenPrueba(PuzzleData& data) {
+        engine::GameObject& go = engine.scene().CreateGameObject(data.id);
+        auto& puzzle = go.AddComponent<PuzzlePrueba>();
+        escenario.currentPuzzle = &go;
+        puzzle.Init(data);
+        return puzzle;
+    }
+};
+
+TEST_F(PuzzleFrameworkTest, SlotsFillFromTheLastDownAndTheFarPlaneRevealsAndHidesTheBoard) {
+    engine::GameObject& plantilla1 = engine.scene().CreateGameObject("FlashPuerta");
+    plantilla1.AddComponent<engine::SpriteRenderer>();
+    camaraPuzzle->templateFlashPuerta = &plantilla1;
+    PuzzleData data = Record(PuzzleData::TYPE::ROTATION, 1, 2);
+    escenario.progreso.balls = 1;
+    PuzzlePrueba& puzzle = OpenPrueba(data);
+    EXPECT_TRUE(puzzle.Colocado(2));
+    EXPECT_FALSE(puzzle.Colocado(1));
+    EXPECT_EQ(UnderCamera("ball2"), nullptr);
+    ASSERT_NE(puzzle.Flashpuerta(), nullptr);
+    EXPECT_EQ(puzzle.Flashpuerta()->name(), "FlashPuerta");  // the first template, where it was made
+
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), PuzzleBase::FAR_CERRADO);
+    Seconds(1.5f);
+    const float halfWay = camera->farClipPlane();
+    EXPECT_GT(halfWay, 1.0f);
+    EXPECT_LT(halfWay, 1.0f + 49.0f * 0.5f);  // in-quad: slow first
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), PuzzleBase::FAR_ABIERTO);
+
+    DragOver(*UnderCamera("ball1"));
+    EXPECT_EQ(puzzle.mostrados, std::vector<int>{1});
+    EXPECT_TRUE(puzzle.started);
+    EXPECT_EQ(data.ballsPositioned, 2);
+    EXPECT_EQ(escenario.progreso.balls, 0);
+
+    HoldBack(1);
+    Seconds(0.25f);
+    EXPECT_GT(camera->farClipPlane(), PuzzleBase::FAR_CERRADO);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), PuzzleBase::FAR_CERRADO);
+    EXPECT_EQ(escenario.exits, std::vector<bool>{true});
+    EXPECT_TRUE(puzzle.flashAlSalir);  // the model goes before the door flash
+    Frames(1);
+    EXPECT_EQ(camaraPuzzle->gameObject().childCount(), 0u);
+}
+
+}  // namespace
