@@ -1,0 +1,71 @@
+#include "ui/MenuAutoria.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace MenuAutoria {
+
+engine::GameObject& Pantalla(engine::GameObject& parent, const std::string& name, int sortingOrder) {
+    engine::GameObject& o = parent.CreateChild(name);
+    auto& canvas = o.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.setAnchors({0, 0}, {1, 1});
+    rect.setSizeDelta({0, 0});
+    return o;
+}
+
+engine::RectTransform& Rect(engine::GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position) {
+    auto& rect = parent.CreateChild(name).AddComponent<engine::RectTransform>();
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(position);
+    return rect;
+}
+
+engine::RectTransform& Relleno(engine::GameObject& parent, const std::string& name) {
+    auto& rect = parent.CreateChild(name).AddComponent<engine::RectTransform>();
+    rect.setAnchors({0, 0}, {1, 1});
+    rect.setSizeDelta({0, 0});
+    return rect;
+}
+
+engine::Image& Imagen(engine::GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position,
+                      std::shared_ptr<engine::Sprite> sprite, glm::vec4 colour) {
+    auto& image = Rect(parent, name, size, position).gameObject().AddComponent<engine::Image>();
+    image.setSprite(std::move(sprite));
+    image.setColor(colour);
+    image.setRaycastTarget(false);
+    return image;
+}
+
+engine::Text& Etiqueta(engine::GameObject& parent, const std::string& key, glm::vec2 size, glm::vec2 position,
+                       float fontSize) {
+    auto& text = Rect(parent, key, size, position).gameObject().AddComponent<engine::Text>();
+    text.setText(key);
+    text.setFontSize(fontSize);
+    return text;
+}
+
+engine::Button& Boton(engine::GameObject& parent, const std::string& name, const std::string& labelKey, glm::vec2 size,
+                      glm::vec2 position, std::function<void()> onClick) {
+    auto& rect = Rect(parent, name, size, position);
+    rect.gameObject().AddComponent<engine::Image>().setColor({0.18f, 0.18f, 0.24f, 0.9f});
+    auto& button = rect.gameObject().AddComponent<engine::Button>();
+    button.onClick = std::move(onClick);
+    if (!labelKey.empty()) Etiqueta(rect.gameObject(), labelKey, size, {0, 0}, 36.0f);
+    return button;
+}
+
+std::shared_ptr<engine::Sprite> Sprite(const std::string& path) {
+    engine::Engine* engine = engine::Engine::Current();
+    return engine ? engine->Use<engine::Resources>().Load<engine::Sprite>(path) : nullptr;
+}
+
+}  // namespace MenuAutoria

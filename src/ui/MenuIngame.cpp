@@ -1,0 +1,216 @@
+#include "ui/MenuIngame.h"
+
+#include <spdlog/spdlog.h>
+
+#include <nlohmann/json.hpp>
+
+#include "character/GameInputManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Popup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/View.h"
+#include "toolkit/Textos.h"
+#include "ui/MenuAutoria.h"
+
+MenuIngame* MenuIngame::instance = nullptr;
+
+namespace {
+
+// A sprite of the UI atlas by its name: the atlas file maps names to resources.
+std::shared_ptr<engine::Sprite> AtlasSprite(engine::Resources& resources, const std::string& name) {
+    std::string path = "UI/" + name;
+    if (auto atlas = resources.Load<engine::TextAsset>("UI/atlasUI")) {
+        const auto json = nlohmann::json::parse(atlas->text, nullptr, false);
+        if (json.is_object() && json.contains("sprites") && json["sprites"].is_object()) {
+            const auto& sprites = json["sprites"];
+            if (auto it = sprites.find(name); it != sprites.end() && it->is_string())
+                path = it->get<std::string>();
+            else
+                spdlog::warn("The UI atlas has no sprite named {}", name);
+        }
+    }
+    return resources.Load<engine::Sprite>(path);
+}
+
+std::string Texto(const std::string& key) {
+    return Quillfen::Textos::Textos::getText(key).value_or(key);
+}
+
+template <class T>
+T* ComponentOf(engine::GameObject* o) {
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+MenuIngame::MenuIngame(engine::GameObject& owner) : engine::Behaviour(owner) {
+    instance = this;
+    view = ComponentOf<engine::View>(owner.FindDeep("PausaView"));
+    btSaveAndExit = owner.FindDeep("btSaveAndExit");
+    goScreenResolutionSelector = owner.FindDeep("goScreenResolutionSelector");
+    imgControlRun = ComponentOf<engine::Image>(owner.FindDeep("imgControlRun"));
+    imgControlSpecial = ComponentOf<engine::Image>(owner.FindDeep("imgControlSpecial"));
+    imgControlJump = ComponentOf<engine::Image>(owner.FindDeep("imgControlJump"));
+    imgControlMemories = ComponentOf<engine::Image>(owner.FindDeep("imgControlMemories"));
+    for (const char* name : {"btContinuar", "btNuevaPartida", "btOpciones", "btCreditos", "btSalir"})
+        if (auto* b = ComponentOf<engine::Button>(owner.FindDeep(name))) botones.push_back(b);
+
+    if (view)
+        view->SetVisibleImmediately(false);
+    else
+        spdlog::error("MenuIngame: the pause menu has no view named PausaView");
+    if (btSaveAndExit) btSaveAndExit->SetActive(false);
+    if (goScreenResolutionSelector) goScreenResolutionSelector->SetActive(false);
+    engine::Resources& resources = owner.scene().engine().Use<engine::Resources>();
+    const std::pair<engine::Image*, const char*> pictures[] = {{imgControlRun, "controles1"},
+                                                               {imgControlSpecial, "controles2"},
+                                                               {imgControlJump, "controles3"},
+                                                               {imgControlMemories, "controles4"}};
+    for (auto [image, name] : pictures)
+        if (image) image->setSprite(AtlasSprite(resources, std::string(name) + "_m"));
+}
+
+MenuIngame::~MenuIngame() {
+    if (instance == this) instance = nullptr;
+}
+
+MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
+    using namespace MenuAutoria;
+    engine::GameObject& root = Pantalla(parent, "MenuIngame", 200);
+    auto& pausa = Relleno(root, "PausaView");
+    pausa.gameObject().AddComponent<engine::Image>().setColor({0.02f, 0.02f, 0.05f, 0.88f});
+    auto& pausaView = pausa.gameObject().AddComponent<engine::View>();
+    pausaView.animation = engine::View::Animation::FadeScale;
+    engine::GameObject& p = pausa.gameObject();
+    Etiqueta(p, "txtPausa", {800, 100}, {0, 430}, 64.0f);
+
+    // The four controls, each a picture over its name.
+    const struct {
+        const char* image;
+        const char* label;
+    } controls[] = {{"imgControlRun", "txtControlCorrer"},
+                    {"imgControlSpecial", "txtControlEspecial"},
+                    {"imgControlJump", "txtControlSaltar"},
+                    {"imgControlMemories", "txtControlRecuerdos"}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 at(-690.0f + float(i) * 460.0f, 170.0f);
+        Imagen(p, controls[i].image, {360, 240}, at, nullptr);
+        Etiqueta(p, controls[i].label, {420, 60}, at + glm::vec2(0, -160), 32.0f);
+    }
+
+    Boton(p, "btContinuar", "txtContinuar", {480, 80}, {0, -110}, {});
+    Boton(p, "btNuevaPartida", "txtNuevaPartida", {480, 80}, {0, -200}, {});
+    Boton(p, "btOpciones", "txtOpciones", {480, 80}, {0, -290}, {});
+    Boton(p, "btCreditos", "txtCreditos", {480, 80}, {0, -380}, {});
+    Boton(p, "btSalir", "txtSalir", {480, 80}, {0, -470}, {});
+    Boton(p, "btSaveAndExit", "txtSalir", {480, 80}, {520, -470}, {});
+    Rect(p, "goScreenResolutionSelector", {600, 80}, {-520, -470});
+
+    root.scene().engine().Use<engine::UISystem>().RegisterPopupTemplate(POPUP_TEMPLATE, engine::PopupTemplate{});
+    auto& menu = root.AddComponent<MenuIngame>();
+    // The buttons' bindings, as the UI authoring makes them.
+    engine::Ref<MenuIngame> self(&menu);
+    auto bind = [&root, self](const char* name, std::function<void(MenuIngame&)> fn) {
+        if (auto* b = ComponentOf<engine::Button>(root.FindDeep(name)))
+            b->onClick = [self, fn] {
+                if (MenuIngame* m = self.get()) fn(*m);
+            };
+    };
+    bind("btContinuar", [](MenuIngame& m) { m.OnContinue(); });
+    bind("btNuevaPartida", [](MenuIngame& m) { m.OnResetPressed(); });
+    bind("btOpciones", [](MenuIngame& m) {
+        if (m.showSettings) m.showSettings();
+    });
+    bind("btCreditos", [](MenuIngame& m) {
+        if (m.showCredits) m.showCredits();
+    });
+    bind("btSalir", [](MenuIngame& m) { m.OnExitGame(); });
+    bind("btSaveAndExit", [](MenuIngame& m) { m.OnExitGame(); });
+    return menu;
+}
+
+engine::UISystem& MenuIngame::Ui() const {
+    return scene().engine().Use<engine::UISystem>();
+}
+
+void MenuIngame::Update() {
+    if (!_enabled || !GameInputManager::GetEscape()) return;
+    if (servicios.buttonsEnabled && servicios.buttonsEnabled() && !(servicios.paused && servicios.paused()))
+        ShowPauseMenu();
+}
+
+void MenuIngame::ShowPauseMenu() {
+    if (!servicios.buttonsEnabled || !servicios.buttonsEnabled()) return;
+    if (servicios.paused && servicios.paused()) return;
+    if (servicios.pause) servicios.pause();
+    if (servicios.save) servicios.save();
+    if (view) view->Show();
+    if (!Ui().focused()) {
+        engine::Ref<MenuIngame> self(this);
+        scene().engine().Use<engine::Tweener>().DelayedCall(
+            DELAY_FOCO,
+            [self] {
+                if (MenuIngame* m = self.get(); m && m->view && m->view->visible() && !m->Ui().focused())
+                    m->SelectFirstButton();
+            },
+            true);
+    }
+}
+
+void MenuIngame::SelectFirstButton() {
+    if (!botones.empty()) Ui().Focus(botones.front());
+}
+
+void MenuIngame::OnContinue() {
+    if (!servicios.paused || !servicios.paused()) return;
+    if (view) view->Hide();
+    if (servicios.unPause) servicios.unPause(true);
+}
+
+void MenuIngame::OnResetPressed() {
+    engine::Ref<MenuIngame> self(this);
+    std::vector<engine::PopupButton> buttons;
+    buttons.push_back({"Ok", Texto("Ok"), [self] {
+                           spdlog::info("OK");
+                           MenuIngame* m = self.get();
+                           if (!m) return;
+                           m->Ui().setClicksEnabled(false);
+                           if (m->servicios.resetAll) m->servicios.resetAll();
+                           if (m->view) m->view->Hide();
+                           if (m->resetGame) {
+                               m->resetGame();
+                           } else {
+                               spdlog::error("New game: there is no reset to run; the game goes on");
+                               m->Ui().setClicksEnabled(true);
+                               if (m->servicios.unPause) m->servicios.unPause(true);
+                           }
+                       }});
+    buttons.push_back({"Continue", Texto("Cancel"), [self] {
+                           spdlog::info("CANCEL");
+                           if (MenuIngame* m = self.get()) m->SelectFirstButton();
+                       }});
+    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtNewGameMessage"), std::move(buttons), {-1.0f, false});
+}
+
+void MenuIngame::OnExitGame() {
+    spdlog::error("SHOW EXIT POPUP");
+    engine::Ref<MenuIngame> self(this);
+    std::vector<engine::PopupButton> buttons;
+    buttons.push_back({"BotonOk", Texto("Ok"), [self] {
+                           MenuIngame* m = self.get();
+                           if (!m) return;
+                           if (m->servicios.save) m->servicios.save();
+                           if (m->servicios.quit) m->servicios.quit();
+                       }});
+    buttons.push_back({"BotonCancel", Texto("Cancel"), [self] {
+                           if (MenuIngame* m = self.get()) m->SelectFirstButton();
+                       }});
+    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtExitGameMessage"), std::move(buttons), {-1.0f, false});
+}

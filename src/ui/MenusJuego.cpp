@@ -1,0 +1,52 @@
+#include "ui/MenusJuego.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/View.h"
+#include "ui/CreditsCont.h"
+#include "ui/MenuAutoria.h"
+#include "ui/MenuIngame.h"
+#include "ui/MenuPrincipal.h"
+#include "ui/ReinicioJuego.h"
+#include "ui/UISettings.h"
+
+MenusJuego CreateMenus(engine::GameObject& uiRoot) {
+    MenusJuego menus;
+    menus.menuPrincipal = &MenuPrincipal::Create(uiRoot);
+    menus.menuIngame = &MenuIngame::Create(uiRoot);
+    menus.settings = &UISettings::Create(uiRoot);
+    menus.creditos = &CreditsCont::Create(uiRoot);
+    menus.reinicio = &ReinicioJuego::Create(uiRoot);
+    menus.reinicio->menuPrincipal = menus.menuPrincipal;
+
+    engine::Ref<MenuIngame> pausa(menus.menuIngame);
+    engine::Ref<UISettings> settings(menus.settings);
+    engine::Ref<CreditsCont> creditos(menus.creditos);
+    engine::Ref<ReinicioJuego> reinicio(menus.reinicio);
+    menus.menuIngame->resetGame = [reinicio] {
+        if (reinicio) reinicio->Reset();
+    };
+    menus.menuIngame->showSettings = [settings] {
+        if (settings && settings->view) {
+            settings->gameObject().parent()->SetActive(true);
+            settings->view->Show();
+        }
+    };
+    menus.menuIngame->showCredits = [creditos] {
+        if (!creditos) return;
+        creditos->gameObject().SetActive(true);
+        creditos->EmpiezaScrollMenu();
+    };
+    // Closing either screen gives the keyboard back to the pause menu.
+    if (menus.settings->view)
+        menus.settings->view->onHideEnd = [pausa] {
+            if (pausa) pausa->SelectFirstButton();
+        };
+    MenuAutoria::Boton(menus.creditos->gameObject(), "btVolver", "txtVolver", {400, 80}, {0, -480}, [creditos, pausa] {
+        if (!creditos) return;
+        creditos->AcabaScroll();
+        creditos->gameObject().SetActive(false);
+        if (pausa) pausa->SelectFirstButton();
+    });
+    return menus;
+}

@@ -1,0 +1,22 @@
+// Builds the title screen, the pause menu, the settings and credits screens and the restart overlay
+// under the interface's root, and wires them to one another.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+class CreditsCont;
+class MenuIngame;
+class MenuPrincipal;
+class ReinicioJuego;
+class UISettings;
+
+struct MenusJuego {
+    MenuPrincipal* menuPrincipal = nullptr;
+    MenuIngame* menuIngame = nullptr;
+    UISettings* settings = nullptr;
+    CreditsCont* creditos = nullptr;
+    ReinicioJuego* reinicio = nullptr;
+};
+
+MenusJuego CreateMenus(engine::GameObject& uiRoot);

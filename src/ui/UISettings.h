@@ -1,0 +1,65 @@
+// The settings view: language, screen resolution and master volume, each changed with previous /
+// next buttons (the volume also by dragging its slider). Changes apply at once; the settings file
+// is written when the view starts to close.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/UserData.h"
+#include "engine/core/Component.h"
+#include "engine/window/DisplayMode.h"
+
+namespace engine {
+class Text;
+class View;
+}  // namespace engine
+class UISlider;
+
+class UISettings : public engine::Behaviour {
+public:
+    static constexpr int ANCHO_MINIMO = 700;
+    static constexpr std::array<const char*, 8> langs = {"en", "de", "es", "it", "fr", "zh", "ja", "ru"};
+
+    explicit UISettings(engine::GameObject& owner);
+
+    // Builds the settings screen (its view hidden) under parent, as the UI authoring holds it.
+    static UISettings& Create(engine::GameObject& parent);
+
+    // ---- Authored parts (found by name when the component comes to life) ----
+    engine::View* view = nullptr;  // on the same object
+    engine::Text* txtLang = nullptr;
+    engine::Text* txtRes = nullptr;
+    UISlider* sliderVolume = nullptr;
+
+    int currentIndex = 0;
+    std::vector<engine::DisplayMode> _resolutions;
+    std::vector<std::string> resolutionsStrings;
+    int currentIndexResolutions = -1;
+
+    void IncreaseLanguage();
+    void DecreaseLanguage();
+    void IncreaseResolution();
+    void DecreaseResolution();
+    void OnvolumeChanged();
+
+    // The view's opening and closing (run at the start of its show and hide animations).
+    void OnOpen();
+    void OnClose();
+
+    // The modes worth offering: every size at least 700 pixels wide once, with the highest refresh
+    // rate among adjacent entries of that size.
+    static std::vector<engine::DisplayMode> OfferedModes(const std::vector<engine::DisplayMode>& modes);
+    // floor(value × 100), with room for the float error of slider steps (0.1 × 3 is 30, not 29).
+    static int VolumeFromSlider(float value);
+    static std::string ModeText(const engine::DisplayMode& mode);
+
+private:
+    // The settings record: the application controller's, or this screen's own when there is none.
+    UserData& Datos();
+    void ChangeLanguage(int step);
+    void ChangeResolution(int step);
+
+    UserData _sinControlador;
+};
