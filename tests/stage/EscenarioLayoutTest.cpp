@@ -254,3 +254,47 @@ TEST_F(EscenarioTest, PauseStopsDepthMovesUntilResumed) {
 
 }  // namespace
 }  // namespace escenario_test
+
+namespace escenario_test {
+namespace {
+
+TEST_F(EscenarioTest, ShippedLevelWalksEndToEndWithEveryPanelBuilt) {
+    for (const char* name : {"dataf.json", "datap.json"})
+        std::filesystem::copy_file(std::filesystem::path(INWARD_SOURCE_DIR) / "assets" / "Levels" / name,
+                                   root / "assets" / "Levels" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    SaveProgress(0.2f);
+    escenario->Init(nullptr);
+    const int n = static_cast<int>(escenario->FondosBase().size());
+    ASSERT_GT(n, 8);
+    // The window always starts with the character's panel and its buttons are the records' own.
+    auto check = [&](float z) {
+        const std::vector<int> orders = escenario->WindowOrders();
+        ASSERT_EQ(orders.size(), 8u);
+        EXPECT_EQ(orders.front(), int(std::floor(z / 2.0f)) + 1) << z;
+        for (std::size_t i = 1; i < orders.size(); ++i) EXPECT_EQ(orders[i], orders[i - 1] % n + 1) << z;
+        for (const FondoEscenario* fondo : escenario->Fondos()) {
+            ASSERT_EQ(fondo->Data(), escenario->GetDataAtOrder(fondo->Orden()));
+            EXPECT_LE(fondo->GetBotones().size(), fondo->Data()->objetos.size()) << fondo->Id();
+            EXPECT_EQ(fondo->Limites().size(), fondo->Data()->limites.size()) << fondo->Id();
+            EXPECT_EQ(fondo->puerta != nullptr, !fondo->Data()->puerta.empty()) << fondo->Id();
+        }
+    };
+    const int botonesLibres = pool->CountObjetoBoton();
+    const float far = 2.0f * float(n - 5);
+    for (float z = 0.2f; z < far; z += 0.7f) {
+        Jump(z);
+        check(z);
+    }
+    for (float z = far; z > 0.2f; z -= 1.3f) {
+        Jump(z);
+        check(z);
+    }
+    Jump(0.2f);
+    Frames(1);
+    // Back where it started: every pooled button borrowed on the way has gone back.
+    EXPECT_EQ(pool->CountObjetoBoton(), botonesLibres);
+}
+
+}  // namespace
+}  // namespace escenario_test
