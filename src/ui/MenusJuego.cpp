@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
+#include "stage/Escenario.h"
 #include "ui/CreditsCont.h"
 #include "ui/MenuAutoria.h"
 #include "ui/MenuIngame.h"
@@ -49,4 +50,11 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot) {
         if (pausa) pausa->SelectFirstButton();
     });
     return menus;
+}
+
+void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario) {
+    engine::Ref<MenuIngame> pausa(menus.menuIngame);
+    escenario.hooks.enableMenu = [pausa] {
+        if (pausa) pausa->SetMenuIngameEnabled(true);
+    };
 }

@@ -6,6 +6,7 @@ namespace engine {
 class GameObject;
 }
 class CreditsCont;
+class Escenario;
 class MenuIngame;
 class MenuPrincipal;
 class ReinicioJuego;
@@ -20,3 +21,6 @@ struct MenusJuego {
 };
 
 MenusJuego CreateMenus(engine::GameObject& uiRoot);
+
+// The stage's enableMenu hook (run when it hands control to the player) enables the pause menu.
+void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario);

@@ -35,6 +35,33 @@ ReinicioJuego& ReinicioJuego::Create(engine::GameObject& parent) {
     return reinicio;
 }
 
+void ReinicioJuego::ShowLoader() {
+    if (!loader) return;
+    _fade.Kill();
+    loader->setAlpha(1.0f);
+    loader->gameObject().SetActive(true);
+}
+
+void ReinicioJuego::StartMenuAfterLoading() {
+    if (_enMarcha) {
+        spdlog::error("A restart is already running: the title screen waits for it");
+        return;
+    }
+    _enMarcha = true;
+    _arranque = true;
+    ShowLoader();
+    engine::Ref<ReinicioJuego> self(this);
+    auto ready = [self] {
+        if (ReinicioJuego* r = self.get()) r->OnMenuReady({});
+    };
+    if (!menuPrincipal) {
+        spdlog::error("Start-up: there is no main menu to show");
+        ready();
+        return;
+    }
+    menuPrincipal->Init(std::move(ready));
+}
+
 void ReinicioJuego::Reset() {
     Run(true, {});
 }
@@ -126,7 +153,8 @@ void ReinicioJuego::OnMenuReady(std::function<void()> onComplete) {
 void ReinicioJuego::Finish(std::function<void()> onComplete) {
     if (loader) loader->gameObject().SetActive(false);
     if (menuPrincipal) menuPrincipal->StartMenu();
-    if (servicios.unPause) servicios.unPause(false);
+    if (!_arranque && servicios.unPause) servicios.unPause(false);
+    _arranque = false;
     // The pause menu's new game switched every button off.
     scene().engine().Use<engine::UISystem>().setClicksEnabled(true);
     _enMarcha = false;

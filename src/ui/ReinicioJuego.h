@@ -33,6 +33,10 @@ public:
     MenuPrincipal* menuPrincipal = nullptr;
     MenuServicios servicios = MenuServicios::Juego();
 
+    // Start-up with the title screen: the overlay covers everything from the start (ShowLoader)
+    // until the title is ready (its Init), then fades out over 1.5 s and the title accepts keys.
+    void ShowLoader();
+    void StartMenuAfterLoading();
     // A new game: deletes dataf.json, datap.json and dataugd.json, resets the progress and returns
     // to the title screen.
     void Reset();
@@ -48,5 +52,6 @@ private:
     void Finish(std::function<void()> onComplete);
 
     bool _enMarcha = false;
+    bool _arranque = false;  // the start-up's path: the stage was never paused
     engine::TweenHandle _fade;
 };

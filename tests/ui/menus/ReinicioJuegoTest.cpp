@@ -131,3 +131,21 @@ TEST_F(ReinicioJuegoTest, TheSoftResetKeepsTheFilesWaitsForTheStageAndCallsBackA
     reinicio->SoftResetAndReload({});
     EXPECT_EQ(juego.calls, std::vector<std::string>{"hideTutorial"});
 }
+
+TEST_F(ReinicioJuegoTest, StartUpCoversTheGameUntilTheTitleIsReadyThenFadesAndAcceptsKeys) {
+    reinicio->ShowLoader();
+    EXPECT_FLOAT_EQ(LoaderAlpha(), 1.0f);
+    EXPECT_TRUE(reinicio->loader->gameObject().activeSelf());
+    reinicio->StartMenuAfterLoading();
+    EXPECT_TRUE(menu->gameObject().activeSelf());
+    host.Run(5);
+    EXPECT_EQ(juego.calls, std::vector<std::string>{"menuMusic(on)"});
+    Seconds(1.0f);
+    EXPECT_GT(LoaderAlpha(), 0.0f);
+    EXPECT_FALSE(menu->buttonsEnabled) << "no key starts the game during the fade";
+    Seconds(0.6f);
+    EXPECT_FALSE(reinicio->loader->gameObject().activeSelf());
+    EXPECT_TRUE(menu->buttonsEnabled);
+    EXPECT_EQ(juego.calls, (std::vector<std::string>{"menuMusic(on)", "hidePauseButton"}))
+        << "the stage was never paused: no UnPause";
+}
