@@ -1,0 +1,237 @@
+#include "ui/TutorialBase.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "toolkit/RectTransformUtils.h"
+#include "ui/AtlasUI.h"
+
+using Quillfen::Transforms::RectTransformUtils;
+
+TutorialBase* TutorialBase::instance = nullptr;
+
+namespace {
+// The frame counters add up 1/60 s steps in single precision; without a little slack a 0.5 s frame
+// would now and then last one frame more.
+constexpr float kSlack = 1e-4f;
+}  // namespace
+
+TutorialBase::TutorialBase(engine::GameObject& owner) : engine::Behaviour(owner) {}
+
+TutorialBase::~TutorialBase() {
+    if (instance == this) instance = nullptr;
+}
+
+void TutorialBase::Awake() {
+    instance = this;
+}
+
+void TutorialBase::OnDestroy() {
+    StopTweens();
+    if (instance == this) instance = nullptr;
+}
+
+void TutorialBase::Start() {
+    Prepare();
+}
+
+engine::Tweener& TutorialBase::Tweens() const {
+    return scene().engine().Use<engine::Tweener>();
+}
+
+engine::CanvasGroup* TutorialBase::Group() const {
+    return imgTuto ? imgTuto->gameObject().GetComponent<engine::CanvasGroup>() : nullptr;
+}
+
+engine::RectTransform* TutorialBase::Rect() const {
+    return imgTuto ? imgTuto->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+std::vector<std::string> TutorialBase::FrameNames(int sequence) {
+    auto repeat = [](std::vector<std::string>& out, const char* name, int times) {
+        for (int i = 0; i < times; ++i) out.emplace_back(name);
+    };
+    std::vector<std::string> names;
+    switch (sequence) {
+        case 1:
+            repeat(names, "tuto1-1", 2);
+            repeat(names, "tuto1-2", 6);
+            break;
+        case 2:
+            repeat(names, "tuto2-1", 2);
+            repeat(names, "tuto2-2", 4);
+            break;
+        case 3:
+            repeat(names, "tuto3-1", 2);
+            repeat(names, "tuto3-2", 6);
+            repeat(names, "tuto3-1", 2);
+            repeat(names, "tuto3-3", 6);
+            break;
+        case 4:
+            repeat(names, "tuto4-1", 2);
+            repeat(names, "tuto4-2", 4);
+            break;
+        default:
+            break;
+    }
+    return names;
+}
+
+void TutorialBase::BuildSequences() {
+    if (!atlasUI) spdlog::error("[TutorialBase] No UI atlas: the tutorials show no picture");
+    std::vector<std::shared_ptr<engine::Sprite>>* sequences[] = {&_tuto1, &_tuto2, &_tuto3, &_tuto4};
+    for (int s = 0; s < 4; ++s) {
+        sequences[s]->clear();
+        for (const std::string& name : FrameNames(s + 1))
+            sequences[s]->push_back(atlasUI ? atlasUI->GetSprite("m_" + name) : nullptr);
+    }
+}
+
+void TutorialBase::Prepare() {
+    if (_prepared) return;
+    _prepared = true;
+    if (!imgTuto) spdlog::error("[TutorialBase] No tutorial picture: tutorials are not shown");
+    if (engine::RectTransform* rect = Rect())
+        RectTransformUtils::SetRectTransformAnchoredPosition(*rect, std::nullopt, REST_Y);
+    if (engine::CanvasGroup* group = Group()) group->setAlpha(0.0f);
+    if (imgTuto) imgTuto->gameObject().SetActive(false);
+    BuildSequences();
+}
+
+const std::vector<std::shared_ptr<engine::Sprite>>& TutorialBase::CurrentSprites() const {
+    static const std::vector<std::shared_ptr<engine::Sprite>> none;
+    return _currentSprites ? *_currentSprites : none;
+}
+
+void TutorialBase::StopTweens() {
+    _fade.Kill();
+    _fade = {};
+    if (engine::RectTransform* rect = Rect()) Tweens().Kill(*rect);
+}
+
+void TutorialBase::ShowTuto(int num) {
+    Prepare();
+    if (!imgTuto) return;
+    if (_activo) {
+        HideTuto(
+            [self = engine::Ref<TutorialBase>(this), num] {
+                if (self) self->Mostrar(num);
+            },
+            false);
+        return;
+    }
+    Mostrar(num);
+}
+
+void TutorialBase::Mostrar(int num) {
+    engine::RectTransform* rect = Rect();
+    if (!imgTuto || !rect) return;
+    _currentTuto = num;
+    imgTuto->transform().setLocalScale(glm::vec3(1.5f, 1.5f, 1.0f));
+
+    using P = RectTransformUtils::POSITION;
+    const engine::RectTransform& picture = *rect;
+    const glm::vec2 size = RectTransformUtils::RectSize(picture);
+    auto out = [&](P side) { return RectTransformUtils::GetRectTransformOutPositionFloat(side, picture, uiRoot); };
+    glm::vec2 position(0.0f, 375.0f);
+    switch (num) {
+        case TUTO_AVANZAR_RETROCEDER:
+            _currentSprites = &_tuto1;
+            position = {out(P::LEFT) + size.x + 120.0f, 0.0f};
+            break;
+        case TUTO_SALTO:
+            _currentSprites = &_tuto2;
+            position = {out(P::RIGHT) - size.x - 120.0f, 0.0f};
+            break;
+        case TUTO_LADOS:
+        case TUTO_GIRO:
+            _currentSprites = &_tuto3;
+            position = {out(P::LEFT) + size.x + 120.0f, out(P::TOP) - size.y - 80.0f};
+            break;
+        case TUTO_RATON:
+            _currentSprites = &_tuto4;
+            position = {0.0f, out(P::TOP) - size.y - 80.0f};
+            break;
+        default:
+            // An unknown number keeps the previous pictures.
+            spdlog::warn("[TutorialBase] No tutorial {}: showing the previous pictures", num);
+            break;
+    }
+    rect->setAnchoredPosition(position);
+
+    engine::CanvasGroup* group = Group();
+    if (group) group->setAlpha(0.0f);
+    imgTuto->gameObject().SetActive(true);
+    _activo = false;
+    _cnt = _tot = 0.0f;
+    _currentIndex = 0;
+    ShowFrame();
+    StopTweens();
+    if (!group) {
+        _activo = true;
+        return;
+    }
+    _fade = Tweens().Fade(*group, 1.0f, FADE_TIME);
+    _fade.OnComplete([self = engine::Ref<TutorialBase>(this)] {
+        if (self) self->_activo = true;
+    });
+}
+
+void TutorialBase::ShowFrame() {
+    if (!imgTuto) return;
+    const auto& sprites = CurrentSprites();
+    imgTuto->setSprite(_currentIndex < int(sprites.size()) ? sprites[std::size_t(_currentIndex)] : nullptr);
+    // A missing frame draws nothing rather than a blank box.
+    imgTuto->setEnabled(imgTuto->sprite() != nullptr);
+}
+
+void TutorialBase::HideTuto(std::function<void()> onComplete, bool inmediate) {
+    Prepare();
+    if (!imgTuto) return;
+    _activo = false;
+    StopTweens();
+    engine::CanvasGroup* group = Group();
+    if (inmediate || !group) {
+        if (group) group->setAlpha(0.0f);
+        imgTuto->gameObject().SetActive(false);
+        if (onComplete) onComplete();
+        return;
+    }
+    _fade = Tweens().Fade(*group, 0.0f, FADE_TIME);
+    _fade.OnComplete([self = engine::Ref<TutorialBase>(this), onComplete = std::move(onComplete)] {
+        if (!self) return;
+        if (self->imgTuto) self->imgTuto->gameObject().SetActive(false);
+        if (onComplete) onComplete();
+    });
+}
+
+void TutorialBase::Reset() {
+    Prepare();
+    _activo = false;
+    StopTweens();
+    if (engine::CanvasGroup* group = Group()) group->setAlpha(0.0f);
+    if (engine::RectTransform* rect = Rect())
+        RectTransformUtils::SetRectTransformAnchoredPosition(*rect, std::nullopt, REST_Y);
+    if (imgTuto) imgTuto->gameObject().SetActive(false);
+}
+
+void TutorialBase::Update() {
+    if (!_activo) return;
+    const float dt = scene().engine().time().deltaTime;
+    _cnt += dt;
+    _tot += dt;
+    if (_tot >= MAX_TIME - kSlack && _currentTuto != TUTO_AVANZAR_RETROCEDER) {
+        HideTuto(nullptr, false);
+        return;
+    }
+    if (_cnt >= FRAME_TIME - kSlack) {
+        _cnt = 0.0f;
+        const int count = int(CurrentSprites().size());
+        _currentIndex = count > 0 ? (_currentIndex + 1) % count : 0;
+        ShowFrame();
+    }
+}

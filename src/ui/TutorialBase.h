@@ -1,0 +1,88 @@
+// The tutorial overlay: one small animated picture at a time that teaches a control (walking, jumping,
+// side steps, turns, the pointer in puzzles). Its frames flip every 0.5 s; every tutorial but the
+// walking one removes itself after 16 s. The character decides when the first four show and hide.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/TutorialPersonaja.h"
+#include "engine/core/Component.h"
+#include "engine/tween/Tweener.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class RectTransform;
+struct Sprite;
+}  // namespace engine
+
+class AtlasUI;
+
+class TutorialBase : public engine::Behaviour, public TutorialPersonaja {
+public:
+    static constexpr float FRAME_TIME = 0.5f;  // seconds per frame
+    static constexpr float MAX_TIME = 16.0f;   // seconds shown before hiding itself (not the walking one)
+    static constexpr float FADE_TIME = 0.4f;
+    static constexpr float REST_Y = 250.0f;  // anchored y of the hidden picture
+
+    // Set when the component comes to life; null when none lives.
+    static TutorialBase* instance;
+
+    explicit TutorialBase(engine::GameObject& owner);
+    ~TutorialBase() override;
+
+    // ---- Set by the authoring ----
+    std::shared_ptr<AtlasUI> atlasUI;
+    // The picture; its object carries a RectTransform and a CanvasGroup.
+    engine::Image* imgTuto = nullptr;
+    // The screen rectangle the picture is placed against; null: RectTransformUtils' reference.
+    engine::RectTransform* uiRoot = nullptr;
+
+    // ---- TutorialPersonaja ----
+    int CurrentTutorial() const override { return _activo ? _currentTuto : TUTO_NINGUNO; }
+    // Replaces a shown tutorial (fading it out first).
+    void ShowTuto(int num) override;
+    // Fades out over 0.4 s (at once when inmediate), hides, then calls onComplete when given.
+    void HideTuto(std::function<void()> onComplete, bool inmediate) override;
+
+    // Hides at once without callback and puts the picture back to its resting place.
+    void Reset();
+
+    // The atlas names of a sequence's frames (1 to 4), in order; empty for another number.
+    static std::vector<std::string> FrameNames(int sequence);
+
+    // ---- Read by tests ----
+    bool Activo() const { return _activo; }
+    int CurrentIndex() const { return _currentIndex; }
+    // The frames of the running sequence; empty before any was shown.
+    const std::vector<std::shared_ptr<engine::Sprite>>& CurrentSprites() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The resting state and the sequences, once, on the first of Start, ShowTuto, HideTuto, Reset.
+    void Prepare();
+    void BuildSequences();
+    void Mostrar(int num);
+    void ShowFrame();
+    void StopTweens();
+    engine::CanvasGroup* Group() const;
+    engine::RectTransform* Rect() const;
+    engine::Tweener& Tweens() const;
+
+    std::vector<std::shared_ptr<engine::Sprite>> _tuto1, _tuto2, _tuto3, _tuto4;
+    const std::vector<std::shared_ptr<engine::Sprite>>* _currentSprites = nullptr;
+    int _currentIndex = 0;
+    bool _activo = false;
+    float _cnt = 0.0f;
+    float _tot = 0.0f;
+    int _currentTuto = TUTO_NINGUNO;
+    bool _prepared = false;
+    engine::TweenHandle _fade;
+};
