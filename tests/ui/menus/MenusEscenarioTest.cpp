@@ -1,0 +1,86 @@
+// The menus on a live stage, through their default operations (Escenario::instance, the character).
+#include <gtest/gtest.h>
+
+#include "app/DataFiles.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/View.h"
+#include "stage/EscenarioFixture.h"
+#include "ui/MenuIngame.h"
+#include "ui/MenuPrincipal.h"
+#include "ui/MenusJuego.h"
+
+namespace {
+
+class MenusEscenarioTest : public escenario_test::EscenarioTest {
+protected:
+    engine::Input& input = engine.Use<engine::Input>();
+    MenusJuego menus;
+
+    void SetUp() override {
+        EscenarioTest::SetUp();
+        engine.Use<engine::UISystem>();
+        auto& uiRoot = engine.scene().CreateGameObject("UI");
+        uiRoot.AddComponent<engine::RectTransform>().setSizeDelta({1920.0f, 1080.0f});
+        menus = CreateMenus(uiRoot);
+    }
+    void Key(const char* name) {
+        input.Push(engine::InputEvent::Key(true, name));
+        Frames(1);
+        input.Push(engine::InputEvent::Key(false, name));
+        Frames(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(MenusEscenarioTest, EscapeFreezesAndSavesTheLiveStageAndContinueGivesControlBack) {
+    Start(0.2f);
+    ConnectMenusToStage(menus, *escenario);
+    MenuIngame& pausa = *menus.menuIngame;
+    EXPECT_FALSE(pausa.MenuIngameEnabled());
+    Play();
+    EXPECT_TRUE(pausa.MenuIngameEnabled()) << "the stage's EnableGame enables the pause menu";
+    ASSERT_TRUE(personaja->ButtonsEnabled());
+    DataFiles::Remove(DataFolder() / "dataf.json");
+
+    // Something the stage has running, to see it freeze.
+    auto& marker = engine.scene().CreateGameObject("marker");
+    engine.Use<engine::Tweener>().MoveLocal(marker.transform(), {10.0f, 0.0f, 0.0f}, 10.0f);
+    Frames(6);
+    Key("Escape");
+    EXPECT_TRUE(escenario->Paused());
+    EXPECT_FALSE(personaja->ButtonsEnabled());
+    EXPECT_TRUE(pausa.view->visible());
+    EXPECT_TRUE(DataFiles::Exists(DataFolder() / "dataf.json")) << "the pause saves the level state";
+    const float x = marker.transform().localPosition().x;
+    Frames(60);
+    EXPECT_FLOAT_EQ(marker.transform().localPosition().x, x) << "the stage's tweens are paused";
+
+    pausa.OnContinue();
+    EXPECT_FALSE(escenario->Paused());
+    EXPECT_TRUE(personaja->ButtonsEnabled());
+    Frames(6);
+    EXPECT_GT(marker.transform().localPosition().x, x);
+}
+
+TEST_F(MenusEscenarioTest, TheTitleHandsOverToTheLiveStage) {
+    Start(0.2f);
+    ConnectMenusToStage(menus, *escenario);
+    MenuPrincipal& titulo = *menus.menuPrincipal;
+    titulo.servicios.setMenuMusic = nullptr;
+    bool ready = false;
+    titulo.Init([&] { ready = true; });
+    Frames(5);
+    ASSERT_TRUE(ready);
+    titulo.StartMenu();
+    EXPECT_FALSE(personaja->ButtonsEnabled());
+    Key("Space");
+    Frames(60 * 7 + 10);
+    EXPECT_FALSE(titulo.gameObject().activeSelf());
+    EXPECT_TRUE(personaja->ButtonsEnabled()) << "CheckInit and EnableGame ran on the stage";
+    EXPECT_TRUE(menus.menuIngame->MenuIngameEnabled());
+    EXPECT_FALSE(escenario->Paused());
+}
