@@ -96,7 +96,9 @@ TEST_F(ObjetosMenoresTest, FragmentIsPickedOnceAndStaysGone) {
     EXPECT_FALSE(data.pulsado) << "a fragment answers to no name";
 
     escenario.calls.clear();
+    const std::size_t effects = sonido->sourceEfectos->oneShotsStarted();
     frag.PulsaBoton(false);
+    EXPECT_EQ(sonido->sourceEfectos->oneShotsStarted(), effects + 1) << "the pick-up sound";
     EXPECT_TRUE(data.pulsado);
     EXPECT_TRUE(data.inactive);
     EXPECT_EQ(SpriteOf(frag.gameObject()), "");
@@ -208,8 +210,11 @@ TEST_F(ObjetosMenoresTest, ExitPlaysItsArrivalAndIgnoresPressesAndNames) {
     auto* animator = salida.gameObject().GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->currentState(), "BASE_IDLE");
+    ASSERT_NE(sonido->sourceEfectos, nullptr);
+    const std::size_t effects = sonido->sourceEfectos->oneShotsStarted();
     salida.PlayGotita();
     EXPECT_EQ(animator->currentState(), "BASE_SALIR");
+    EXPECT_EQ(sonido->sourceEfectos->oneShotsStarted(), effects + 1) << "the arrival sound";
 
     escenario.calls.clear();
     salida.PulsaBoton(true);
