@@ -24,12 +24,14 @@ struct PhysicsWorld::Bullet {
 
 namespace {
 
-constexpr float kPoseTolerance = 1e-6f;
+constexpr float kPoseTolerance = 1e-5f;
 
 bool SamePose(const glm::vec3& p1, const glm::quat& q1, const glm::vec3& p2, const glm::quat& q2, float tolerance) {
     const glm::vec4 a(q1.x, q1.y, q1.z, q1.w), b(q2.x, q2.y, q2.z, q2.w);
     const float turn = std::min(glm::length(a - b), glm::length(a + b));  // q and -q are one rotation
-    return glm::all(glm::lessThanEqual(glm::abs(p1 - p2), glm::vec3(tolerance))) && turn <= tolerance;
+    // Positions far from the origin round off more when a pose goes through a parent's matrix and back.
+    const float reach = std::max({1.0f, std::abs(p1.x), std::abs(p1.y), std::abs(p1.z)});
+    return glm::all(glm::lessThanEqual(glm::abs(p1 - p2), glm::vec3(tolerance * reach))) && turn <= tolerance;
 }
 
 // The collider's shape centre and axes in the world.

@@ -198,6 +198,26 @@ TEST_F(PhysicsTest, ChildColliderMovesWithItsSpinningBody) {
     EXPECT_THAT(Take(), ::testing::Contains("socket:Enter:probe"));
 }
 
+TEST_F(PhysicsTest, ChildBodyUnderASpinningBodyKeepsItsOwnMotion) {
+    // The child is made first, so a write-back in creation order would take its pose against the
+    // parent's old one: its path must stay the straight line it flies, whatever the parent does.
+    GameObject& child = Ball("child", {2.0f, 0.0f, 0.0f}, 0.1f, false, true);
+    GameObject& parent = Ball("parent", {}, 0.5f, false, true);
+    parent.transform().setLocalScale({2.0f, 2.0f, 2.0f});
+    child.SetParent(&parent);
+    auto& spin = *parent.GetComponent<RigidBody>();
+    spin.angularDrag = 0.0f;
+    spin.setAngularVelocity({0.0f, 0.0f, 2.0f});
+    child.GetComponent<RigidBody>()->setVelocity({0.0f, 1.0f, 0.0f});
+    for (int k = 1; k <= 30; ++k) {
+        Steps(1);
+        const glm::vec3 p = child.transform().position();
+        ASSERT_NEAR(p.x, 2.0f, 1e-4f) << "step " << k;
+        ASSERT_NEAR(p.y, k * kDt, 1e-4f) << "step " << k;
+    }
+    EXPECT_GT(std::abs(TurnAboutZ(parent.transform().rotation())), 1.0f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     // A kinematic paddle moved 0.05 per step along x sweeps into a resting ball and carries it along.
     GameObject& paddle = Object("paddle", {-1.0f, 0.0f, 0.0f});
