@@ -14,10 +14,18 @@
 #include <string>
 
 #include "app/DataFiles.h"
+#include "app/GameBootstrap.h"
+#include "app/GameOptions.h"
 #include "app/UserGameData.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/window/VirtualDisplay.h"
+#include "stage/Escenario.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +149,44 @@ TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_NEAR(r.state["z"].get<float>(), 7.3f, 1e-4f) << r.log;
     EXPECT_EQ(r.state["window"], nlohmann::json({4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {
+    // The game in this process, so that the test can take the focus away as the window host does.
+    float savedAt = 0.0f;
+    setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card needed
+    {
+        engine::Engine engine;
+        engine.Use<engine::Resources>().setRoot(Assets());
+        GameOptions options;
+        options.skipMenu = true;
+        options.dataDir = Data().string();
+        CreateGame(engine, options);
+        engine::FrameLoop loop(engine);
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) loop.Tick(1.0f / 60.0f);
+        };
+        frames(30);
+        ASSERT_TRUE(Escenario::instance && Escenario::instance->Ready());
+        auto& input = engine.Use<engine::Input>();
+        input.Push(engine::InputEvent::Key(true, "Up"));
+        frames(90);
+        input.Push(engine::InputEvent::Key(false, "Up"));
+        frames(30);
+        savedAt = Escenario::instance->Z();
+        ASSERT_GT(savedAt, 1.5f) << "walked";
+        fs::remove(Saves() / "dataf.json");
+        engine.Use<engine::Application>().SetFocus(false);
+    }
+    EXPECT_TRUE(fs::exists(Saves() / "dataf.json")) << "the level state is saved with the progress";
+    const auto progress = DataFiles::Load(Saves() / "dataugd.json");
+    ASSERT_TRUE(progress);
+    EXPECT_FLOAT_EQ(UserGameData::Parse(*progress).lastZ, savedAt);
+
+    const RunResult r = Headless("wait 0.2\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_FLOAT_EQ(r.state["z"].get<float>(), savedAt) << r.log;
+    EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
 }
 
 TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {
