@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "stage/Escenario.h"
+#include "ui/TutorialBase.h"
 
 MenuServicios MenuServicios::Juego() {
     MenuServicios s;
@@ -58,6 +59,11 @@ MenuServicios MenuServicios::Juego() {
     };
     s.initGame = [] { SoundManager::InitGame(); };
     s.resetAll = [] { SoundManager::ResetAll(); };
+
+    s.hideTutorial = [] {
+        if (TutorialBase* t = TutorialBase::instance; t && t->CurrentTutorial() > TutorialBase::TUTO_NINGUNO)
+            t->HideTuto({}, false);
+    };
 
     s.quit = [] {
         if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();

@@ -26,6 +26,7 @@ struct MenuServicios {
     std::function<void()> initGame, resetAll;
 
     // ---- In-game interface and tutorial overlay ----
+    // IntefaceJuego.HidePauseButton and Reset (set by ConnectMenusToInterface).
     std::function<void()> hidePauseButton, resetInterface;
     // Hides the tutorial overlay when one shows (TutorialBase.HideTuto).
     std::function<void()> hideTutorial;

@@ -5,6 +5,7 @@
 #include "engine/ui/View.h"
 #include "stage/Escenario.h"
 #include "ui/CreditsCont.h"
+#include "ui/IntefaceJuego.h"
 #include "ui/MenuAutoria.h"
 #include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
@@ -57,4 +58,23 @@ void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario) {
     escenario.hooks.enableMenu = [pausa] {
         if (pausa) pausa->SetMenuIngameEnabled(true);
     };
+}
+
+void ConnectMenusToInterface(const MenusJuego& menus, IntefaceJuego& interfaz) {
+    engine::Ref<MenuIngame> pausa(menus.menuIngame);
+    engine::Ref<IntefaceJuego> juego(&interfaz);
+    interfaz.menuInGame = [pausa] {
+        if (pausa) pausa->ShowPauseMenu();
+    };
+    auto hidePauseButton = [juego] {
+        if (juego) juego->HidePauseButton();
+    };
+    auto resetInterface = [juego] {
+        if (juego) juego->Reset();
+    };
+    if (menus.menuPrincipal) menus.menuPrincipal->servicios.hidePauseButton = hidePauseButton;
+    if (menus.reinicio) {
+        menus.reinicio->servicios.hidePauseButton = hidePauseButton;
+        menus.reinicio->servicios.resetInterface = resetInterface;
+    }
 }

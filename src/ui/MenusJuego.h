@@ -7,6 +7,7 @@ class GameObject;
 }
 class CreditsCont;
 class Escenario;
+class IntefaceJuego;
 class MenuIngame;
 class MenuPrincipal;
 class ReinicioJuego;
@@ -24,3 +25,7 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot);
 
 // The stage's enableMenu hook (run when it hands control to the player) enables the pause menu.
 void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario);
+
+// The pause button opens the pause menu; the title hides the pause button; a restart resets the
+// interface.
+void ConnectMenusToInterface(const MenusJuego& menus, IntefaceJuego& interfaz);

@@ -2,7 +2,11 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/View.h"
+#include "ui/InGameLayout.h"
+#include "ui/IntefaceJuego.h"
 #include "ui/MenuIngame.h"
+#include "ui/MenuPrincipal.h"
+#include "ui/MenusJuego.h"
 #include "ui/menus/MenusFixture.h"
 
 using namespace menus_test;
@@ -166,4 +170,24 @@ TEST_F(MenuIngameTest, TheLiveGameQuitsThroughTheEngine) {
     menu->OnExitGame();
     PopupButton("BotonOk")->Click();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MenuIngameTest, ThePauseButtonOpensTheMenuAndTheTitleHidesIt) {
+    IntefaceJuego& interfaz = InGameLayout::BuildIntefaceJuego(*root, nullptr);
+    interfaz.hooks.characterButtonsEnabled = [this] { return juego.buttonsEnabled; };
+    interfaz.hooks.stagePaused = [this] { return juego.paused; };
+    MenusJuego menus;
+    menus.menuIngame = menu;
+    menus.menuPrincipal = &MenuPrincipal::Create(*root);
+    ConnectMenusToInterface(menus, interfaz);
+    interfaz.Init();
+    host.Run(1);
+    ASSERT_NE(interfaz.btPause, nullptr);
+    interfaz.ShowPauseButton();
+    interfaz.btPause->Click();
+    EXPECT_TRUE(menu->view->visible());
+    EXPECT_EQ(juego.calls, (std::vector<std::string>{"pause", "save"}));
+
+    menus.menuPrincipal->StartMenu();
+    EXPECT_FALSE(interfaz.btPause->gameObject().activeSelf());
 }
