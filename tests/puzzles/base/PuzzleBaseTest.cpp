@@ -252,9 +252,11 @@ TEST_F(PuzzleBaseTest, TheBackCommandDuringTheRevealLeavesAndNoGameStarts) {
     PuzzleLightsOut& puzzle = OpenLights(3, 0);
     Seconds(0.5f);
     HoldBack(1);
-    Seconds(2.0f);
     EXPECT_FALSE(puzzle.started);
+    Seconds(2.0f);  // the visit is gone; the reveal's end did not run
     EXPECT_TRUE(interfaz.dragEnabled.empty());
+    EXPECT_TRUE(interfaz.tutos.empty());
+    EXPECT_EQ(escenario.cursorOn, 0);
     EXPECT_EQ(escenario.exits, std::vector<bool>{true});
 }
 
@@ -342,7 +344,8 @@ public:
     explicit PuzzlePrueba(engine::GameObject& owner) : PuzzleBase(owner, Prueba()) {}
     engine::Ref<engine::GameObject> modelo;
     std::vector<int> mostrados;
-    bool flashAlSalir = false;
+    // Set at the exit; the test's own, since the puzzle is gone by the time it looks.
+    bool* flashAlSalir = nullptr;
 
 protected:
     void ConstruirTablero(engine::GameObject& parent) override {
@@ -356,7 +359,7 @@ protected:
     }
     void MostrarColocado(int slot, engine::GameObject&) override { mostrados.push_back(slot); }
     void AlSalir() override {
-        flashAlSalir = Flashpuerta() != nullptr;
+        if (flashAlSalir) *flashAlSalir = Flashpuerta() != nullptr;
         if (modelo) scene().Destroy(modelo.get());
     }
 };
@@ -379,6 +382,8 @@ TEST_F(PuzzleFrameworkTest, SlotsFillFromTheLastDownAndTheFarPlaneRevealsAndHide
     PuzzleData data = Record(PuzzleData::TYPE::ROTATION, 1, 2);
     escenario.progreso.balls = 1;
     PuzzlePrueba& puzzle = OpenPrueba(data);
+    bool flashAlSalir = false;
+    puzzle.flashAlSalir = &flashAlSalir;
     EXPECT_TRUE(puzzle.Colocado(2));
     EXPECT_FALSE(puzzle.Colocado(1));
     EXPECT_EQ(UnderCamera("ball2"), nullptr);
@@ -405,7 +410,7 @@ TEST_F(PuzzleFrameworkTest, SlotsFillFromTheLastDownAndTheFarPlaneRevealsAndHide
     Seconds(0.3f);
     EXPECT_FLOAT_EQ(camera->farClipPlane(), PuzzleBase::FAR_CERRADO);
     EXPECT_EQ(escenario.exits, std::vector<bool>{true});
-    EXPECT_TRUE(puzzle.flashAlSalir);  // the model goes before the door flash
+    EXPECT_TRUE(flashAlSalir);  // the model goes before the door flash
     Frames(1);
     EXPECT_EQ(camaraPuzzle->gameObject().childCount(), 0u);
 }
