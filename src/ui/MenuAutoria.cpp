@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Boton.h"
+#include "ui/EventUtility.h"
 
 namespace MenuAutoria {
 
@@ -59,7 +61,14 @@ engine::Button& Boton(engine::GameObject& parent, const std::string& name, const
     rect.gameObject().AddComponent<engine::Image>().setColor({0.18f, 0.18f, 0.24f, 0.9f});
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick = std::move(onClick);
-    if (!labelKey.empty()) Etiqueta(rect.gameObject(), labelKey, size, {0, 0}, 36.0f);
+    engine::Text* label = labelKey.empty() ? nullptr : &Etiqueta(rect.gameObject(), labelKey, size, {0, 0}, 36.0f);
+    // The focus marker left of the button; the pointer over the button gives it the focus.
+    auto& marca =
+        Imagen(rect.gameObject(), EventUtility::MARCA, {48, 48}, {-size.x * 0.5f - 36.0f, 0}, Sprite("UI/marca_boton"));
+    marca.gameObject().SetActive(false);
+    auto& boton = rect.gameObject().AddComponent<::Boton>();
+    boton.marca = &marca.gameObject();
+    boton.texto = label;
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/View.h"
 #include "stage/Escenario.h"
 #include "ui/CreditsCont.h"
+#include "ui/EventUtility.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/MenuAutoria.h"
 #include "ui/MenuIngame.h"
@@ -20,6 +21,8 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot) {
     menus.creditos = &CreditsCont::Create(uiRoot);
     menus.reinicio = &ReinicioJuego::Create(uiRoot);
     menus.reinicio->menuPrincipal = menus.menuPrincipal;
+    // Shows the focus marker of the focused menu button.
+    uiRoot.CreateChild("EventSystemMenus").AddComponent<EventUtility>();
 
     engine::Ref<MenuIngame> pausa(menus.menuIngame);
     engine::Ref<UISettings> settings(menus.settings);

@@ -17,6 +17,7 @@
 #include "engine/window/Screen.h"
 #include "toolkit/Textos.h"
 #include "ui/MenuAutoria.h"
+#include "ui/UIButtonLateral.h"
 #include "ui/UISlider.h"
 #include "ui/UISliderCustom.h"
 
@@ -68,9 +69,12 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
 
     auto row = [&p](const char* title, float y, const char* value, const char* prev, const char* next) {
         Etiqueta(p, title, {500, 70}, {-560, y}, 40.0f);
-        Boton(p, prev, "", {80, 80}, {-180, y}, {});
+        // The arrows also answer the left and right keys while focused.
+        Boton(p, prev, "", {80, 80}, {-180, y}, {}).gameObject().AddComponent<UIButtonLateral>().side =
+            UIButtonLateral::SIDE::LEFT;
         if (value) Etiqueta(p, value, {520, 70}, {120, y}, 40.0f).setText("");
-        Boton(p, next, "", {80, 80}, {420, y}, {});
+        Boton(p, next, "", {80, 80}, {420, y}, {}).gameObject().AddComponent<UIButtonLateral>().side =
+            UIButtonLateral::SIDE::RIGHT;
     };
     row("txtIdioma", 180, "txtLang", "btPrevLang", "btNextLang");
     row("txtResolucion", 40, "txtRes", "btPrevRes", "btNextRes");

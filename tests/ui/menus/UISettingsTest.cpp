@@ -220,3 +220,18 @@ TEST_F(UISettingsTest, DraggingTheSliderSetsTheVolume) {
     host.Run(1);
     EXPECT_EQ(controller->userSettingsData.volume, 75) << "released: the slider no longer follows";
 }
+
+TEST_F(UISettingsTest, TheFocusedArrowAnswersTheLeftAndRightKeys) {
+    controller->userSettingsData.lang = "en";
+    Open();
+    auto* next = settings->gameObject().FindDeep("btNextLang")->GetComponent<engine::Button>();
+    ui.Focus(next);
+    host.Run(1);
+    Key("Right");
+    EXPECT_EQ(controller->userSettingsData.lang, "de");
+    auto* prev = settings->gameObject().FindDeep("btPrevLang")->GetComponent<engine::Button>();
+    ui.Focus(prev);
+    host.Run(1);
+    Key("Left");
+    EXPECT_EQ(controller->userSettingsData.lang, "en");
+}
