@@ -1,0 +1,179 @@
+// The tutorial overlay: frame sequences and their flipping, placement per tutorial, fades and what
+// CurrentTutorial reports meanwhile, the 16 s self-hide, immediate hides and the reset.
+#include "engine/render/Sprite.h"
+#include "ui/AtlasUI.h"
+#include "ui/juego/UiJuegoFixture.h"
+
+using namespace uijuego;
+
+namespace {
+
+engine::RectTransform& Picture(TutorialBase& t) {
+    return Comp<engine::RectTransform>(&Must(t.imgTuto).gameObject());
+}
+float Opacity(TutorialBase& t) {
+    return Comp<engine::CanvasGroup>(&Must(t.imgTuto).gameObject()).alpha();
+}
+bool Shown(TutorialBase& t) {
+    return Must(t.imgTuto).gameObject().activeSelf();
+}
+
+}  // namespace
+
+TEST_F(UiJuegoTest, EachTutorialFlipsThroughItsFramesEveryHalfSecondAndWraps) {
+    struct Case {
+        int tuto;
+        int sequence;
+    };
+    // 3 and 4 share a sequence.
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 3}, Case{5, 4}}) {
+        SCOPED_TRACE(c.tuto);
+        tutorial->HideTuto(nullptr, true);
+        tutorial->ShowTuto(c.tuto);
+        const auto names = TutorialBase::FrameNames(c.sequence);
+        ASSERT_FALSE(names.empty());
+        // Active once the 0.4 s fade-in has run; the frame count starts there.
+        int frames = 0;
+        while (tutorial->CurrentTutorial() != c.tuto && frames++ < 60) Frames(1);
+        ASSERT_EQ(tutorial->CurrentTutorial(), c.tuto);
+        Seconds(0.25);
+        for (std::size_t i = 0; i <= names.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string expected = "UI/m_" + names[i % names.size()];
+            ASSERT_TRUE(tutorial->imgTuto->sprite());
+            EXPECT_EQ(tutorial->imgTuto->sprite()->name, expected);
+            EXPECT_EQ(tutorial->CurrentIndex(), int(i % names.size()));
+            Seconds(0.5);
+        }
+    }
+}
+
+TEST_F(UiJuegoTest, FrameSequencesRepeatTheirPicturesAsAuthored) {
+    auto count = [](const std::vector<std::string>& names, const std::string& name) {
+        return int(std::count(names.begin(), names.end(), name));
+    };
+    EXPECT_EQ(TutorialBase::FrameNames(1).size(), 8u);
+    EXPECT_EQ(count(TutorialBase::FrameNames(1), "tuto1-2"), 6);
+    EXPECT_EQ(TutorialBase::FrameNames(2).size(), 6u);
+    EXPECT_EQ(TutorialBase::FrameNames(3),
+              (std::vector<std::string>{"tuto3-1", "tuto3-1", "tuto3-2", "tuto3-2", "tuto3-2", "tuto3-2", "tuto3-2",
+                                        "tuto3-2", "tuto3-1", "tuto3-1", "tuto3-3", "tuto3-3", "tuto3-3", "tuto3-3",
+                                        "tuto3-3", "tuto3-3"}));
+    EXPECT_EQ(TutorialBase::FrameNames(4).front(), "tuto4-1");
+    EXPECT_EQ(count(TutorialBase::FrameNames(4), "tuto4-2"), 4);
+    EXPECT_TRUE(TutorialBase::FrameNames(5).empty());
+}
+
+TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdge) {
+    // A 512x320 picture, centred anchors, on the 1920x1080 reference: left edge -1216, right 1216, top 700.
+    struct Case {
+        int tuto;
+        glm::vec2 at;
+    };
+    const Case cases[] = {{1, {-584, 0}},   {2, {584, 0}}, {3, {-584, 300}},
+                          {4, {-584, 300}}, {5, {0, 300}}, {42, {0, 375}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuto);
+        tutorial->HideTuto(nullptr, true);
+        tutorial->ShowTuto(c.tuto);
+        EXPECT_EQ(Picture(*tutorial).anchoredPosition(), c.at);
+        EXPECT_EQ(tutorial->imgTuto->transform().localScale(), glm::vec3(1.5f, 1.5f, 1.0f));
+    }
+    // An unknown number keeps the pictures of the tutorial before it.
+    ASSERT_TRUE(tutorial->imgTuto->sprite());
+    EXPECT_EQ(tutorial->imgTuto->sprite()->name, "UI/m_tuto4-1");
+}
+
+TEST_F(UiJuegoTest, CurrentTutorialIsNoneWhileFadingAndAReplacedTutorialFadesOutFirst) {
+    EXPECT_FALSE(Shown(*tutorial)) << "hidden at rest";
+    EXPECT_FLOAT_EQ(Picture(*tutorial).anchoredPosition().y, TutorialBase::REST_Y);
+    tutorial->ShowTuto(TutorialBase::TUTO_SALTO);
+    EXPECT_TRUE(Shown(*tutorial));
+    Seconds(0.3);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    EXPECT_GT(Opacity(*tutorial), 0.0f);
+    Seconds(0.15);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_SALTO);
+    EXPECT_FLOAT_EQ(Opacity(*tutorial), 1.0f);
+
+    tutorial->ShowTuto(TutorialBase::TUTO_GIRO);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    Seconds(0.3);
+    EXPECT_LT(Opacity(*tutorial), 1.0f) << "the jump fades out";
+    EXPECT_EQ(Picture(*tutorial).anchoredPosition(), glm::vec2(584, 0)) << "still where the jump was";
+    Seconds(0.15);
+    EXPECT_EQ(Picture(*tutorial).anchoredPosition(), glm::vec2(-584, 300)) << "the turn fades in";
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    Seconds(0.45);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_GIRO);
+}
+
+TEST_F(UiJuegoTest, EveryTutorialButWalkingHidesItselfAfterSixteenSeconds) {
+    for (int tuto = 1; tuto <= 5; ++tuto) {
+        SCOPED_TRACE(tuto);
+        tutorial->HideTuto(nullptr, true);
+        tutorial->ShowTuto(tuto);
+        Seconds(0.45);
+        ASSERT_EQ(tutorial->CurrentTutorial(), tuto);
+        Seconds(15.9);
+        EXPECT_EQ(tutorial->CurrentTutorial(), tuto);
+        Seconds(0.2);
+        const bool stays = tuto == TutorialBase::TUTO_AVANZAR_RETROCEDER;
+        EXPECT_EQ(tutorial->CurrentTutorial(), stays ? tuto : TutorialBase::TUTO_NINGUNO);
+        Seconds(0.45);
+        EXPECT_EQ(Shown(*tutorial), stays);
+        if (stays) {
+            Seconds(30.0);
+            EXPECT_EQ(tutorial->CurrentTutorial(), tuto) << "until a caller hides it";
+        }
+    }
+}
+
+TEST_F(UiJuegoTest, HideTutoFadesOrHidesAtOnceAndThenCallsBack) {
+    struct Case {
+        bool inmediate;
+        double callbackAfter;
+    };
+    for (const Case c : {Case{true, 0.0}, Case{false, 0.4}}) {
+        SCOPED_TRACE(c.inmediate);
+        tutorial->ShowTuto(TutorialBase::TUTO_RATON);
+        Seconds(0.5);
+        double calledAt = -1.0;
+        const double t0 = Now();
+        tutorial->HideTuto([&] { calledAt = Now(); }, c.inmediate);
+        EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+        Seconds(0.5);
+        EXPECT_NEAR(calledAt - t0, c.callbackAfter, 0.03);
+        EXPECT_FALSE(Shown(*tutorial));
+        EXPECT_FLOAT_EQ(Opacity(*tutorial), 0.0f);
+    }
+}
+
+TEST_F(UiJuegoTest, ResetHidesAtOnceWithoutTheCallbackAndPutsThePictureBack) {
+    tutorial->ShowTuto(TutorialBase::TUTO_SALTO);
+    Seconds(0.5);
+    int called = 0;
+    tutorial->HideTuto([&] { ++called; }, false);
+    Seconds(0.1);
+    tutorial->Reset();
+    Seconds(0.6);
+    EXPECT_EQ(called, 0);
+    EXPECT_FALSE(Shown(*tutorial));
+    EXPECT_FLOAT_EQ(Opacity(*tutorial), 0.0f);
+    EXPECT_FLOAT_EQ(Picture(*tutorial).anchoredPosition().y, TutorialBase::REST_Y);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+}
+
+TEST_F(UiJuegoTest, WithoutAnAtlasTutorialsStillRunButDrawNothing) {
+    std::filesystem::remove(assets.dir / "UI" / "atlasUI.json");
+    resources.Release("UI/atlasUI");
+    TutorialBase& bare = InGameLayout::BuildTutorialBase(*root, &resources);
+    EXPECT_EQ(bare.atlasUI, nullptr);
+    Frames(1);
+    EXPECT_EQ(log.Count("No UI atlas"), 1);
+    bare.ShowTuto(TutorialBase::TUTO_SALTO);
+    Seconds(0.5);
+    EXPECT_EQ(bare.CurrentTutorial(), TutorialBase::TUTO_SALTO);
+    EXPECT_FALSE(bare.imgTuto->enabled()) << "no blank box";
+    EXPECT_EQ(TutorialBase::instance, &bare) << "the last one to come to life";
+}
