@@ -131,6 +131,17 @@ TEST_F(GameRun, AFreshStartWalksForwardIntoTheNextPanel) {
     EXPECT_EQ(r.log.find("The main menu is not built yet"), std::string::npos) << "--skip-menu: no menu line";
 }
 
+TEST_F(GameRun, TurningRoundWalksBackAndStopsAtTheLevelsNearEnd) {
+    // 1.65 units in, then about-turn and two seconds towards the viewer: more than the way back.
+    const RunResult r = Headless(
+        "wait 0.5\nkey down Up\nwait 1.5\nkey up Up\nwait 0.3\nkey down Down\nwait 2\nkey up Down\nwait 0.5\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["posicion"], 0) << "facing the viewer";
+    EXPECT_NEAR(r.state["z"].get<float>(), 0.1f, 1e-4f) << "held at the near end, never before it";
+    EXPECT_EQ(r.state["window"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(r.state["buttonsEnabled"], true) << "the turn gave input back";
+}
+
 TEST_F(GameRun, StartingWithTheMenuFlagStillGoesIntoPlay) {
     const RunResult r = Headless("wait 0.2\nquit\n", "");
     ASSERT_EQ(r.code, 0) << r.log;
