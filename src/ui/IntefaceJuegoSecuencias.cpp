@@ -201,8 +201,12 @@ void IntefaceJuego::AnimaFinal(bool recuerdos, std::function<void()> onComplete)
         [self = engine::Ref<IntefaceJuego>(this), recuerdos, done] {
             if (!self) return;
             IntefaceJuego& ui = *self;
-            const auto& list = recuerdos ? ui.bolicasRecuerdos : ui.bolicas;
-            const int count = int(list.size());
+            // The balls that take part: every slot's ball, in panel order (a slot without one is skipped).
+            std::vector<engine::RectTransform*> balls;
+            for (const auto& slot : recuerdos ? ui.bolicasRecuerdos : ui.bolicas)
+                if (engine::RectTransform* ball = Child(slot, recuerdos ? "bolaRecuerdo" : "bola"))
+                    balls.push_back(ball);
+            const int count = int(balls.size());
             const std::size_t lastStep = recuerdos ? kLlegadasRecuerdos.size() - 1 : kLlegadasBolas.size() - 1;
             if (count < int(lastStep) + 1)
                 spdlog::warn("[InterfaceJuego] End animation over {} slots: it ends after the last one", count);
@@ -214,8 +218,7 @@ void IntefaceJuego::AnimaFinal(bool recuerdos, std::function<void()> onComplete)
             const glm::vec2 centre(screen.x * 0.5f, screen.y * 0.5f + 50.0f);
             const float stagger = recuerdos ? 0.2f : 0.8f;
             for (int p = 0; p < count; ++p) {
-                engine::RectTransform* ball = Child(list[std::size_t(p)], recuerdos ? "bolaRecuerdo" : "bola");
-                if (!ball) continue;
+                engine::RectTransform* ball = balls[std::size_t(p)];
                 const glm::vec2 target = AnchoredAtScreenPoint(*ball, centre);
                 Juggler::TweenTo(&ball->gameObject(), 1.0f, Ease::QuadOut, false,
                                  {.delay = float(p) * stagger,
