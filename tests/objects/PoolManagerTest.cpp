@@ -78,46 +78,54 @@ TEST_F(PoolManagerTest, ReturnedObjectsComeBackFirstInFirstOut) {
 TEST_F(PoolManagerTest, EveryKindCarriesItsBehaviourAndPoolName) {
     pools->Init();
     struct Kind {
-        engine::GameObject* (PoolManager::*borrow)();
-        void (PoolManager::*give)(engine::GameObject&);
+        std::function<engine::GameObject*(PoolManager&)> borrow;
+        std::function<void(PoolManager&, engine::GameObject&)> give;
         const char* created;
         const char* returned;
         std::function<bool(engine::GameObject&)> carries;
     };
     const Kind kinds[] = {
-        {&PoolManager::BorrowObjetoBoton, &PoolManager::ReturnObjetoBoton, "_pool_ObjetoBoton", "_pool_ObjetoBoton",
+        {[](PoolManager& p) { return p.BorrowObjetoBoton(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoBoton(g); }, "_pool_ObjetoBoton",
+         "_pool_ObjetoBoton",
          [](engine::GameObject& g) {
              return g.GetComponent<ObjetoBoton>() && !g.GetComponent<ObjetoInterruptorLuz>() &&
                     g.GetComponent<engine::SpriteRenderer>();
          }},
-        {&PoolManager::BorrowSombraAnimada, &PoolManager::ReturnSombraAnimada, "_pool_SombraAnimada",
+        {[](PoolManager& p) { return p.BorrowSombraAnimada(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnSombraAnimada(g); }, "_pool_SombraAnimada",
          "_pool_SombraAnimada", [](engine::GameObject& g) { return g.GetComponent<engine::Animator>() != nullptr; }},
-        {&PoolManager::BorrowObjetoInterruptorLuz, &PoolManager::ReturnObjetoInterruptorLuz,
-         "_pool_ObjetoInterruptorLuz", "_pool_ObjetoInterruptorLuz",
+        {[](PoolManager& p) { return p.BorrowObjetoInterruptorLuz(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoInterruptorLuz(g); }, "_pool_ObjetoInterruptorLuz",
+         "_pool_ObjetoInterruptorLuz",
          [](engine::GameObject& g) {
              return g.GetComponent<ObjetoInterruptorLuz>() && g.GetComponent<engine::SpriteRenderer>();
          }},
-        {&PoolManager::BorrowObjetoEntradaTeletransporte, &PoolManager::ReturnObjetoEntradaTeletransporte,
+        {[](PoolManager& p) { return p.BorrowObjetoEntradaTeletransporte(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoEntradaTeletransporte(g); },
          "_pool_ObjetoEntradaTeletransporte", "_pool_ObjetoEntradaTeletransporte",
          [](engine::GameObject& g) { return g.GetComponent<ObjetoEntradaTeletransporte>() != nullptr; }},
-        {&PoolManager::BorrowObjetoSalidaTeletransporte, &PoolManager::ReturnObjetoSalidaTeletransporte,
+        {[](PoolManager& p) { return p.BorrowObjetoSalidaTeletransporte(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoSalidaTeletransporte(g); },
          "_pool_SalidaTeletransporte", "_pool_ObjetoSalidaTeletransporte",
          [](engine::GameObject& g) { return g.GetComponent<ObjetoSalidaTeletransporte>() != nullptr; }},
-        {&PoolManager::BorrowObjetoFragmento, &PoolManager::ReturnObjetoFragmento, "_pool_ObjetoFragmento",
+        {[](PoolManager& p) { return p.BorrowObjetoFragmento(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoFragmento(g); }, "_pool_ObjetoFragmento",
          "_pool_ObjetoFragmento", [](engine::GameObject& g) { return g.GetComponent<ObjetoFragmento>() != nullptr; }},
-        {&PoolManager::BorrowObjetoLimite, &PoolManager::ReturnObjetoLimite, "_pool_ObjetoLimite", "_pool_ObjetoLimite",
-         [](engine::GameObject& g) { return g.GetComponent<ObjetoLimite>() != nullptr; }},
+        {[](PoolManager& p) { return p.BorrowObjetoLimite(); },
+         [](PoolManager& p, engine::GameObject& g) { p.ReturnObjetoLimite(g); }, "_pool_ObjetoLimite",
+         "_pool_ObjetoLimite", [](engine::GameObject& g) { return g.GetComponent<ObjetoLimite>() != nullptr; }},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.created);
-        engine::GameObject* go = (pools->*k.borrow)();
+        engine::GameObject* go = k.borrow(*pools);
         ASSERT_NE(go, nullptr);
         EXPECT_EQ(go->name(), k.created);
         EXPECT_TRUE(k.carries(*go));
         go->SetParent(panel, false);
         go->setName("in use");
         go->SetActive(true);
-        (pools->*k.give)(*go);
+        k.give(*pools, *go);
         EXPECT_EQ(go->name(), k.returned);
         EXPECT_EQ(go->parent(), &pools->gameObject());
         EXPECT_FALSE(go->activeSelf());
