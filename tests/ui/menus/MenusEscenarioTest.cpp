@@ -4,6 +4,7 @@
 #include "app/DataFiles.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/View.h"
@@ -11,6 +12,7 @@
 #include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/MenusJuego.h"
+#include "ui/ReinicioJuego.h"
 
 namespace {
 
@@ -83,4 +85,35 @@ TEST_F(MenusEscenarioTest, TheTitleHandsOverToTheLiveStage) {
     EXPECT_TRUE(personaja->ButtonsEnabled()) << "CheckInit and EnableGame ran on the stage";
     EXPECT_TRUE(menus.menuIngame->MenuIngameEnabled());
     EXPECT_FALSE(escenario->Paused());
+}
+
+TEST_F(MenusEscenarioTest, ANewGameFromThePauseMenuRebuildsTheLiveStageAtTheStartAndShowsTheTitle) {
+    Start(3.0f);
+    ConnectMenusToStage(menus, *escenario);
+    Play();
+    ASSERT_NEAR(escenario->Z(), 3.0f, 0.1f);
+    menus.menuPrincipal->servicios.setMenuMusic = nullptr;
+    menus.reinicio->servicios.setMenuMusic = nullptr;
+    Key("Escape");
+    ASSERT_TRUE(escenario->Paused());
+    ASSERT_TRUE(DataFiles::Exists(DataFolder() / "dataf.json"));
+
+    menus.menuIngame->OnResetPressed();
+    engine::GameObject* ok = nullptr;
+    for (const auto& r : engine.scene().roots())
+        if (r->name().rfind("Popup_", 0) == 0) ok = r->FindDeep("Ok");
+    ASSERT_NE(ok, nullptr);
+    ok->GetComponent<engine::Button>()->Click();
+    Frames(60 * 3);
+
+    EXPECT_FALSE(menus.reinicio->EnMarcha());
+    EXPECT_NEAR(escenario->Z(), 0.2f, 1e-4f) << "a new game starts at the beginning";
+    EXPECT_FLOAT_EQ(controller->userGameData.lastZ, 0.2f);
+    EXPECT_TRUE(escenario->Ready());
+    EXPECT_FALSE(escenario->Paused());
+    EXPECT_FALSE(personaja->ButtonsEnabled()) << "the character waits for the title";
+    EXPECT_TRUE(menus.menuPrincipal->gameObject().activeSelf());
+    EXPECT_TRUE(menus.menuPrincipal->buttonsEnabled);
+    EXPECT_FALSE(menus.menuIngame->MenuIngameEnabled());
+    EXPECT_TRUE(engine.Use<engine::UISystem>().clicksEnabled());
 }
