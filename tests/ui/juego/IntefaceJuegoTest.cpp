@@ -378,3 +378,24 @@ TEST_F(UiJuegoTest, ResetDropsEverySlotAndHidesThePauseButton) {
     Seconds(7.0);
     EXPECT_FLOAT_EQ(BallPanelY(), 0.0f) << "the cancelled automatic hide never runs";
 }
+
+TEST_F(UiJuegoTest, WithoutHooksOrAStageEveryOperationIsSafeAndThePauseButtonStaysShut) {
+    ui->hooks = {};
+    progreso.balls = 3;
+    ui->AddBola();
+    for (int k = 0; k < 7; ++k) ui->AddBolaRecuerdo();
+    int completed = 0;
+    ui->ShowFlashBack(2, [&] { ++completed; });
+    ui->AnimabolasFinal([&] { ++completed; });
+    Seconds(20.0);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(progreso.recuerdos, 7);
+    EXPECT_EQ(ui->Bolicas().size(), 2u) << "no stage: no depth, no puzzle, two slots";
+    const glm::vec2 at = ScreenCentre(Comp<engine::RectTransform>(&Must(ui->btPause).gameObject()));
+    PointerTo(at);
+    PointerButton(true);
+    Frames(1);
+    PointerButton(false);
+    Frames(1);
+    EXPECT_EQ(menuOpened, 0) << "no character accepting input";
+}
