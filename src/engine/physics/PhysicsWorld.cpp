@@ -122,6 +122,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
+    if (g == gravity_) return;  // set every step by some callers: no wake-ups for nothing
     gravity_ = g;
     bullet_->world.setGravity(ToBullet(g));
     for (RigidBody* b : bodies_)
@@ -219,12 +220,6 @@ void PhysicsWorld::SyncJoints() {
         a->activate();
         if (b) b->activate();
     }
-}
-
-RigidBody* PhysicsWorld::OwnerOf(const Collider& collider) const {
-    for (GameObject* o = &collider.gameObject(); o; o = o->parent())
-        if (auto* body = o->GetComponent<RigidBody>()) return body;
-    return nullptr;
 }
 
 void PhysicsWorld::Prepare(RigidBody& body) {
@@ -355,7 +350,7 @@ void PhysicsWorld::SyncColliders() {
     for (Collider* c : colliders_) {
         ColliderHandles& h = *c->handles_;
         h.live = c->live();
-        h.owner = h.live ? OwnerOf(*c) : nullptr;
+        h.owner = h.live ? c->attachedRigidBody() : nullptr;
         const bool wantStatic = h.live && !c->isTrigger && !h.owner;
         if (!wantStatic && h.staticInWorld) {
             bullet_->world.removeCollisionObject(h.staticObject.get());

@@ -78,7 +78,6 @@ private:
     void Release(FixedJoint& joint);
     void WriteBack();
     void FindContacts();
-    RigidBody* OwnerOf(const Collider& collider) const;
 
     static void Deliver(GameObject& target, Component& other, Event event);
     Contact* FindContact(const Collider* a, const Collider* b);
