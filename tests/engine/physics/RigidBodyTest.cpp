@@ -8,6 +8,8 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/PickShape.h"
+#include "engine/render/Picker.h"
 
 using namespace physics_test;
 
@@ -251,6 +253,22 @@ TEST_F(PhysicsTest, MovingADynamicBodysTransformTeleportsIt) {
     body.MovePosition({-3.0f, 0.0f, 0.0f});
     Steps(1);
     EXPECT_NEAR(ball.transform().position().x, -2.98f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, PointerPicksABodyWhereThePhysicsPutIt) {
+    GameObject& ball = Ball("ball", {}, 0.25f, false, true);
+    auto& pick = ball.AddComponent<PickShape>();
+    pick.kind = PickShape::Kind::Sphere;
+    pick.radius = 0.25f;
+    ball.GetComponent<RigidBody>()->setVelocity({2.0f, 0.0f, 0.0f});
+    Steps(50);  // one second: 2 units to the right
+    auto hitsAt = [&](float x) {
+        PickRay ray;
+        ray.origin = {x, 0.0f, -10.0f};
+        return Picker::Raycast(engine.scene(), ray).size();
+    };
+    EXPECT_EQ(hitsAt(2.0f), 1u);
+    EXPECT_EQ(hitsAt(0.0f), 0u);
 }
 
 TEST_F(PhysicsTest, StaticColliderStopsAFallingBody) {
