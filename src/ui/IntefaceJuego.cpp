@@ -16,6 +16,7 @@
 #include "stage/Escenario.h"
 #include "stage/PuzzleData.h"
 #include "toolkit/tweens/Juggler.h"
+#include "ui/TutorialBase.h"
 #include "ui/UITemplate.h"
 
 IntefaceJuego::IntefaceJuego(engine::GameObject& owner) : engine::Behaviour(owner) {}
@@ -105,6 +106,22 @@ void IntefaceJuego::Start() {
     btPause->interactable = true;
     btPause->onClick = [self = engine::Ref<IntefaceJuego>(this)] {
         if (self) self->OnPauseClicked();
+    };
+}
+
+void IntefaceJuego::ConnectStageHooks(Escenario::Hooks& stageHooks) {
+    const engine::Ref<IntefaceJuego> self(this);
+    auto call = [self](void (IntefaceJuego::*operation)()) {
+        return [self, operation] {
+            if (self) (self.get()->*operation)();
+        };
+    };
+    stageHooks.showBolas = call(&IntefaceJuego::ShowBolas);
+    stageHooks.addBolaRecuerdo = call(&IntefaceJuego::AddBolaRecuerdo);
+    stageHooks.showPauseButton = call(&IntefaceJuego::ShowPauseButton);
+    stageHooks.hidePauseButton = call(&IntefaceJuego::HidePauseButton);
+    stageHooks.hideTuto = [self] {
+        if (self && self->tutoriales) self->tutoriales->HideTuto(nullptr, false);
     };
 }
 

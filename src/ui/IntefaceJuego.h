@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
+#include "stage/Escenario.h"
 
 namespace engine {
 class Button;
@@ -119,6 +120,10 @@ public:
     void ShowFlashBack(int number, std::function<void()> onComplete);
     void AnimabolasFinal(std::function<void()> onComplete);
     void AnimaRecuerdosFinal(std::function<void()> onComplete);
+
+    // Points the stage's hooks that belong to the interface at it: showBolas, addBolaRecuerdo,
+    // showPauseButton, hidePauseButton and hideTuto (through tutoriales). The others stay as they are.
+    void ConnectStageHooks(Escenario::Hooks& stageHooks);
 
     // ---- Read by tests and the snapshot ----
     const std::vector<engine::Ref<engine::GameObject>>& Bolicas() const { return bolicas; }

@@ -399,3 +399,29 @@ TEST_F(UiJuegoTest, WithoutHooksOrAStageEveryOperationIsSafeAndThePauseButtonSta
     Frames(1);
     EXPECT_EQ(menuOpened, 0) << "no character accepting input";
 }
+
+TEST_F(UiJuegoTest, TheStageHooksReachTheInterfaceAndTheTutorialAndGoQuietOnceItIsGone) {
+    Escenario::Hooks stage;
+    stage.enableMenu = [] {};
+    ui->ConnectStageHooks(stage);
+    EXPECT_TRUE(stage.enableMenu) << "hooks of others are left alone";
+    EXPECT_FALSE(stage.startInterfaceJuego);
+    stage.hidePauseButton();
+    EXPECT_FALSE(Must(ui->btPause).gameObject().activeSelf());
+    stage.showPauseButton();
+    EXPECT_TRUE(Must(ui->btPause).gameObject().activeSelf());
+    stage.addBolaRecuerdo();
+    EXPECT_EQ(progreso.recuerdos, 1);
+    stage.showBolas();
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(BallPanelY(), 0.0f);
+    tutorial->ShowTuto(TutorialBase::TUTO_SALTO);
+    Seconds(0.5);
+    stage.hideTuto();
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    engine.scene().DestroyImmediate(&ui->gameObject());
+    ui = nullptr;
+    stage.addBolaRecuerdo();
+    stage.showBolas();
+    EXPECT_EQ(progreso.recuerdos, 1);
+}
