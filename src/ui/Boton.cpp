@@ -4,12 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "ui/EventUtility.h"
 
 void Boton::HideMarca() {
     if (marca) marca->SetActive(false);
 }
 
 void Boton::Start() {
+    // Unset: the marker child that EventUtility shows.
+    if (!marca) marca = gameObject().Find(EventUtility::MARCA);
     HideMarca();
     if (const auto* button = gameObject().GetComponent<engine::Button>()) {
         _hovered = button->hovered();

@@ -15,7 +15,7 @@ class Boton : public engine::Behaviour {
 public:
     explicit Boton(engine::GameObject& owner) : engine::Behaviour(owner) {}
 
-    // The focus marker (a child named "MarcaBotones").
+    // The focus marker; unset: the child named "MarcaBotones".
     engine::GameObject* marca = nullptr;
     // The label; not driven by code.
     engine::Text* texto = nullptr;

@@ -58,7 +58,9 @@ TEST_F(SmallControlsTest, TheFocusMarkerFollowsThePointerFromButtonToButton) {
     for (int i = 0; i < 2; ++i) {
         marks[i] = &engine.scene().CreateGameObject(EventUtility::MARCA, &buttons[i]->gameObject());
         marks[i]->AddComponent<engine::RectTransform>();
-        buttons[i]->gameObject().AddComponent<Boton>().marca = marks[i];
+        // The second finds its marker by name.
+        auto& boton = buttons[i]->gameObject().AddComponent<Boton>();
+        if (i == 0) boton.marca = marks[i];
     }
     Frames(2);
     EXPECT_FALSE(marks[0]->activeSelf()) << "hidden when it comes to life";
