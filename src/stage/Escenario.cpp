@@ -26,6 +26,7 @@
 #include "stage/CameraController.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/FondoEscenario.h"
+#include "stage/GiroEscenario.h"
 #include "stage/JsonHelper.h"
 #include "stage/LevelStateFiles.h"
 #include "stage/TeletransporteEscenario.h"
@@ -95,7 +96,8 @@ std::string ShippedText(const char* path) {
 Escenario::Escenario(engine::GameObject& owner)
     : engine::Behaviour(owner),
       _acciones(std::make_unique<AccionesEscenario>(*this, owner)),
-      _teletransporte(std::make_unique<TeletransporteEscenario>(*this, owner)) {
+      _teletransporte(std::make_unique<TeletransporteEscenario>(*this, owner)),
+      _giros(std::make_unique<GiroEscenario>(*this)) {
     _acciones->teletransporte = _teletransporte.get();
     _teletransporte->setSpeedTeletransporte = [this](float speed) { _speedTeletransporte = speed; };
 }
@@ -107,6 +109,7 @@ Escenario::~Escenario() {
 void Escenario::OnDestroy() {
     if (_acciones) _acciones->CancelPending();
     if (_teletransporte) _teletransporte->CancelPending();
+    if (_giros) _giros->CancelPending();
     Unwire();
 }
 
@@ -298,6 +301,7 @@ void Escenario::Reset() {
     _calculateRotationNow = true;
     _acciones->CancelPending();
     _teletransporte->CancelPending();
+    _giros->CancelPending();
     _teletransporting = false;
     _onTeletransportationCompleted = nullptr;
     _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
@@ -835,14 +839,14 @@ void Escenario::GotoObjetoSalidaTeletransporte(int numSalida, bool lento) {
     _teletransporte->GotoObjetoSalidaTeletransporte(numSalida, lento);
 }
 
-// ---- Rotation of panels and rings (not built yet) ----
+// ---- Rotation of panels and rings ----
 
-void Escenario::RotateFondoEscenario(int /*sentido*/, const std::string& escenarioId) {
-    WarnUnbuilt("RotateFondoEscenario", "Panel turns are not built yet: " + escenarioId + " stays as it is");
+void Escenario::RotateFondoEscenario(int sentido, const std::string& escenarioId) {
+    _giros->RotateFondoEscenario(sentido, escenarioId);
 }
 
-void Escenario::RotateAro(int /*sentido*/, const std::string& aroId) {
-    WarnUnbuilt("RotateAro", "Ring turns are not built yet: " + aroId + " stays as it is");
+void Escenario::RotateAro(int sentido, const std::string& aroId) {
+    _giros->RotateAro(sentido, aroId);
 }
 
 // ---- Object status store and actions ----

@@ -20,6 +20,7 @@
 #include "character/EscenarioPersonaja.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "objects/EscenarioAros.h"
 #include "objects/EscenarioObjetos.h"
 #include "stage/FondoData.h"
 #include "stage/PuzzleData.h"
@@ -31,6 +32,7 @@ struct Sprite;
 
 class AccionesEscenario;
 class FondoEscenario;
+class GiroEscenario;
 class ObjetoLimite;
 class PaloData;
 class TeletransporteEscenario;
@@ -40,7 +42,8 @@ class Escenario : public engine::Behaviour,
                   public EscenarioPersonaja,
                   public EscenarioObjetos,
                   public EscenarioSonido,
-                  public UserRecords::Stage {
+                  public UserRecords::Stage,
+                  public EscenarioAros {
 public:
     static constexpr float SPEED_TELETRANSPORTE_NORMAL = 12.0f;
     static constexpr float SPEED_TELETRANSPORTE_LENTO = 4.0f;
@@ -179,12 +182,16 @@ public:
     void AddBolaRecuerdo() override;
 
     // Further action lookups, forwarded as well.
-    TriggerData* GetTriggerData(const std::string& name);
+    TriggerData* GetTriggerData(const std::string& name) override;
     void PlayButtonNote(const std::string& target, bool withLight);
     std::optional<std::pair<int, PaloData*>> GetPaloData(const std::string& name);
     PuzzleData* GetNextUnsolvedPuzzle();
     AccionesEscenario& Acciones() { return *_acciones; }
     TeletransporteEscenario& Teletransporte() { return *_teletransporte; }
+    GiroEscenario& Giros() { return *_giros; }
+
+    // ---- EscenarioAros ----
+    engine::GameObject* RaizEscenario() override { return &gameObject(); }
 
     // ---- UserRecords::Stage ----
     bool HasCharacter() const override { return personaja != nullptr; }
@@ -234,6 +241,7 @@ private:
     std::vector<std::unique_ptr<FondoSonidoData>> _fondosSonido;
     std::unique_ptr<AccionesEscenario> _acciones;
     std::unique_ptr<TeletransporteEscenario> _teletransporte;
+    std::unique_ptr<GiroEscenario> _giros;
 
     bool adelante = false;
     float _scalaPrimerPlano = 1.0f;

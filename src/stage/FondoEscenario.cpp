@@ -11,6 +11,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "objects/ObjetoAro.h"
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoLimite.h"
 #include "objects/ObjetoPuerta.h"
@@ -110,14 +111,13 @@ void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* d
         BuildPuerta();
         BuildLimites();
     }
-    // Posts, triple triggers, music triggers, sound zones and rings are not built yet; their records
+    // Posts, triple triggers, music triggers and sound zones are not built yet; their records
     // stay as loaded, so their saved state survives.
     if (!data->palos.empty())
         escenario.WarnUnbuilt("palos", "Posts are not built yet: panel " + data->id + " shows none");
     if (!isClone && (!data->tripleTrigger.empty() || !data->musicTrigger.empty() || !data->soundZones.empty()))
         escenario.WarnUnbuilt("triggers", "Triple triggers, music triggers and sound zones are not built yet");
-    if (!isClone && !data->aroDatas.empty())
-        escenario.WarnUnbuilt("aros", "Rings are not built yet: panel " + data->id + " shows none");
+    if (!isClone) BuildAros();
     if (!isClone && data->loopData.size() == 1)
         escenario.WarnUnbuilt("loop",
                               "The loop room controller is not built yet: panel " + data->id + " is a plain panel");
@@ -200,6 +200,14 @@ void FondoEscenario::BuildLimites() {
     }
 }
 
+void FondoEscenario::BuildAros() {
+    for (AroData& record : _data->aroDatas) {
+        engine::GameObject& go = gameObject().CreateChild("Aro_" + record.name);
+        go.AddComponent<ObjetoAro>().Init(record, _orden);
+        _soundZones.emplace_back(&go);
+    }
+}
+
 void FondoEscenario::ReturnBoton(engine::GameObject& go, int tipo) {
     PoolManager* pool = PoolManager::instance;
     if (!pool) {
@@ -248,6 +256,10 @@ void FondoEscenario::DoReset() {
     }
     _limitesObjetos.clear();
     _limites.clear();
+
+    for (auto& ref : _soundZones)
+        if (engine::GameObject* go = ref.get()) scene().Destroy(go);
+    _soundZones.clear();
 
     if (engine::GameObject* go = _puertaObjeto.get()) scene().Destroy(go);
     _puertaObjeto = nullptr;

@@ -60,6 +60,7 @@ private:
     void BuildBotones();
     void BuildPuerta();
     void BuildLimites();
+    void BuildAros();
     void ReturnBoton(engine::GameObject& go, int tipo);
 
     Escenario* _escenario = nullptr;
@@ -72,4 +73,6 @@ private:
     std::vector<ObjetoLimite*> _limites;
     std::vector<engine::Ref<engine::GameObject>> _limitesObjetos;
     engine::Ref<engine::GameObject> _puertaObjeto;
+    // Sound zones and rings: destroyed together on reset.
+    std::vector<engine::Ref<engine::GameObject>> _soundZones;
 };
