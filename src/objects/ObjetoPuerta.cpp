@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "objects/EscenarioObjetos.h"
+#include "objects/ObjetoControladorTriangulos.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "stage/CameraController.h"
 #include "stage/PuzzleData.h"
@@ -138,9 +139,17 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
                 if (auto it = states.find(name); it != states.end()) AddTrigger(name, it->second);
     }
 
-    if (data.name == NOMBRE_PUERTA_TRIANGULOS || pulpo) {
-        // Their controllers (triangles, faces) are later work: the door keeps its saved state
-        // and opens only when turned on by name.
+    if (data.name == NOMBRE_PUERTA_TRIANGULOS) {
+        // The triangle controller decides when this door opens.
+        _sinControlador = false;
+        auto* controlador = gameObject().GetComponent<ObjetoControladorTriangulos>();
+        if (!controlador) controlador = &gameObject().AddComponent<ObjetoControladorTriangulos>();
+        controlador->Init(data);
+        return;
+    }
+    if (pulpo) {
+        // Its face-door controller is later work: the door keeps its saved state and opens only
+        // when turned on by name.
         _sinControlador = true;
         if (AvisosSinControlador().insert(data.name).second)
             spdlog::warn("Puerta {}: its controller is not built yet; it opens only when turned on", data.name);
@@ -185,8 +194,11 @@ void ObjetoPuerta::SetSprite(engine::SpriteRenderer& renderer, const std::string
 
 void ObjetoPuerta::TriggerPuerta(const TriggerPuertaParameters& param) {
     if (!_data || param.target != _data->name) return;
-    // The triangle door's reports belong to its controller, which is not built yet.
-    if (_data->name == NOMBRE_PUERTA_TRIANGULOS) return;
+    // The triangle door's reports belong to its controller.
+    if (auto* controlador = gameObject().GetComponent<ObjetoControladorTriangulos>()) {
+        controlador->TriggerPuerta(param);
+        return;
+    }
     AddTrigger(param);
     if (_sinControlador) return;
     CheckTriggers(false);

@@ -27,8 +27,9 @@ public:
     // Open height of an ARRIBA door (the face door opens higher).
     static constexpr float Y_MAX_CIERRE_ARRIBA = 5.2f;
     static constexpr float Y_MAX_CIERRE_ARRIBA_PULPO = 8.2f;
-    // Doors whose controllers are not built yet: they stay as their record says unless turned on.
+    // The face door's controller is not built yet: it stays as its record says unless turned on.
     static constexpr const char* NOMBRE_PUERTA_PULPO = "PuertaPulpo";
+    // This door carries an ObjetoControladorTriangulos, which takes its reports.
     static constexpr const char* NOMBRE_PUERTA_TRIANGULOS = "PUERTA_86";
 
     explicit ObjetoPuerta(engine::GameObject& owner);

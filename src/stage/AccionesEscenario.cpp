@@ -13,7 +13,9 @@
 #include "objects/EscenarioObjetos.h"
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoInterruptorLuz.h"
+#include "objects/ObjetoMusicTrigger.h"
 #include "objects/ObjetoPuerta.h"
+#include "objects/ObjetoTripleTrigger.h"
 #include "objects/TriggerPuertaParameters.h"
 #include "stage/CameraController.h"
 #include "stage/FondoData.h"
@@ -280,19 +282,18 @@ void AccionesEscenario::SetTriggerGroup(const std::string& groupId, bool /*value
     if (sonido.onGroupTriggered) sonido.onGroupTriggered(groupId);
 }
 
-// Triple and music triggers have no scene objects yet, so no name can match one. When their classes
-// exist, each of these becomes a PrimeroActivo<ObjetoTripleTrigger / ObjetoMusicTrigger> lookup.
 void AccionesEscenario::SetTriggerTriple(const std::string& target, const std::string& sender) {
-    spdlog::warn("[Escenario] SetTriggerTriple: no triple trigger named {} on the stage (from {})", target, sender);
+    if (ObjetoTripleTrigger* trigger = PrimeroActivo<ObjetoTripleTrigger>(_root, target)) trigger->SetTrigger(sender);
 }
 
-void AccionesEscenario::SetTriggerMusic(const std::string& target, const std::string& sender,
-                                        const std::string& /*data*/) {
-    spdlog::warn("[Escenario] SetTriggerMusic: no music trigger named {} on the stage (from {})", target, sender);
+void AccionesEscenario::SetTriggerMusic(const std::string& target, const std::string& sender, const std::string& data) {
+    if (ObjetoMusicTrigger* trigger = PrimeroActivo<ObjetoMusicTrigger>(_root, target))
+        trigger->SetTrigger(sender, data);
 }
 
 void AccionesEscenario::PlayTriggerMusic(const std::string& target, const std::string& sender) {
-    spdlog::warn("[Escenario] PlayTriggerMusic: no music trigger named {} on the stage (from {})", target, sender);
+    if (ObjetoMusicTrigger* trigger = PrimeroActivo<ObjetoMusicTrigger>(_root, target))
+        trigger->PlayTriggerMusic(sender);
 }
 
 void AccionesEscenario::PlayButtonNote(const std::string& target, bool withLight) {

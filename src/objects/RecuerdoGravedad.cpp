@@ -1,0 +1,45 @@
+#include "objects/RecuerdoGravedad.h"
+
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "objects/ZonaGravedadRecuerdo.h"
+#include "stage/CameraPuzzle.h"
+
+RecuerdoGravedad::RecuerdoGravedad(engine::GameObject& owner) : engine::Behaviour(owner) {}
+
+RecuerdoGravedad::~RecuerdoGravedad() = default;
+
+ZonaGravedadRecuerdo* RecuerdoGravedad::Socket(engine::Component& other) {
+    auto* socket = other.gameObject().GetComponent<ZonaGravedadRecuerdo>();
+    return socket && socket->Magnet() ? socket : nullptr;
+}
+
+void RecuerdoGravedad::OnTriggerEnter(engine::Component& other) {
+    ZonaGravedadRecuerdo* socket = Socket(other);
+    if (!socket || colocada || !socket->Libre()) return;
+    socket->goObjetoAtraido = &gameObject();
+    SetMaterial(true);
+    colocada = true;
+    if (SoundManager::instance) SoundManager::PlayEffect(SoundManager::instance->sonidoPulsarTiles);
+}
+
+void RecuerdoGravedad::OnTriggerExit(engine::Component& other) {
+    ZonaGravedadRecuerdo* socket = Socket(other);
+    if (!socket || !colocada) return;
+    if (socket->goObjetoAtraido.get() != &gameObject()) return;
+    socket->goObjetoAtraido = nullptr;
+    SetMaterial(false);
+    colocada = false;
+}
+
+void RecuerdoGravedad::SetMaterial(bool bien) {
+    CameraPuzzle* camara = CameraPuzzle::instance;
+    if (!camara) return;
+    std::vector<engine::MeshRenderer*> meshes;
+    gameObject().GetComponentsInChildren<engine::MeshRenderer>(meshes, true);
+    for (engine::MeshRenderer* mesh : meshes)
+        mesh->material() = bien ? camara->materialBolaBien : camara->materialBolaMal;
+}

@@ -1,0 +1,26 @@
+// A ball rolling inside the rotate-ball puzzle's sphere. Its trigger volume entering a free "MAGNET"
+// socket places it there (it turns to the good material); leaving the socket that holds it frees it.
+// The puzzle is solved when every ball is placed.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class ZonaGravedadRecuerdo;
+
+class RecuerdoGravedad : public engine::Behaviour {
+public:
+    explicit RecuerdoGravedad(engine::GameObject& owner);
+    ~RecuerdoGravedad() override;
+
+    // The ball sits in a socket.
+    bool colocada = false;
+
+    void OnTriggerEnter(engine::Component& other) override;
+    void OnTriggerExit(engine::Component& other) override;
+
+private:
+    // The socket of a MAGNET volume; null for any other volume.
+    static ZonaGravedadRecuerdo* Socket(engine::Component& other);
+    // The puzzle camera's good or bad ball material on every mesh of the ball.
+    void SetMaterial(bool bien);
+};
