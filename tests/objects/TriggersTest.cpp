@@ -268,6 +268,22 @@ TEST_F(TripleTest, ANameOfTwoSetsSwitchesToTheSetThatTakesTheWholeAttempt) {
     EXPECT_TRUE(escenario.calls.empty());
 }
 
+TEST_F(TripleTest, WhenTwoSetsCouldTakeTheAttemptTheLowerOneDoes) {
+    TripleTriggerData data = Record3();
+    data.conditions1 = {"A", "B"};
+    data.conditions2 = {"A", "C"};
+    data.conditions3 = {"A", "C", "D"};
+    auto& t = Triple(data);
+    Enter(t, {"A", "C"});
+    EXPECT_TRUE(data.triggered2);
+    EXPECT_FALSE(data.triggered3);
+    EXPECT_EQ(t.ActiveSeqInd(), 0);
+    // The same attempt goes to set 3 once set 2 is solved.
+    Enter(t, {"A", "C"});
+    EXPECT_EQ(t.ActiveSeqInd(), 3);
+    EXPECT_EQ(t.ActiveSeq(), std::vector<std::string>{"D"});
+}
+
 TEST_F(TripleTest, NamesOutsideTheOpenSetsFailTheAttempt) {
     TripleTriggerData data = Record3();
     auto& t = Triple(data);
