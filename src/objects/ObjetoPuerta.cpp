@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "objects/EscenarioObjetos.h"
+#include "objects/ObjetoControladorPuertaPulpo.h"
 #include "objects/ObjetoControladorTriangulos.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "stage/CameraController.h"
@@ -148,11 +149,11 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
         return;
     }
     if (pulpo) {
-        // Its face-door controller is later work: the door keeps its saved state and opens only
-        // when turned on by name.
-        _sinControlador = true;
-        if (AvisosSinControlador().insert(data.name).second)
-            spdlog::warn("Puerta {}: its controller is not built yet; it opens only when turned on", data.name);
+        // The face-door controller follows the face triggers and opens the door itself.
+        _sinControlador = false;
+        auto* controlador = gameObject().GetComponent<ObjetoControladorPuertaPulpo>();
+        if (!controlador) controlador = &gameObject().AddComponent<ObjetoControladorPuertaPulpo>();
+        controlador->Init(data);
         return;
     }
     _sinControlador = false;

@@ -27,7 +27,7 @@ public:
     // Open height of an ARRIBA door (the face door opens higher).
     static constexpr float Y_MAX_CIERRE_ARRIBA = 5.2f;
     static constexpr float Y_MAX_CIERRE_ARRIBA_PULPO = 8.2f;
-    // The face door's controller is not built yet: it stays as its record says unless turned on.
+    // This door carries an ObjetoControladorPuertaPulpo, which opens it after the third face.
     static constexpr const char* NOMBRE_PUERTA_PULPO = "PuertaPulpo";
     // This door carries an ObjetoControladorTriangulos, which takes its reports.
     static constexpr const char* NOMBRE_PUERTA_TRIANGULOS = "PUERTA_86";
