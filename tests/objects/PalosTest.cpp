@@ -237,6 +237,20 @@ TEST_F(PalosTest, ClonesMakeNoSoundAndPostsWithoutTheStagesExtrasStillWork) {
     EXPECT_EQ(log.Count("PaloBola PALO_2: no interface to count the ball"), 1);
 }
 
+TEST_F(PalosTest, ADestroyedPostGivesItsSourceBack) {
+    PaloData data = Record("PALO_1");
+    auto& palo = Palo(data);
+    engine::Ref<engine::AudioSource> s = palo.audioSource();
+    ASSERT_TRUE(s);
+    engine.scene().Destroy(&palo.gameObject());
+    Frames(1);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->gameObject().activeSelf());
+    EXPECT_EQ(s->rolloffMode(), engine::AudioRolloff::Logarithmic);
+    EXPECT_FLOAT_EQ(s->minDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(s->maxDistance(), 50.0f);
+}
+
 TEST_F(PalosTest, PostsAndBallsDrawOverTheCharacterOnlyWhileItsFeetAreAbove) {
     struct Case {
         const char* name;
@@ -457,6 +471,19 @@ TEST_F(GravedadTest, AHeldBallIsDampedAndDrawnToTheSocket) {
     EXPECT_LT(glm::distance(a.transform().position(), socket.transform().position()), 0.05f);
     EXPECT_LT(glm::length(body->velocity()), 0.01f);
     EXPECT_TRUE(a.colocada);
+}
+
+TEST_F(GravedadTest, ASocketWhoseBallIsDestroyedIsFreeAgain) {
+    auto& socket = Socket("MAGNET_1", {0.0f, 0.0f, 0.0f});
+    auto& a = Ball("bola_a", {0.1f, 0.0f, 0.0f});
+    Frames(3);
+    ASSERT_FALSE(socket.Libre());
+    engine.scene().Destroy(&a.gameObject());
+    Frames(3);
+    EXPECT_TRUE(socket.Libre());
+    auto& b = Ball("bola_b", {0.1f, 0.0f, 0.0f});
+    Frames(3);
+    EXPECT_TRUE(b.colocada);
 }
 
 TEST_F(GravedadTest, VolumesWithoutTheMagnetTagCatchNothing) {
