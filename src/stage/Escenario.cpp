@@ -28,8 +28,11 @@
 #include "stage/FondoEscenario.h"
 #include "stage/GiroEscenario.h"
 #include "stage/JsonHelper.h"
+#include "stage/LevelLoopController.h"
 #include "stage/LevelStateFiles.h"
 #include "stage/TeletransporteEscenario.h"
+#include "toolkit/Textos.h"
+#include "ui/PlatformManager.h"
 
 Escenario* Escenario::instance = nullptr;
 
@@ -110,6 +113,7 @@ void Escenario::OnDestroy() {
     if (_acciones) _acciones->CancelPending();
     if (_teletransporte) _teletransporte->CancelPending();
     if (_giros) _giros->CancelPending();
+    CancelLoopAndEnding();
     Unwire();
 }
 
@@ -165,6 +169,7 @@ void Escenario::Init(std::function<void()> onComplete) {
     instance = this;
     EscenarioObjetos::instance = this;
     _ready = false;
+    _endingLethe = false;
     WireParts();
 
     if (!LoadJSONEscenario()) LoadJSONEscenario();
@@ -317,8 +322,11 @@ void Escenario::Reset() {
     _fondosSonido.clear();
     _fondosBase.clear();
     _puzzlesData.clear();
+    CancelLoopAndEnding();
     escenarioLoop = nullptr;
+    escenarioLoopNextData = nullptr;
     enLoop = false;
+    _endingLoop = false;
     turn_target.clear();
     turn_aro.clear();
     _ready = false;
@@ -337,8 +345,13 @@ void Escenario::EnableGame() {
 void Escenario::CheckInit() {
     spdlog::warn("CheckInit!!");
     const float z = Z();
-    if (z >= LOOP_REENTRY_MIN && z <= LOOP_REENTRY_MAX)
-        WarnUnbuilt("ENTER_LOOP", "The loop room is not built yet: the saved game resumes outside it");
+    if (z >= LOOP_REENTRY_MIN && z <= LOOP_REENTRY_MAX) {
+        for (FondoEscenario* fondo : _fondos)
+            if (fondo->gameObject().GetComponent<LevelLoopController>() && fondo->Data()) {
+                EnterLoop(*fondo->Data(), false);
+                break;
+            }
+    }
     if (Progreso().allBalls) VoiceOff(kVozTodasLasBolas, true);
     CheckRotationCalculo();
     CheckCanMove();
@@ -516,6 +529,8 @@ engine::Transform& Escenario::TransformEscenario() {
 
 void Escenario::Update() {
     if (_paused) return;
+    if (enLoop)
+        if (LevelLoopController* loop = LoopController()) loop->UpdateLoop();
     UpdateTeletransporte();
 }
 
@@ -631,16 +646,30 @@ bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
             }
             case ACTION::ENTER_LOOP:
                 if ((action.data == "0" && facing == Personaja::ESPALDAS) ||
-                    (action.data == "1" && facing == Personaja::FRENTE))
-                    WarnUnbuilt("ENTER_LOOP", "The loop room is not built yet: " + sender + " does not enter it");
+                    (action.data == "1" && facing == Personaja::FRENTE)) {
+                    const bool before = enLoop;
+                    if (FondoData* data = GetDataAtOrder(limite.Orden()))
+                        EnterLoop(*data, action.data == "0");
+                    else
+                        spdlog::error("Limit {} enters a loop room of no panel", sender);
+                    // The window was rebuilt: the limits of this pass may be back in their pool.
+                    if (enLoop != before) return false;
+                }
                 break;
             case ACTION::EXIT_LOOP:
-            case ACTION::END_LOOP:
-                WarnUnbuilt("LOOP_END", "The loop room is not built yet: " + sender + " does not leave or end it");
+            case ACTION::END_LOOP: {
+                const bool before = enLoop;
+                const float z0 = Z();
+                if (action.type == ACTION::EXIT_LOOP)
+                    ExitLoop();
+                else
+                    EndLoop();
+                if (enLoop != before || Z() != z0) return false;
                 break;
+            }
             case ACTION::END_LETHE:
             case ACTION::END_MNEMOSYNE:
-                WarnUnbuilt("ENDING", "The endings are not built yet: " + sender + " does not end the game");
+                EndGame(action.type == ACTION::END_MNEMOSYNE);
                 break;
             default:
                 break;
@@ -912,11 +941,19 @@ PuzzleData* Escenario::GetNextUnsolvedPuzzle() {
 }
 
 void Escenario::PickFragmentoClones() {
-    WarnUnbuilt("PickFragmentoClones", "The loop room is not built yet: a fragment clone is not counted");
+    if (!enLoop) return;
+    if (LevelLoopController* loop = LoopController())
+        loop->PickFragmentoClones("");
+    else
+        spdlog::error("No loop room controller: a fragment clone is not counted");
 }
 
 void Escenario::PaloBolaEnabledClones() {
-    WarnUnbuilt("PaloBolaEnabledClones", "The loop room is not built yet: a post clone is not counted");
+    if (!enLoop) return;
+    if (LevelLoopController* loop = LoopController())
+        loop->PaloBolaEnabledClones("");
+    else
+        spdlog::error("No loop room controller: a post clone is not marked");
 }
 
 CameraController* Escenario::Camara() {
@@ -942,4 +979,382 @@ void Escenario::VoiceOff(int voice, bool force) {
 
 void Escenario::SetCameraZoomEnabled(bool on) {
     if (CameraController::instance) CameraController::instance->zoomEnabled = on;
+}
+
+// ---- Loop room ----
+
+int Escenario::WindowPosition(const FondoEscenario* fondo) const {
+    if (!fondo) return -1;
+    const auto it = std::find(_fondos.begin(), _fondos.end(), fondo);
+    return it == _fondos.end() ? -1 : static_cast<int>(it - _fondos.begin());
+}
+
+LevelLoopController* Escenario::LoopController() const {
+    if (escenarioLoop)
+        if (auto* controller = escenarioLoop->gameObject().GetComponent<LevelLoopController>()) return controller;
+    for (FondoEscenario* fondo : _fondos)
+        if (auto* controller = fondo->gameObject().GetComponent<LevelLoopController>()) return controller;
+    return nullptr;
+}
+
+std::vector<FondoEscenario*> Escenario::GetNextEscenariosLoop() const {
+    const int a = WindowPosition(escenarioLoop);
+    if (a < 0) return {};
+    return {_fondos.begin() + a + 1, _fondos.end()};
+}
+
+FondoEscenario* Escenario::GetPreviousEscenarioLoop() const {
+    const int a = WindowPosition(escenarioLoop);
+    return a > 0 ? _fondos[a - 1] : nullptr;
+}
+
+void Escenario::SetSpriteLoopRelative(FondoEscenario& fe) {
+    const int a = WindowPosition(escenarioLoop);
+    const int position = WindowPosition(&fe);
+    if (a < 0 || position < 0) return;
+    const int order = position - a + escenarioLoop->Orden();
+    if (auto* renderer = fe.gameObject().GetComponent<engine::SpriteRenderer>())
+        renderer->setSprite(GetSpriteAtOrder(order));
+}
+
+float Escenario::VoiceOffLength(int voice, bool force) {
+    if (hooks.playVoiceOff) {
+        hooks.playVoiceOff(voice, force);
+        return 0.0f;
+    }
+    return SoundManager::PlayVoiceOff(voice, force);
+}
+
+void Escenario::CancelLoopAndEnding() {
+    for (engine::TweenHandle& handle : _loopPending) handle.Kill();
+    for (engine::TweenHandle& handle : _finalPending) handle.Kill();
+    _loopPending.clear();
+    _finalPending.clear();
+    _andaEndLethe = false;
+}
+
+namespace {
+
+void PlayAparecerEscenarios() {
+    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->sonidoAparecerEscenarios);
+}
+
+}  // namespace
+
+void Escenario::EnterLoop(FondoData& fondoDataParent, bool isFirst) {
+    if (enLoop) return;
+    spdlog::info("EnterLoop");
+    LevelLoopController* controller = LoopController();
+    const bool staged = !controller || !controller->BolasRecogidas();
+
+    FondoEscenario* loopRoom = nullptr;
+    for (FondoEscenario* fondo : _fondos)
+        if (fondo->Id() == fondoDataParent.id) {
+            loopRoom = fondo;
+            break;
+        }
+    if (!loopRoom) {
+        // Entering a loop whose room is not built would leave the stage inside a loop of nothing.
+        spdlog::error("The loop room {} is not in the panel window; the character stays outside it",
+                      fondoDataParent.id);
+        return;
+    }
+    enLoop = true;
+    escenarioLoop = loopRoom;
+    const int a = WindowPosition(loopRoom);
+    const int n = static_cast<int>(_fondos.size());
+    escenarioLoopNextData = a + 1 < n ? _fondos[a + 1]->Data() : nullptr;
+    const int orden = loopRoom->Orden();
+    FondoData* data = loopRoom->Data();
+
+    auto acaba = [this] {
+        CheckFondosOrder();
+        if (LevelLoopController* loop = LoopController()) loop->Init();
+    };
+    if (a + 1 >= n) {
+        acaba();
+        return;
+    }
+    _loopPending.clear();
+    for (int c = 1; a + c < n; ++c) {
+        const int i = a + c;
+        auto paso = [this, i, n, orden, data, acaba, staged, isFirst] {
+            if (staged && isFirst) PlayAparecerEscenarios();
+            if (i >= static_cast<int>(_fondos.size())) return;
+            FondoEscenario* fondo = _fondos[i];
+            fondo->DoReset();
+            fondo->Init(*this, orden, 10.0f * static_cast<float>(i), data, true);
+            if (i == n - 1) {
+                acaba();
+            } else if (escenarioLoopNextData) {
+                FondoEscenario* siguiente = _fondos[i + 1];
+                siguiente->DoReset();
+                siguiente->Init(*this, orden + 1, 10.0f * static_cast<float>(i + 1), escenarioLoopNextData, true);
+            }
+        };
+        if (staged && isFirst)
+            _loopPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * c, paso));
+        else
+            paso();
+    }
+}
+
+void Escenario::ExitLoop() {
+    if (!enLoop) return;
+    spdlog::info("ExitLoop");
+    LevelLoopController* controller = LoopController();
+    if (controller && !controller->IsBlancoPropio()) {
+        spdlog::info("ExitLoop IsPropioBlanco false");
+        controller->ResetFlash();
+        if (personaja && personaja->Posicion() == Personaja::ESPALDAS) {
+            spdlog::info("ExitLoop IsPropioBlanco false FRENTE");
+            if (controller->IsBlanco()) {
+                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isBlanco");
+                controller->PonPropioBlanco();
+            } else {
+                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isNegro");
+                controller->PonPropioNegro();
+            }
+        }
+        SetZ(Z() + 2.0f);
+        UpdatePrimerPlano();
+        CheckFondosOrder();
+        SetScales();
+        controller->StartParpadeoCounter();
+        return;
+    }
+    spdlog::info("ExitLoop IsPropioBlanco");
+    enLoop = false;
+
+    const bool staged = !controller || !controller->BolasRecogidas();
+    if (staged && personaja) {
+        personaja->SetSpeed(0.0f);
+        personaja->Quieto(true);
+        personaja->DisableButtons();
+    }
+    const int f = WindowPosition(escenarioLoop);
+    const int n = static_cast<int>(_fondos.size());
+    auto olvida = [this, staged] {
+        CheckFondosOrder();
+        escenarioLoop = nullptr;
+        escenarioLoopNextData = nullptr;
+        if (staged && personaja) personaja->EnableButtons();
+    };
+    if (f < 0) {
+        spdlog::error("The loop room left the panel window; the corridor is rebuilt as it stands");
+        olvida();
+        return;
+    }
+    if (f > 0) _fondos[f - 1]->ResetSprite();
+    if (controller) controller->Exit();
+    if (f + 1 >= n) {
+        olvida();
+        return;
+    }
+    const int orden = escenarioLoop->Orden();
+    _loopPending.clear();
+    int b = 1;
+    for (int i = n - 1; i > f; --i, ++b) {
+        auto paso = [this, i, f, orden, staged, olvida] {
+            if (staged) PlayAparecerEscenarios();
+            const int o = orden + (i - f);
+            FondoEscenario* fondo = _fondos[i];
+            fondo->DoReset();
+            if (FondoData* data = GetDataAtOrder(o))
+                fondo->Init(*this, o, 10.0f * static_cast<float>(i), data, false);
+            else
+                spdlog::error("No panel of order {} after the loop room", o);
+            if (i == f + 1) {
+                olvida();
+            } else if (escenarioLoopNextData) {
+                FondoEscenario* previo = _fondos[i - 1];
+                previo->DoReset();
+                previo->Init(*this, orden + 1, 10.0f * static_cast<float>(i - 1), escenarioLoopNextData, false);
+            }
+        };
+        if (staged)
+            _loopPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * b, paso));
+        else
+            paso();
+    }
+}
+
+void Escenario::EndLoop() {
+    if (!escenarioLoop || _endingLoop || !enLoop) return;
+    spdlog::info("EndLoop");
+    _endingLoop = true;
+    LevelLoopController* controller = LoopController();
+    if (controller && controller->IsBlanco() && controller->IsBlancoPropio() && controller->RecuerdosRecogidos() > 2) {
+        spdlog::info("EndLoop   para fuera");
+        enLoop = false;
+        const int a = WindowPosition(escenarioLoop);
+        controller->Exit();
+        const int orden = escenarioLoop->Orden();
+        for (int i = 1; a >= 0 && a + i < static_cast<int>(_fondos.size()); ++i) {
+            FondoEscenario* fondo = _fondos[a + i];
+            fondo->DoReset();
+            if (FondoData* data = GetDataAtOrder(orden + i))
+                fondo->Init(*this, orden + i, 10.0f * static_cast<float>(a + i), data, false);
+            else
+                spdlog::error("No panel of order {} after the loop room", orden + i);
+        }
+        CheckFondosOrder();
+        escenarioLoop = nullptr;
+        escenarioLoopNextData = nullptr;
+    } else {
+        spdlog::info("EndLoop   no puede salir");
+        if (controller) {
+            controller->ResetFlash();
+            if (controller->IsBlanco())
+                controller->PonPropioBlanco();
+            else
+                controller->PonPropioNegro();
+        }
+        SetZ(Z() - 2.0f);
+        UpdatePrimerPlano();
+        CheckFondosOrder();
+        SetScales();
+        if (controller) controller->StartParpadeoCounter();
+    }
+    _endingLoop = false;
+}
+
+// ---- Endings ----
+
+void Escenario::SetSombra(const char* animation, int sortingOrder) {
+    engine::GameObject* sombra = personaja ? personaja->sombra.get() : nullptr;
+    if (!sombra) return;
+    if (auto* animator = sombra->GetComponent<engine::Animator>()) animator->Play(animation);
+    if (auto* renderer = sombra->GetComponent<engine::SpriteRenderer>()) renderer->setSortingOrder(sortingOrder);
+}
+
+void Escenario::EndGame(bool isMnemosyne) {
+    if (_endingLethe) return;
+    _endingLethe = true;
+    SoundManager::CancelVoiceOff26Repeat(true);
+    SoundManager::CancelVoiceOff40Repeat(true);
+    SoundManager::PlayLoopFinal();
+    _isMnemosyne = isMnemosyne;
+    if (personaja) personaja->DisableButtons();
+    SetSombra(isMnemosyne ? "anim_sombra_final_buen" : "anim_sombra_final", 1000);
+    _stopAndaLethe = false;
+    if (personaja)
+        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 0.5f;
+    _andaEndLethe = true;
+    _andaEndPrimera = true;
+}
+
+void Escenario::LateUpdate() {
+    if (_andaEndLethe) AndaEndLethe();
+}
+
+void Escenario::AndaEndLethe() {
+    if (_andaEndPrimera) {
+        _andaEndPrimera = false;
+        spdlog::error("Vamos alla");
+        _andaEndAlcanzado = false;
+    }
+    if (_stopAndaLethe) {
+        _andaEndLethe = false;
+        return;
+    }
+    if (Z() >= Z_FIN_JUEGO && !_andaEndAlcanzado) {
+        _andaEndAlcanzado = true;
+        OnCompleteAndarLethe();
+    }
+    // Bound to the frame rate, as the walk always was.
+    adelante = true;
+    _speedScale = SPEED_FIN_JUEGO;
+    UpdateAndaLoop();
+}
+
+void Escenario::ShowEndScreen(PantallaFin screen, bool visible, float opacity) {
+    if (hooks.showEndScreen) hooks.showEndScreen(screen, visible);
+    if (visible && hooks.setEndScreenOpacity) hooks.setEndScreenOpacity(screen, opacity);
+}
+
+void Escenario::FadeEndScreen(PantallaFin screen, float from, float to, float seconds, std::function<void()> then) {
+    engine::Tweener::Definition definition;
+    definition.key = this;
+    definition.guard = engine::Ref<engine::Object>(this);
+    definition.apply = [this, screen, from, to](float e) {
+        if (hooks.setEndScreenOpacity) hooks.setEndScreenOpacity(screen, engine::TweenLerp(from, to, e));
+    };
+    definition.duration = seconds;
+    std::erase_if(_finalPending, [](const engine::TweenHandle& h) { return !h.IsActive(); });
+    _finalPending.push_back(
+        scene().engine().Use<engine::Tweener>().Add(std::move(definition)).SetUnscaled().OnComplete(std::move(then)));
+}
+
+void Escenario::OnCompleteAndarLethe() {
+    if (!hooks.showEndScreen) spdlog::warn("No end screens: the ending runs unseen");
+    ShowEndScreen(PantallaFin::LOADER, true, 0.0f);
+    ShowEndScreen(PantallaFin::OVERLAY_END, true, 0.0f);
+    const bool mnemosyne = _isMnemosyne;
+    if (mnemosyne) {
+        ShowEndScreen(PantallaFin::IMG_MNEMOSYNE, true, 1.0f);
+        if (hooks.setEndScreenScale) hooks.setEndScreenScale(PantallaFin::IMG_MNEMOSYNE, 1.3f);
+        PlatformManager::UnlockAchievement(11);
+    } else {
+        ShowEndScreen(PantallaFin::TEXT_END, true, 1.0f);
+        if (hooks.setEndText)
+            hooks.setEndText(Quillfen::Textos::Textos::getText("txtEndLethe").value_or("txtEndLethe"));
+        PlatformManager::UnlockAchievement(10);
+    }
+    FadeEndScreen(PantallaFin::LOADER, 0.0f, 1.0f, 2.5f, [this, mnemosyne] {
+        _stopAndaLethe = true;
+        if (personaja) {
+            personaja->SetSpeed(0.0f);
+            personaja->Quieto(true);
+            if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 1.0f;
+        }
+        adelante = false;
+        if (mnemosyne) {
+            VoiceOff(38, false);
+            engine::Tweener::Definition escala;
+            escala.key = this;
+            escala.guard = engine::Ref<engine::Object>(this);
+            escala.apply = [this](float e) {
+                if (hooks.setEndScreenScale)
+                    hooks.setEndScreenScale(PantallaFin::IMG_MNEMOSYNE, engine::TweenLerp(1.3f, 1.0f, e));
+            };
+            escala.duration = 14.0f;
+            _finalPending.push_back(scene().engine().Use<engine::Tweener>().Add(std::move(escala)).SetUnscaled());
+        }
+        FadeEndScreen(PantallaFin::OVERLAY_END, 0.0f, 1.0f, 6.0f, [this, mnemosyne] {
+            _finalPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(7.0f, [this, mnemosyne] {
+                const PantallaFin fin = mnemosyne ? PantallaFin::IMG_MNEMOSYNE : PantallaFin::TEXT_END;
+                FadeEndScreen(fin, 1.0f, 0.0f, 1.0f, [this] { PonCreditosFinales([this] { AcabaYReinicia(); }); });
+            }));
+        });
+    });
+}
+
+void Escenario::PonCreditosFinales(std::function<void()> onComplete) {
+    if (hooks.rollCredits) {
+        hooks.rollCredits(std::move(onComplete));
+        return;
+    }
+    spdlog::warn("No credits to roll; the ending goes on without them");
+    if (onComplete) onComplete();
+}
+
+void Escenario::AcabaYReinicia() {
+    if (SoundManager::instance) SoundManager::instance->StopLoopFinal();
+    FadeEndScreen(PantallaFin::OVERLAY_END, 1.0f, 0.0f, 2.0f, [this] {
+        if (hooks.showEndScreen) hooks.showEndScreen(PantallaFin::OVERLAY_END, false);
+        SetSombra("anim_sombra", 99);
+        SoundManager::ResetAll();
+        auto alFinal = [this] {
+            FadeEndScreen(PantallaFin::LOADER, 1.0f, 0.0f, 1.0f, [this] {
+                if (hooks.showEndScreen) hooks.showEndScreen(PantallaFin::LOADER, false);
+            });
+        };
+        if (hooks.softResetAndReload) {
+            hooks.softResetAndReload(alFinal);
+        } else {
+            spdlog::error("No soft reset: the game stays at its end");
+            alFinal();
+        }
+    });
 }

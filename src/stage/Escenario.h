@@ -20,6 +20,7 @@
 #include "character/EscenarioPersonaja.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tweener.h"
 #include "objects/EscenarioAros.h"
 #include "objects/EscenarioObjetos.h"
 #include "stage/FondoData.h"
@@ -33,6 +34,7 @@ struct Sprite;
 class AccionesEscenario;
 class FondoEscenario;
 class GiroEscenario;
+class LevelLoopController;
 class ObjetoLimite;
 class PaloData;
 class TeletransporteEscenario;
@@ -58,12 +60,32 @@ public:
 
     static Escenario* instance;
 
+    // The screen objects of the end sequence.
+    enum class PantallaFin { LOADER, OVERLAY_END, TEXT_END, IMG_MNEMOSYNE };
+    static constexpr float Z_FIN_JUEGO = 322.0f;
+    static constexpr float SPEED_FIN_JUEGO = 0.0055f;
+
     // What the stage asks of the interface, menus and tutorial overlay; each may be empty.
     struct Hooks {
         std::function<void()> startInterfaceJuego, enableMenu, showPauseButton, hidePauseButton, showBolas,
             addBolaRecuerdo, hideTuto;
         // The stage's own narrator lines (door voice 6, voice 40); empty: SoundManager::PlayVoiceOff.
         std::function<void(int voice, bool force)> playVoiceOff;
+        // The loop room's third ball: IntefaceJuego.AnimabolasFinal and ShowFlashBack, each calling
+        // back when it ends; empty: the loop room goes on at once.
+        std::function<void(std::function<void()> onComplete)> animaBolasFinal;
+        std::function<void(int number, std::function<void()> onComplete)> showFlashBack;
+        // The end screens (the controller's loader, overlayEnd, textEnd and goImgMnemosyne): shown or
+        // hidden, opacity, scale; the stage runs the fades and their timings itself.
+        std::function<void(PantallaFin, bool visible)> showEndScreen;
+        std::function<void(PantallaFin, float opacity)> setEndScreenOpacity;
+        std::function<void(PantallaFin, float scale)> setEndScreenScale;
+        std::function<void(const std::string& text)> setEndText;
+        // Shows goCreditosEnd and starts its end-screen scroll (CreditsCont.EmpiezaScroll); calls back
+        // when it ends. Empty: no credits.
+        std::function<void(std::function<void()> onComplete)> rollCredits;
+        // MainController.SoftResetAndReload(onComplete).
+        std::function<void(std::function<void()> onComplete)> softResetAndReload;
     };
 
     explicit Escenario(engine::GameObject& owner);
@@ -199,12 +221,39 @@ public:
     void SetCharacterDepth(float z) override { SetZ(z); }
     float GetRotationAngle() const override { return RotationDegrees(); }
 
+    // ---- Loop room ----
+    void EnterLoop(FondoData& fondoDataParent, bool isFirst);
+    void ExitLoop();
+    void EndLoop();
+    // The panels after the loop room in the window, in order; empty without one.
+    std::vector<FondoEscenario*> GetNextEscenariosLoop() const;
+    FondoEscenario* GetPreviousEscenarioLoop() const;
+    // Gives fe the picture of the real panel at its window position.
+    void SetSpriteLoopRelative(FondoEscenario& fe);
+    FondoEscenario* EscenarioLoop() const { return escenarioLoop; }
+    FondoData* EscenarioLoopNextData() const { return escenarioLoopNextData; }
+    // The controller on the loop room's panel, else on any window panel; null without one.
+    LevelLoopController* LoopController() const;
+    // Narrator line through the stage's hook; its length in seconds (0 through the hook).
+    float VoiceOffLength(int voice, bool force);
+    UserGameData& ProgresoJuego() { return Progreso(); }
+
+    // ---- Endings ----
+    void EndGame(bool isMnemosyne);
+    void OnCompleteAndarLethe();
+    void PonCreditosFinales(std::function<void()> onComplete);
+    void AcabaYReinicia();
+    bool EndingRunning() const { return _endingLethe; }
+    bool IsMnemosyne() const { return _isMnemosyne; }
+    bool AndandoFin() const { return _andaEndLethe; }
+
     // Logs a line about something the stage does not do yet, once per key and run.
     void WarnUnbuilt(const std::string& key, const std::string& line);
 
     // ---- Frame ----
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -234,6 +283,13 @@ private:
     void VoiceOff(int voice, bool force);
     void SetCameraZoomEnabled(bool on);
     void RefreshRotationCache();
+    int WindowPosition(const FondoEscenario* fondo) const;
+    void CancelLoopAndEnding();
+    void AndaEndLethe();
+    // Fades one end screen from one opacity to another (real time), then calls then.
+    void FadeEndScreen(PantallaFin screen, float from, float to, float seconds, std::function<void()> then);
+    void ShowEndScreen(PantallaFin screen, bool visible, float opacity);
+    void SetSombra(const char* animation, int sortingOrder);
 
     std::vector<FondoEscenario*> _fondos;
     std::vector<FondoData> _fondosBase;
@@ -265,8 +321,19 @@ private:
     bool _teletransporting = false;
     float _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
     std::function<void()> _onTeletransportationCompleted;
-    // The loop room's panel; the loop room is not built yet, so it stays null and enLoop false.
     FondoEscenario* escenarioLoop = nullptr;
+    FondoData* escenarioLoopNextData = nullptr;
+    bool _endingLoop = false;
+    // The loop's delayed rebuilding steps and the end sequence's tweens, cancelled by Reset.
+    std::vector<engine::TweenHandle> _loopPending;
+    std::vector<engine::TweenHandle> _finalPending;
+    bool _endingLethe = false;
+    bool _isMnemosyne = false;
+    bool _stopAndaLethe = false;
+    // The end's automatic walk, one step at the end of every frame.
+    bool _andaEndLethe = false;
+    bool _andaEndPrimera = false;
+    bool _andaEndAlcanzado = false;
     bool _ready = false;
 
     // Without a character (tests of the layout) the depth lives here.

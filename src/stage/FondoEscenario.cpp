@@ -18,6 +18,8 @@
 #include "objects/PoolManager.h"
 #include "stage/Escenario.h"
 #include "stage/FondoData.h"
+#include "stage/LevelGameEnd.h"
+#include "stage/LevelLoopController.h"
 
 namespace {
 
@@ -119,11 +121,8 @@ void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* d
         escenario.WarnUnbuilt("triggers", "Triple triggers, music triggers and sound zones are not built yet");
     if (!isClone) BuildAros();
     if (!isClone && data->loopData.size() == 1)
-        escenario.WarnUnbuilt("loop",
-                              "The loop room controller is not built yet: panel " + data->id + " is a plain panel");
-    if (data->id.find("game_end_") != std::string::npos)
-        escenario.WarnUnbuilt("ending",
-                              "The ending controller is not built yet: panel " + data->id + " is a plain panel");
+        gameObject().AddComponent<LevelLoopController>().InitResources(data->loopData[0]);
+    if (data->id.find("game_end_") != std::string::npos) gameObject().AddComponent<LevelGameEnd>().Init();
 
     if (auto* engine = engine::Engine::Current()) engine->Use<engine::Resources>().ReleaseUnused();
 }
@@ -267,6 +266,9 @@ void FondoEscenario::DoReset() {
 
     if (auto* mask = gameObject().GetComponent<engine::SpriteMask>()) gameObject().RemoveComponent(mask);
     if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) renderer->setSprite(nullptr);
+
+    if (auto* loop = gameObject().GetComponent<LevelLoopController>()) gameObject().RemoveComponent(loop);
+    if (auto* end = gameObject().GetComponent<LevelGameEnd>()) gameObject().RemoveComponent(end);
 }
 
 void FondoEscenario::ResetSprite() {

@@ -1,0 +1,430 @@
+#include "stage/LevelLoopController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+
+#include "audio/SoundManager.h"
+#include "character/Personaja.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "objects/ObjetoBoton.h"
+#include "objects/ObjetoPaloBola.h"
+#include "stage/Escenario.h"
+#include "stage/FondoEscenario.h"
+#include "stage/LoopData.h"
+#include "ui/PlatformManager.h"
+
+namespace {
+
+constexpr std::array<const char*, 3> kBotonesBola = {"PulsadorLoopBola1", "PulsadorLoopBola2", "PulsadorLoopBola3"};
+constexpr std::array<const char*, 3> kPalos = {"PALO_LOOP_1", "PALO_LOOP_2", "PALO_LOOP_3"};
+constexpr std::array<const char*, 3> kLimites = {"Limite_160_9", "Limite_160_10", "Limite_160_11"};
+constexpr std::array<const char*, 3> kFragmentos = {"FragmentoLoop1", "FragmentoLoop2", "FragmentoLoop3"};
+constexpr std::array<const char*, 4> kGiros = {"Girar_lados_1", "Girar_lados_2", "Girar_lados_3", "Girar_lados_4"};
+
+// The live object of that name directly below the panel; null when there is none.
+engine::GameObject* Hijo(FondoEscenario& panel, const char* name) {
+    for (const auto& child : panel.gameObject().children())
+        if (child->name() == name && !child->destroyPending()) return child.get();
+    return nullptr;
+}
+
+void Oculta(engine::GameObject* go) {
+    if (go) go->SetActive(false);
+}
+
+void Muestra(engine::GameObject* go) {
+    if (go) go->SetActive(true);
+}
+
+// Shows the object with its initial look.
+void MuestraYResetea(engine::GameObject* go) {
+    if (!go) return;
+    go->SetActive(true);
+    if (auto* boton = go->GetComponent<ObjetoBoton>()) boton->Reset();
+    if (auto* palo = go->GetComponent<ObjetoPaloBola>()) palo->Reset();
+}
+
+void PlayEffect(SoundManager::Clip SoundManager::*clip) {
+    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->*clip);
+}
+
+}  // namespace
+
+LevelLoopController::LevelLoopController(engine::GameObject& owner) : engine::Behaviour(owner) {}
+
+LevelLoopController::~LevelLoopController() = default;
+
+Escenario* LevelLoopController::Stage() const {
+    return Escenario::instance;
+}
+
+FondoEscenario* LevelLoopController::OwnPanel() const {
+    return gameObject().GetComponent<FondoEscenario>();
+}
+
+engine::Tweener& LevelLoopController::Tweens() const {
+    return scene().engine().Use<engine::Tweener>();
+}
+
+void LevelLoopController::InitResources(LoopData& data) {
+    _data = &data;
+    auto& resources = scene().engine().Use<engine::Resources>();
+    _sprBlanco = resources.Load<engine::Sprite>(SPRITE_BLANCO);
+    _sprNegro = resources.Load<engine::Sprite>(SPRITE_NEGRO);
+    if (!_sprBlanco || !_sprNegro) spdlog::error("The loop room's pictures are missing; its corridor blinks unseen");
+
+    ReleaseSources();
+    const auto clipBlanco = resources.Load<engine::AudioClip>("Sonidos/loopBlanca");
+    const auto clipNegro = resources.Load<engine::AudioClip>("Sonidos/loopNegra");
+    auto prepara = [](engine::AudioSource* source, const char* name, std::shared_ptr<engine::AudioClip> clip) {
+        if (!source) return;
+        source->gameObject().setName(name);
+        source->setClip(std::move(clip));
+        source->setVolume(0.0f);
+        source->setLoop(true);
+        source->Stop();
+    };
+    _audioSourceBlanco = SoundManager::getAudioSource2D();
+    _audioSourceNegro = SoundManager::getAudioSource2D();
+    prepara(_audioSourceBlanco.get(), "_audioSourceBlanco", clipBlanco);
+    prepara(_audioSourceNegro.get(), "_audioSourceNegro", clipNegro);
+
+    subScreen = SUBSCREEN_PALOS;
+    if (FondoEscenario* own = OwnPanel()) SetSubScreen(*own, subScreen);
+    _isPropioBlanco = true;
+    _timerEnabled = false;
+}
+
+void LevelLoopController::Init() {
+    for (engine::AudioSource* source : {_audioSourceBlanco.get(), _audioSourceNegro.get()}) {
+        if (!source) continue;
+        source->setVolume(0.0f);
+        source->Play();
+    }
+    PonPropioBlanco();
+    StartParpadeoCounter();
+}
+
+void LevelLoopController::RestartSources() {
+    engine::AudioSource* blanco = _audioSourceBlanco.get();
+    engine::AudioSource* negro = _audioSourceNegro.get();
+    if (blanco) {
+        blanco->Stop();
+        blanco->setVolume(_isPropioBlanco ? 1.0f : 0.0f);
+        blanco->Play();
+    }
+    if (negro) {
+        negro->Stop();
+        negro->setVolume(_isPropioBlanco ? 0.0f : 1.0f);
+        negro->Play();
+    }
+}
+
+void LevelLoopController::StartParpadeoCounter() {
+    timeMiliSec = 0.0f;
+    p1 = p2 = p3 = p4 = false;
+    _nextFondos = Stage() ? Stage()->GetNextEscenariosLoop() : std::vector<FondoEscenario*>{};
+    RestartSources();
+    _timerEnabled = true;
+}
+
+void LevelLoopController::UpdateLoop() {
+    if (!_timerEnabled) return;
+    timeMiliSec += scene().engine().time().deltaTime;
+    if (_isPropioBlanco) {
+        // At most one blink per frame, each once per cycle.
+        if (!p1 && timeMiliSec >= PARPADEO_1) {
+            p1 = true;
+            PonFlash(PARPADEO_1);
+        } else if (!p2 && timeMiliSec >= PARPADEO_2) {
+            p2 = true;
+            PonFlash(PARPADEO_2);
+        } else if (!p3 && timeMiliSec >= PARPADEO_3) {
+            p3 = true;
+            PonFlash(PARPADEO_3);
+        } else if (!p4 && timeMiliSec >= PARPADEO_4) {
+            p4 = true;
+            PonFlash(PARPADEO_4);
+        }
+        if (timeMiliSec >= RESET) {
+            timeMiliSec = 0.0f;
+            p1 = p2 = p3 = p4 = false;
+        }
+    } else {
+        if (!p1) {
+            p1 = true;
+            PonFlash(PARPADEO_1);
+        }
+        if (timeMiliSec >= RESET_NEGRO) {
+            timeMiliSec = 0.0f;
+            p1 = p2 = p3 = p4 = false;
+        }
+    }
+}
+
+void LevelLoopController::PonFlash(float time) {
+    const int previo = subScreen;
+    const bool eraBlanco = _isBlanco;
+    PlayEffect(time == PARPADEO_4 ? &SoundManager::sonidoNeon2 : &SoundManager::sonidoNeon1);
+    if (_isBlanco) {
+        if (time == PARPADEO_1)
+            subScreen = 1;
+        else if (time == PARPADEO_2)
+            subScreen = 2;
+        else if (time == PARPADEO_3)
+            subScreen = 3;
+        else
+            subScreen = SUBSCREEN_FRAGMENTOS;
+        PonNegros();
+    } else {
+        subScreen = SUBSCREEN_PALOS;
+        PonBlancos();
+    }
+    _delayCallFlash.Kill();
+    _delayCallFlash = Tweens().DelayedCall(DURACION_FLASH, [this, previo, eraBlanco] {
+        if (eraBlanco) {
+            subScreen = SUBSCREEN_PALOS;
+            PonBlancos();
+        } else {
+            subScreen = previo;
+            PonNegros();
+        }
+    });
+}
+
+void LevelLoopController::SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (auto* renderer = panel.gameObject().GetComponent<engine::SpriteRenderer>()) renderer->setSprite(sprite);
+}
+
+void LevelLoopController::QuitaTransPersonaja() {
+    if (Stage() && Stage()->personaja) Stage()->personaja->QuitaTrans();
+}
+
+void LevelLoopController::PonBlancos() {
+    for (FondoEscenario* fondo : _nextFondos) {
+        if (!fondo) continue;
+        if (BolasRecogidas() && _isPropioBlanco) {
+            // The way out: the real panels, without the loop's objects.
+            if (Stage()) Stage()->SetSpriteLoopRelative(*fondo);
+            SetSubScreen(*fondo, SUBSCREEN_NADA);
+        } else {
+            SetPanelSprite(*fondo, _sprBlanco);
+            SetSubScreen(*fondo, subScreen);
+        }
+    }
+    QuitaTransPersonaja();
+    _isBlanco = true;
+}
+
+void LevelLoopController::PonNegros() {
+    for (FondoEscenario* fondo : _nextFondos) {
+        if (!fondo) continue;
+        SetPanelSprite(*fondo, _sprNegro);
+        SetSubScreen(*fondo, subScreen);
+    }
+    QuitaTransPersonaja();
+    _isBlanco = false;
+}
+
+void LevelLoopController::PonPropioBlanco() {
+    FondoEscenario* own = OwnPanel();
+    if (Stage())
+        if (FondoEscenario* previo = Stage()->GetPreviousEscenarioLoop()) previo->ResetSprite();
+    if (own) SetPanelSprite(*own, _sprBlanco);
+    PonBlancos();
+    subScreen = SUBSCREEN_PALOS;
+    if (own) SetSubScreen(*own, subScreen);
+    _isPropioBlanco = true;
+    QuitaTransPersonaja();
+}
+
+void LevelLoopController::PonPropioNegro() {
+    FondoEscenario* own = OwnPanel();
+    if (Stage())
+        if (FondoEscenario* previo = Stage()->GetPreviousEscenarioLoop()) SetPanelSprite(*previo, _sprNegro);
+    if (own) {
+        SetPanelSprite(*own, _sprNegro);
+        SetSubScreen(*own, subScreen);
+    }
+    PonNegros();
+    _isPropioBlanco = false;
+    QuitaTransPersonaja();
+}
+
+void LevelLoopController::Exit() {
+    ResetFlash();
+    for (engine::AudioSource* source : {_audioSourceBlanco.get(), _audioSourceNegro.get()}) {
+        if (!source) continue;
+        Tweens()
+            .Value<float>(
+                source->lifeToken().get(), engine::Ref<engine::Object>(source), [source] { return source->volume(); },
+                [source](const float& v) { source->setVolume(v); }, 0.0f, 1.0f)
+            .SetUnscaled();
+    }
+}
+
+void LevelLoopController::ResetFlash() {
+    _timerEnabled = false;
+    timeMiliSec = 0.0f;
+    p1 = p2 = p3 = p4 = false;
+    _delayCallFlash.Kill();
+}
+
+void LevelLoopController::ResetSubScreenClones() {
+    for (FondoEscenario* fondo : _nextFondos)
+        if (fondo) SetSubScreen(*fondo, subScreen);
+    QuitaTransPersonaja();
+}
+
+void LevelLoopController::SetSubScreen(FondoEscenario& panel, int subScreen) {
+    if (subScreen < 0 || (subScreen > SUBSCREEN_FRAGMENTOS && subScreen != SUBSCREEN_NADA)) return;
+    for (int k = 0; k < 3; ++k) {
+        engine::GameObject* boton = Hijo(panel, kBotonesBola[k]);
+        if (subScreen == k + 1)
+            MuestraYResetea(boton);
+        else
+            Oculta(boton);
+    }
+    for (const char* name : kPalos) {
+        if (subScreen == SUBSCREEN_PALOS)
+            MuestraYResetea(Hijo(panel, name));
+        else
+            Oculta(Hijo(panel, name));
+    }
+    for (const char* name : kLimites) {
+        if (subScreen == SUBSCREEN_PALOS)
+            Muestra(Hijo(panel, name));
+        else
+            Oculta(Hijo(panel, name));
+    }
+    for (const char* name : kFragmentos) {
+        if (subScreen == SUBSCREEN_FRAGMENTOS)
+            MuestraYResetea(Hijo(panel, name));
+        else
+            Oculta(Hijo(panel, name));
+    }
+    for (const char* name : kGiros) {
+        if (subScreen == SUBSCREEN_NADA)
+            Oculta(Hijo(panel, name));
+        else
+            Muestra(Hijo(panel, name));
+    }
+}
+
+bool LevelLoopController::BolasRecogidas() const {
+    return _data && _data->ballsPicked > 2;
+}
+
+bool LevelLoopController::FragmentosRecogidos() const {
+    return _data && _data->fragmentsPicked > 2;
+}
+
+int LevelLoopController::RecuerdosRecogidos() const {
+    return _data ? _data->ballsPicked : 0;
+}
+
+void LevelLoopController::PickFragmentoClones(const std::string& /*sender*/) {
+    if (!_data || FragmentosRecogidos()) return;
+    ResetSubScreenClones();
+    ++_data->fragmentsPicked;
+}
+
+void LevelLoopController::PaloBolaEnabledClones(const std::string& /*paloBola*/) {
+    ResetSubScreenClones();
+    PlayEffect(&SoundManager::sonidoPuzzleAciertaPosicion);
+}
+
+void LevelLoopController::PickBallClones(const std::string& ball) {
+    spdlog::warn("Racogiendo bola de palo {}", ball);
+    ResetSubScreenClones();
+    if (!_data) return;
+    bool* bola = nullptr;
+    if (ball == kPalos[0])
+        bola = &_data->bola1;
+    else if (ball == kPalos[1])
+        bola = &_data->bola2;
+    else if (ball == kPalos[2])
+        bola = &_data->bola3;
+    if (bola && !*bola) {
+        *bola = true;
+        ++_data->ballsPicked;
+    }
+    if (_data->ballsPicked <= 2) return;
+    TodasLasBolas();
+}
+
+void LevelLoopController::TodasLasBolas() {
+    Escenario* stage = Stage();
+    if (stage) stage->ProgresoJuego().allBalls = true;
+    spdlog::warn("Ya tenemos las 3, vams a ver que hacemos con ellas");
+    Personaja* personaja = stage ? stage->personaja : nullptr;
+    if (personaja) {
+        personaja->SetSpeed(0.0f);
+        personaja->Quieto(true);
+        personaja->DisableButtons();
+    }
+    ResetFlash();
+
+    engine::Ref<LevelLoopController> self(this);
+    auto trasVoz = [self] {
+        LevelLoopController* c = self.get();
+        if (!c) return;
+        Escenario* s = c->Stage();
+        if (s && s->personaja) s->personaja->EnableButtons();
+        PlatformManager::UnlockAchievement(LOGRO_BOLAS);
+    };
+    auto trasFlashBack = [self, trasVoz] {
+        LevelLoopController* c = self.get();
+        if (!c) return;
+        c->StartParpadeoCounter();
+        const float duracion = c->Stage() ? c->Stage()->VoiceOffLength(VOZ_BOLAS, true) : 0.0f;
+        c->_pending.push_back(c->Tweens().DelayedCall(duracion, trasVoz));
+    };
+    auto flashBack = [self, trasFlashBack] {
+        LevelLoopController* c = self.get();
+        if (!c) return;
+        Escenario* s = c->Stage();
+        if (s && s->hooks.showFlashBack) {
+            s->hooks.showFlashBack(FLASHBACK_BOLAS, trasFlashBack);
+        } else {
+            spdlog::warn("No interface to show flashback {}; the loop room goes on without it", FLASHBACK_BOLAS);
+            trasFlashBack();
+        }
+    };
+    auto trasAnimacion = [self, flashBack] {
+        if (LevelLoopController* c = self.get()) c->_pending.push_back(c->Tweens().DelayedCall(1.0f, flashBack));
+    };
+    if (stage && stage->hooks.animaBolasFinal) {
+        stage->hooks.animaBolasFinal(trasAnimacion);
+    } else {
+        spdlog::warn("No interface to animate the final balls; the loop room goes on without it");
+        trasAnimacion();
+    }
+}
+
+void LevelLoopController::ReleaseSources() {
+    for (auto* ref : {&_audioSourceBlanco, &_audioSourceNegro}) {
+        engine::AudioSource* source = ref->get();
+        if (!source) continue;
+        scene().engine().Use<engine::Tweener>().Kill(*source);
+        source->Stop();
+        source->setClip(nullptr);
+        SoundManager::returnAudioSource(source);
+        *ref = nullptr;
+    }
+}
+
+void LevelLoopController::OnDestroy() {
+    ReleaseSources();
+    ResetFlash();
+    for (engine::TweenHandle& h : _pending) h.Kill();
+    _pending.clear();
+}

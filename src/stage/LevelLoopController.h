@@ -1,0 +1,107 @@
+// The loop room's controller, on the loop room's own panel: blinks the corridor of clones between a light
+// and a dark picture, shows a different set of the room's objects on each blink, and counts the balls and
+// fragments picked inside the room (in the room's LoopData, so the counts are saved).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tweener.h"
+
+namespace engine {
+class AudioSource;
+struct Sprite;
+}  // namespace engine
+
+class Escenario;
+class FondoEscenario;
+class LoopData;
+
+class LevelLoopController : public engine::Behaviour {
+public:
+    static constexpr float PARPADEO_1 = 0.0f;
+    static constexpr float PARPADEO_2 = 0.6f;
+    static constexpr float PARPADEO_3 = 1.2f;
+    static constexpr float PARPADEO_4 = 2.4f;
+    static constexpr float RESET = 4.8f;
+    static constexpr float RESET_NEGRO = 1.2f;
+    static constexpr float DURACION_FLASH = 0.1f;
+    // Which objects a clone shows: ball buttons 1 to 3, fragments, posts and limits, or nothing.
+    static constexpr int SUBSCREEN_PALOS = 0;
+    static constexpr int SUBSCREEN_FRAGMENTOS = 4;
+    static constexpr int SUBSCREEN_NADA = 10;
+    static constexpr const char* SPRITE_BLANCO = "Escenarios/escenario_final";
+    static constexpr const char* SPRITE_NEGRO = "Escenarios/escenario_final_oscuro";
+    static constexpr int FLASHBACK_BOLAS = 6;
+    static constexpr int VOZ_BOLAS = 33;
+    static constexpr int LOGRO_BOLAS = 9;
+
+    explicit LevelLoopController(engine::GameObject& owner);
+    ~LevelLoopController() override;
+
+    // From the panel's Init: data stays the level's.
+    void InitResources(LoopData& data);
+    // The character entered the loop.
+    void Init();
+    void Exit();
+    void StartParpadeoCounter();
+    void UpdateLoop();
+    void PonBlancos();
+    void PonNegros();
+    void PonPropioBlanco();
+    void PonPropioNegro();
+    void PonFlash(float time);
+    void ResetFlash();
+    void ResetSubScreenClones();
+    // Shows or hides the loop objects directly below a panel; an unknown subScreen changes nothing.
+    static void SetSubScreen(FondoEscenario& panel, int subScreen);
+    void PickFragmentoClones(const std::string& sender);
+    void PickBallClones(const std::string& ball);
+    void PaloBolaEnabledClones(const std::string& paloBola);
+
+    bool BolasRecogidas() const;
+    bool FragmentosRecogidos() const;
+    int RecuerdosRecogidos() const;
+    bool IsBlanco() const { return _isBlanco; }
+    bool IsBlancoPropio() const { return _isPropioBlanco; }
+    bool TimerEnabled() const { return _timerEnabled; }
+    int SubScreen() const { return subScreen; }
+    float Time() const { return timeMiliSec; }
+    LoopData* Data() const { return _data; }
+    engine::AudioSource* SourceBlanco() const { return _audioSourceBlanco.get(); }
+    engine::AudioSource* SourceNegro() const { return _audioSourceNegro.get(); }
+    const std::shared_ptr<engine::Sprite>& SpriteBlanco() const { return _sprBlanco; }
+    const std::shared_ptr<engine::Sprite>& SpriteNegro() const { return _sprNegro; }
+
+    void OnDestroy() override;
+
+private:
+    Escenario* Stage() const;
+    FondoEscenario* OwnPanel() const;
+    static void SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite);
+    void QuitaTransPersonaja();
+    void RestartSources();
+    void ReleaseSources();
+    engine::Tweener& Tweens() const;
+    // The steps after the third ball: final animation, flashback, narrator, input back.
+    void TodasLasBolas();
+
+    LoopData* _data = nullptr;
+    std::vector<FondoEscenario*> _nextFondos;
+    float timeMiliSec = 0.0f;
+    bool _timerEnabled = false;
+    std::shared_ptr<engine::Sprite> _sprBlanco;
+    std::shared_ptr<engine::Sprite> _sprNegro;
+    int subScreen = 0;
+    bool _isBlanco = true;
+    bool _isPropioBlanco = true;
+    engine::TweenHandle _delayCallFlash;
+    engine::Ref<engine::AudioSource> _audioSourceBlanco;
+    engine::Ref<engine::AudioSource> _audioSourceNegro;
+    bool p1 = false, p2 = false, p3 = false, p4 = false;
+    // The delayed steps after the third ball, cancelled with the controller.
+    std::vector<engine::TweenHandle> _pending;
+};
