@@ -4,8 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "puzzles/PuzzleBase.h"
+#include "puzzles/PuzzleConnectLines.h"
 #include "puzzles/PuzzleLightsOut.h"
+#include "puzzles/PuzzleRotation.h"
 #include "puzzles/PuzzleStopAtTime.h"
+#include "puzzles/PuzzleUnravel.h"
 
 engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type) {
     switch (type) {
@@ -14,8 +17,11 @@ engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE t
         case PuzzleData::TYPE::STOP_AT_TIME:
             return &go.AddComponent<PuzzleStopAtTime>();
         case PuzzleData::TYPE::ROTATION:
+            return &go.AddComponent<PuzzleRotation>();
         case PuzzleData::TYPE::UNRAVEL:
+            return &go.AddComponent<PuzzleUnravel>();
         case PuzzleData::TYPE::CONNECT_LINES:
+            return &go.AddComponent<PuzzleConnectLines>();
         case PuzzleData::TYPE::ROTATE_BALL:
             break;
     }

@@ -1,0 +1,15 @@
+#include "puzzles/PuzzleUnravel.h"
+
+namespace {
+PuzzleBase::Ajustes AjustesUnravel() {
+    PuzzleBase::Ajustes a;
+    a.slots = 2;
+    a.segundaPlantilla = false;
+    a.colocarFlash = false;
+    a.revelado = PuzzleBase::Revelado::FAR_PLANE;
+    a.flashback = 1;
+    return a;
+}
+}  // namespace
+
+PuzzleUnravel::PuzzleUnravel(engine::GameObject& owner) : PuzzleRotation(owner, AjustesUnravel()) {}
