@@ -9,6 +9,7 @@
 
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "app/MainController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
 
     // The engine's sample scene (INWARD_TEST_SCENE) is drawn alone: no stage over it.
     const char* testScene = std::getenv("INWARD_TEST_SCENE");
-    CreateGame(engine, options, !(testScene && *testScene && std::string(testScene) != "0"));
+    const bool sampleScene = testScene && *testScene && std::string(testScene) != "0";
+    MainController& controller = CreateGame(engine, options, !sampleScene);
 
     int code = 0;
     {
@@ -118,7 +120,9 @@ int main(int argc, char** argv) {
         run.fullscreen = options.fullscreen;
         code = engine::HostRunner::Run(engine, run);
     }
-    // Written before the engine goes, while the game's objects still hold the state.
+    // However the run ended, free play since the last save is kept; then the snapshot, both before
+    // the engine goes, while the game's objects still hold the state.
+    if (code == 0) controller.OnRunEnded();
     if (!options.stateOutFile.empty()) {
         if (code == 0)
             CaptureGameState(engine).Write(options.stateOutFile);

@@ -20,10 +20,21 @@
 #include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "objects/PoolManager.h"
+#include "puzzles/InterfazPuzzleJuego.h"
+#include "puzzles/PuzzleFactory.h"
 #include "stage/CameraController.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
+#include "ui/CreditsCont.h"
+#include "ui/InGameLayout.h"
+#include "ui/IntefaceJuego.h"
+#include "ui/MenuIngame.h"
+#include "ui/MenuPrincipal.h"
+#include "ui/MenusJuego.h"
+#include "ui/ReinicioJuego.h"
+#include "ui/TutorialBase.h"
 
 namespace {
 
@@ -46,7 +57,22 @@ std::shared_ptr<engine::SpriteSheet> LoadSheet(engine::Resources& resources, con
     return sheet;
 }
 
-engine::GameObject& CreateCameras(engine::Scene& scene) {
+// Keeps the puzzles' view of the in-game interface alive exactly as long as the interface's object.
+class InterfazPuzzleLink : public engine::Behaviour {
+public:
+    InterfazPuzzleLink(engine::GameObject& owner, IntefaceJuego& interfaz, TutorialBase* tutorial)
+        : engine::Behaviour(owner), _interfaz(interfaz, tutorial) {
+        InterfazPuzzle::instance = &_interfaz;
+    }
+    ~InterfazPuzzleLink() override {
+        if (InterfazPuzzle::instance == &_interfaz) InterfazPuzzle::instance = nullptr;
+    }
+
+private:
+    InterfazPuzzleJuego<IntefaceJuego> _interfaz;
+};
+
+CameraPuzzle& CreateCameras(engine::Scene& scene) {
     engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.transform().setLocalPosition({0.0f, 0.0f, kCameraZ});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -64,12 +90,13 @@ engine::GameObject& CreateCameras(engine::Scene& scene) {
     puzzleCamera.setDepth(1.0f);
     puzzleCamera.setClearsColor(false);
     puzzleCamera.setEnabled(false);
-    puzzleObject.AddComponent<CameraPuzzle>();
-    return cameraObject;
+    return puzzleObject.AddComponent<CameraPuzzle>();
 }
 
-// The scene's object templates the stage copies: the press shadow of buttons and the ball on posts.
-void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenario& escenario) {
+// The scene's object templates the stage and the puzzles copy: the press shadow of buttons, the ball
+// on posts and the two door flashes of the puzzles.
+void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenario& escenario,
+                     CameraPuzzle& camaraPuzzle) {
     engine::GameObject& templates = scene.CreateGameObject("Templates");
     templates.SetActive(false);
     engine::PrefabOptions options;
@@ -83,6 +110,14 @@ void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenar
     auto& sprite = bola.AddComponent<engine::SpriteRenderer>();
     sprite.setSprite(resources.Load<engine::Sprite>("Escenarios/elementos/bola"));
     escenario.bolaTemplate = &bola;
+
+    // Without them each puzzle loads the same prefab again; with neither it goes without a flash.
+    camaraPuzzle.templateFlashPuerta =
+        engine::Prefab::Instantiate(scene, resources, "Prefabs/FlashPuerta", &templates, options);
+    camaraPuzzle.templateFlashPuertaDos =
+        engine::Prefab::Instantiate(scene, resources, "Prefabs/FlashPuerta2", &templates, options);
+    if (!camaraPuzzle.templateFlashPuerta || !camaraPuzzle.templateFlashPuertaDos)
+        spdlog::error("A door-flash template of the puzzles is missing; those puzzles go without it");
 }
 
 Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
@@ -110,21 +145,61 @@ Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
     return personaja;
 }
 
-// The stage, its pools and its character, wired to each other and to the controller.
-void CreateStage(engine::Engine& engine, MainController& controller) {
+// The in-game interface, the tutorial overlay and the menus, under the controller's object (the
+// interface's root), wired to each other and to the controller.
+struct Interfaz {
+    IntefaceJuego* juego = nullptr;
+    TutorialBase* tutorial = nullptr;
+    MenusJuego menus;
+};
+
+Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
+    auto& resources = engine.Use<engine::Resources>();
+    engine.Use<engine::UISystem>();
+    engine::GameObject& root = controller.gameObject();
+    Interfaz ui;
+    ui.juego = &InGameLayout::BuildIntefaceJuego(root, &resources);
+    ui.tutorial = &InGameLayout::BuildTutorialBase(root, &resources);
+    ui.juego->tutoriales = ui.tutorial;
+    ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial);
+    ui.menus = CreateMenus(root);
+    ConnectMenusToInterface(ui.menus, *ui.juego);
+
+    controller.interfaceJuego = ui.juego;
+    controller.menuPrincipal = ui.menus.menuPrincipal;
+    controller.creditos = ui.menus.creditos;
+    controller.loader = ui.menus.reinicio ? ui.menus.reinicio->loader : nullptr;
+    engine::Ref<ReinicioJuego> reinicio(ui.menus.reinicio);
+    controller.hooks.startMenuAfterLoading = [reinicio] {
+        if (reinicio) reinicio->StartMenuAfterLoading();
+    };
+    controller.hooks.reset = [reinicio] {
+        if (reinicio) reinicio->Reset();
+    };
+    controller.hooks.softResetAndReload = [reinicio](std::function<void()> onComplete) {
+        if (reinicio) reinicio->SoftResetAndReload(std::move(onComplete));
+    };
+    return ui;
+}
+
+// The stage, its pools and its character, wired to each other, to the interface and to the controller.
+void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui) {
     engine::Scene& scene = engine.scene();
     auto& resources = engine.Use<engine::Resources>();
-    CreateCameras(scene);
+    CameraPuzzle& camaraPuzzle = CreateCameras(scene);
     scene.CreateGameObject("PoolManager").AddComponent<PoolManager>();
 
     auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
-    CreateTemplates(scene, resources, escenario);
+    CreateTemplates(scene, resources, escenario, camaraPuzzle);
+    escenario.iniciaPuzzle = IniciaPuzzle;
     Personaja& personaja = CreatePersonaja(scene, resources);
     escenario.personaja = &personaja;
     personaja.escenario = &escenario;
     personaja.userGameData = &controller.userGameData;
-    // No tutorial overlay is built yet: the character runs its checks without one.
-    personaja.tutorial = nullptr;
+    personaja.tutorial = ui.tutorial;
+    controller.escenario = &escenario;
+    if (ui.juego) ui.juego->ConnectStageHooks(escenario.hooks);
+    ConnectMenusToStage(ui.menus, escenario);
 
     engine::Ref<MainController> controllerRef(&controller);
     escenario.hooks.startInterfaceJuego = [controllerRef] {
@@ -191,7 +266,7 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.empezar_con_menu = !options.skipMenu;
     controller.dataPathOverride = options.dataDir;
     controller.langOverride = options.lang;
-    if (withStage) CreateStage(engine, controller);
+    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller));
     return controller;
 }
 
@@ -218,7 +293,15 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     for (const PuzzleData& puzzle : escenario->PuzzlesData()) state.AddPuzzle(puzzle.id, puzzle.solved);
     state.inPuzzle = escenario->InPuzzle();
     state.enLoop = escenario->EnLoop();
-    if (escenario->Ready())
+    const MainController* controller = MainController::instance;
+    const bool titulo =
+        controller && controller->menuPrincipal && controller->menuPrincipal->gameObject().activeInHierarchy();
+    const bool creditos = controller && controller->creditos && controller->creditos->gameObject().activeInHierarchy();
+    if (creditos)
+        state.screen = StateSnapshot::SCREEN_CREDITS;
+    else if (titulo)
+        state.screen = StateSnapshot::SCREEN_TITLE;
+    else if (escenario->Ready())
         state.screen = escenario->Paused() ? StateSnapshot::SCREEN_PAUSED : StateSnapshot::SCREEN_PLAY;
     return state;
 }

@@ -7,9 +7,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "toolkit/RectTransformUtils.h"
 #include "toolkit/Textos.h"
+#include "ui/IntefaceJuego.h"
+#include "ui/MenuPrincipal.h"
 
 MainController* MainController::instance = nullptr;
 std::string MainController::DATA_PATH;
@@ -64,8 +67,10 @@ void MainController::StartAll() {
     UpdateTextos();
     ApplyMasterVolume();
 
-    // There is no loading overlay to show yet; the main menu and the in-game interface do not exist
-    // either, so only the stage is hidden until its Init shows it.
+    // The overlay covers everything until the stage and the first screen are ready.
+    ShowLoader();
+    if (menuPrincipal) menuPrincipal->gameObject().SetActive(false);
+    if (interfaceJuego) interfaceJuego->gameObject().SetActive(false);
     if (hooks.showStage) hooks.showStage(false);
     if (!hooks.initStage) {
         spdlog::warn("StartAll: there is no stage to start");
@@ -77,19 +82,62 @@ void MainController::StartAll() {
     });
 }
 
+void MainController::ShowLoader() {
+    if (!loader) return;
+    loaderFade_.Kill();
+    loader->setAlpha(1.0f);
+    loader->gameObject().SetActive(true);
+}
+
 void MainController::OnStageReady() {
-    // Without an overlay there is no 1.5 s fade to wait for: play starts at once.
     if (empezar_con_menu) {
+        // The restarts' start-up path: the title's Init, the overlay's fade, then StartMenu.
+        if (hooks.startMenuAfterLoading) {
+            hooks.startMenuAfterLoading();
+            return;
+        }
         spdlog::info("The main menu is not built yet: starting play as if it had been started");
         // What the menu does when the player starts (CheckInit, then EnableGame).
         if (hooks.checkInitStage) hooks.checkInitStage();
+        if (hooks.enableGame) hooks.enableGame();
+        return;
     }
-    if (hooks.enableGame) hooks.enableGame();
+    if (!loader) {
+        if (hooks.enableGame) hooks.enableGame();
+        return;
+    }
+    engine::Ref<MainController> self(this);
+    loaderFade_ = scene().engine().Use<engine::Tweener>().Fade(*loader, 0.0f, LOADER_FADE_OUT).OnComplete([self] {
+        if (!self) return;
+        if (self->loader) self->loader->gameObject().SetActive(false);
+        if (self->hooks.enableGame) self->hooks.enableGame();
+    });
 }
 
 void MainController::StartInterfaceJuego() {
-    if (!interfaceWarned_) spdlog::info("The in-game interface is not built yet: nothing to show");
-    interfaceWarned_ = true;
+    if (!interfaceJuego) {
+        if (!interfaceWarned_) spdlog::info("There is no in-game interface: nothing to show");
+        interfaceWarned_ = true;
+        return;
+    }
+    interfaceJuego->gameObject().SetActive(true);
+    interfaceJuego->Init();
+}
+
+void MainController::Reset() {
+    if (hooks.reset)
+        hooks.reset();
+    else
+        spdlog::error("New game: there is no restart to run");
+}
+
+void MainController::SoftResetAndReload(std::function<void()> onComplete) {
+    if (hooks.softResetAndReload) {
+        hooks.softResetAndReload(std::move(onComplete));
+        return;
+    }
+    spdlog::error("Soft reset: there is no restart to run");
+    if (onComplete) onComplete();
 }
 
 std::filesystem::path MainController::DataFolder() const { return std::filesystem::path(DATA_PATH) / "data"; }
@@ -135,7 +183,24 @@ void MainController::ApplyMasterVolume() {
     if (hooks.setMasterVolume) hooks.setMasterVolume(MasterVolumeDecibels(userSettingsData.volume));
 }
 
+bool MainController::SaveIfInFreePlay() {
+    if (!hooks.characterAcceptsInput || !hooks.characterAcceptsInput() || !hooks.saveLevelState) return false;
+    hooks.saveLevelState();
+    return true;
+}
+
 void MainController::OnFocusChanged(bool focused) {
     if (focused) return;
-    if (hooks.characterAcceptsInput && hooks.characterAcceptsInput() && hooks.saveLevelState) hooks.saveLevelState();
+    SaveIfInFreePlay();
+}
+
+void MainController::OnRunEnded() {
+    if (savedAtEnd_) return;
+    savedAtEnd_ = true;
+    try {
+        if (SaveIfInFreePlay()) spdlog::info("The run ends in free play: level state and progress saved");
+    } catch (const std::exception& e) {
+        // The run is over either way; the last good save stays in place.
+        spdlog::error("Exception : saving at the end of the run failed: {}", e.what());
+    }
 }

@@ -1,5 +1,5 @@
 // The application object: the start-up sequence, the settings and progress records and their files,
-// the language and the master volume, saving when the application loses focus.
+// the language and the master volume, saving when the application loses focus or the run ends.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,15 @@
 #include "app/UserRecords.h"
 #include "engine/core/Component.h"
 #include "engine/core/SystemLanguage.h"
+#include "engine/tween/Tweener.h"
+
+namespace engine {
+class CanvasGroup;
+}
+class CreditsCont;
+class Escenario;
+class IntefaceJuego;
+class MenuPrincipal;
 
 class MainController : public engine::Behaviour {
 public:
@@ -38,7 +47,15 @@ public:
         std::function<void()> enableGame;
         // Shows or hides the stage and its character.
         std::function<void(bool)> showStage;
+        // The restarts (ReinicioJuego): start-up into the title screen behind the loading overlay,
+        // a new game, the soft reset after an ending.
+        std::function<void()> startMenuAfterLoading;
+        std::function<void()> reset;
+        std::function<void(std::function<void()>)> softResetAndReload;
     };
+
+    // Fade of the loading overlay before play starts without the title screen.
+    static constexpr float LOADER_FADE_OUT = 1.5f;
 
     explicit MainController(engine::GameObject& owner);
     ~MainController() override;
@@ -51,6 +68,13 @@ public:
     // Replaces the saved language for this run when set (--lang); not saved.
     std::string langOverride;
     Hooks hooks;
+    // The top-level parts, set by the game's bootstrap; each may be null.
+    MenuPrincipal* menuPrincipal = nullptr;
+    IntefaceJuego* interfaceJuego = nullptr;
+    Escenario* escenario = nullptr;
+    CreditsCont* creditos = nullptr;
+    // The full-screen loading overlay.
+    engine::CanvasGroup* loader = nullptr;
 
     UserData userSettingsData;
     UserGameData userGameData;
@@ -69,6 +93,9 @@ public:
     void UpdateTextos();
     // Shows and initialises the in-game interface (called by the stage's EnableGame).
     void StartInterfaceJuego();
+    // A new game from the pause menu; the soft reset after an ending.
+    void Reset();
+    void SoftResetAndReload(std::function<void()> onComplete);
     void EnableCursor() {}
     void DisableCursor() {}
 
@@ -76,6 +103,9 @@ public:
     static float MasterVolumeDecibels(int volume);
     void ApplyMasterVolume();
     void OnFocusChanged(bool focused);
+    // The run is ending (window closed, quit, frame count reached): saves the level state once when
+    // the character accepts input, so free play since the last save is not lost.
+    void OnRunEnded();
 
     // DATA_PATH + "/data/".
     std::filesystem::path DataFolder() const;
@@ -83,9 +113,14 @@ public:
 
 private:
     UserRecords Records() const { return UserRecords(DataFolder()); }
-    // The completion of the stage's Init: into play (the main menu's path is not built yet).
+    // The completion of the stage's Init: the title screen, or into play.
     void OnStageReady();
+    void ShowLoader();
+    // Saves the level state when the character accepts input; true when it did.
+    bool SaveIfInFreePlay();
 
     bool started_ = false;
     bool interfaceWarned_ = false;
+    bool savedAtEnd_ = false;
+    engine::TweenHandle loaderFade_;
 };

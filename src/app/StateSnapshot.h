@@ -12,11 +12,14 @@
 
 class StateSnapshot {
 public:
-    // What the player sees: "loading" until the stage is ready, then "play" or "paused"
-    // ("title", "ending" and "credits" once those screens exist).
+    // What the player sees: "loading" until the stage is ready, "title" while the main menu shows,
+    // then "play" or "paused", and "credits" while the credits roll ("ending" once the endings exist).
     static constexpr const char* SCREEN_LOADING = "loading";
+    static constexpr const char* SCREEN_TITLE = "title";
     static constexpr const char* SCREEN_PLAY = "play";
     static constexpr const char* SCREEN_PAUSED = "paused";
+    static constexpr const char* SCREEN_ENDING = "ending";
+    static constexpr const char* SCREEN_CREDITS = "credits";
 
     float z = 0.0f;               // the character's depth
     float rotation = 0.0f;        // the stage's angle about the viewing axis, degrees in [0, 360)

@@ -1,5 +1,6 @@
-// Whole-game runs of the real binary on the real asset build: it starts into the walkable stage,
-// walks where the script says, rebuilds a damaged save, resumes a saved depth, and draws the panels.
+// Whole-game runs of the real binary on the real asset build: it starts at the title screen or, with
+// --skip-menu, into the walkable stage, walks where the script says, saves however the run ends,
+// rebuilds a damaged save, resumes a saved depth, and draws the panels.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
 #include "app/UserGameData.h"
+#include "character/Personaja.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
@@ -107,21 +109,24 @@ protected:
 };
 
 constexpr float kSpeedAndar = 1.1f;  // the character's walking speed, depth units per second
+// With --skip-menu the loading overlay fades for 1.5 s before the character takes input; scripts
+// start walking a little after that.
+constexpr const char* kHastaJugar = "wait 2\n";
 
 }  // namespace
 
 TEST_F(GameRun, AFreshStartWalksForwardIntoTheNextPanel) {
-    // Two seconds held from 0.5 s: about 2.2 depth units past the first run's 0.2.
-    const RunResult r = Headless("wait 0.5\nkey down Up\nwait 2\nkey up Up\nwait 0.5\nquit\n");
+    // Two seconds held once play has started: about 2.2 depth units past the first run's 0.2.
+    const RunResult r = Headless(std::string(kHastaJugar) + "key down Up\nwait 2\nkey up Up\nwait 0.5\nquit\n");
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_TRUE(r.state.is_object()) << "no snapshot written\n" << r.log;
     EXPECT_EQ(r.state["screen"], "play") << r.log;
     EXPECT_EQ(r.state["buttonsEnabled"], true);
     EXPECT_EQ(r.state["paused"], false);
     EXPECT_EQ(r.state["posicion"], 1) << "still facing into the picture";
-    // Three seconds of waits, and the frame that runs the quit.
-    EXPECT_EQ(r.state["frames"], 181);
-    EXPECT_NE(r.log.find("Headless run ended after 181 frames"), std::string::npos) << "the host's own count";
+    // Four and a half seconds of waits, and the frame that runs the quit.
+    EXPECT_EQ(r.state["frames"], 271);
+    EXPECT_NE(r.log.find("Headless run ended after 271 frames"), std::string::npos) << "the host's own count";
     EXPECT_NEAR(r.state["z"].get<float>(), 0.2f + kSpeedAndar * 2.0f, 0.25f) << r.state.dump();
     EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
     EXPECT_EQ(r.state["window"][0], 2) << "walked past the first panel";
@@ -131,10 +136,19 @@ TEST_F(GameRun, AFreshStartWalksForwardIntoTheNextPanel) {
     EXPECT_EQ(r.log.find("The main menu is not built yet"), std::string::npos) << "--skip-menu: no menu line";
 }
 
+TEST_F(GameRun, NoInputBeforeTheLoadingOverlayHasFaded) {
+    // Held from 0.5 s, while the overlay still covers the stage: nothing moves until play starts.
+    const RunResult r = Headless("wait 0.5\nkey down Up\nwait 0.5\nkey up Up\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["buttonsEnabled"], false);
+    EXPECT_NEAR(r.state["z"].get<float>(), 0.2f, 1e-4f);
+}
+
 TEST_F(GameRun, TurningRoundWalksBackAndStopsAtTheLevelsNearEnd) {
     // 1.65 units in, then about-turn and two seconds towards the viewer: more than the way back.
-    const RunResult r = Headless(
-        "wait 0.5\nkey down Up\nwait 1.5\nkey up Up\nwait 0.3\nkey down Down\nwait 2\nkey up Down\nwait 0.5\nquit\n");
+    const RunResult r = Headless(std::string(kHastaJugar) +
+                                 "key down Up\nwait 1.5\nkey up Up\nwait 0.3\nkey down Down\nwait 2\nkey up "
+                                 "Down\nwait 0.5\nquit\n");
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_EQ(r.state["posicion"], 0) << "facing the viewer";
     EXPECT_NEAR(r.state["z"].get<float>(), 0.1f, 1e-4f) << "held at the near end, never before it";
@@ -142,12 +156,64 @@ TEST_F(GameRun, TurningRoundWalksBackAndStopsAtTheLevelsNearEnd) {
     EXPECT_EQ(r.state["buttonsEnabled"], true) << "the turn gave input back";
 }
 
-TEST_F(GameRun, StartingWithTheMenuFlagStillGoesIntoPlay) {
-    const RunResult r = Headless("wait 0.2\nquit\n", "");
+TEST_F(GameRun, WithoutSkipMenuTheTitleShowsAndAKeyHandsOverToPlay) {
+    // The title waits for a key for as long as it takes, the character without input behind it.
+    const RunResult title = Headless("wait 5\nquit\n", "");
+    ASSERT_EQ(title.code, 0) << title.log;
+    EXPECT_EQ(title.state["screen"], "title") << title.log;
+    EXPECT_EQ(title.state["buttonsEnabled"], false);
+    EXPECT_EQ(title.log.find("The run ends in free play"), std::string::npos) << "nothing to save on the title";
+    EXPECT_EQ(title.log.find("The main menu is not built yet"), std::string::npos) << title.log;
+
+    // A key on the title opens the eyes; seven seconds of zoom and fade later play has started.
+    const RunResult play = Headless("wait 3\nkey down Space\nwait 0.1\nkey up Space\nwait 8\nquit\n", "");
+    ASSERT_EQ(play.code, 0) << play.log;
+    EXPECT_EQ(play.state["screen"], "play") << play.log;
+    EXPECT_EQ(play.state["buttonsEnabled"], true);
+    EXPECT_NE(play.log.find("CheckInit!!"), std::string::npos) << "the title's hand-over runs";
+}
+
+TEST_F(GameRun, TheEndOfTheRunSavesFreePlayAndTheNextRunResumesThere) {
+    // Ended from the script and by the frame count: either way the walk is saved at its last depth.
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string flags;
+    };
+    const std::string walk = std::string(kHastaJugar) + "key down Up\nwait 1.5\nkey up Up\nwait 0.2\n";
+    const Case cases[] = {
+        {"quit from the script", walk + "quit\n", "--skip-menu"},
+        {"frame count reached", walk + "wait 10\n", "--skip-menu --frames 240"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data());
+        const RunResult r = Headless(c.script, c.flags);
+        ASSERT_EQ(r.code, 0) << r.log;
+        ASSERT_EQ(r.state["buttonsEnabled"], true) << "ended in free play";
+        const float walkedTo = r.state["z"].get<float>();
+        ASSERT_GT(walkedTo, 1.0f) << "walked";
+        EXPECT_NE(r.log.find("The run ends in free play: level state and progress saved"), std::string::npos);
+        const auto progress = DataFiles::Load(Saves() / "dataugd.json");
+        ASSERT_TRUE(progress);
+        EXPECT_FLOAT_EQ(UserGameData::Parse(*progress).lastZ, walkedTo);
+
+        const RunResult next = Headless("wait 0.2\nquit\n");
+        ASSERT_EQ(next.code, 0) << next.log;
+        EXPECT_FLOAT_EQ(next.state["z"].get<float>(), walkedTo) << next.log;
+        EXPECT_TRUE(WindowAroundTheCharacter(next.state)) << next.state.dump();
+        EXPECT_EQ(next.log.find("The run ends in free play"), std::string::npos) << "no save before play starts";
+    }
+}
+
+TEST_F(GameRun, EscapeInPlayOpensThePauseMenuAndNothingMoreIsSavedAtTheEnd) {
+    const RunResult r =
+        Headless(std::string(kHastaJugar) + "key down Escape\nwait 0.1\nkey up Escape\nwait 1\nquit\n");
     ASSERT_EQ(r.code, 0) << r.log;
-    EXPECT_EQ(r.state["screen"], "play");
-    EXPECT_NE(r.log.find("The main menu is not built yet"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("CheckInit!!"), std::string::npos) << "the menu's hand-over runs in its place";
+    EXPECT_EQ(r.state["screen"], "paused") << r.log;
+    EXPECT_EQ(r.state["paused"], true);
+    EXPECT_EQ(r.state["buttonsEnabled"], false);
+    EXPECT_EQ(r.log.find("The run ends in free play"), std::string::npos) << "the pause saved already";
 }
 
 TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
@@ -177,8 +243,9 @@ TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) loop.Tick(1.0f / 60.0f);
         };
-        frames(30);
+        frames(120);  // the stage's Init and the loading overlay's fade
         ASSERT_TRUE(Escenario::instance && Escenario::instance->Ready());
+        ASSERT_TRUE(Escenario::instance->personaja->ButtonsEnabled());
         auto& input = engine.Use<engine::Input>();
         input.Push(engine::InputEvent::Key(true, "Up"));
         frames(90);
@@ -202,14 +269,14 @@ TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {
 
 TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {
     ASSERT_EQ(Headless("wait 0.2\nquit\n").code, 0);
-    const std::string puzzles = ReadText(Saves() / "datap.json");
-    const std::string progress = ReadText(Saves() / "dataugd.json");
-    ASSERT_FALSE(puzzles.empty());
+    const auto puzzles = DataFiles::Load(Saves() / "datap.json");
+    const auto progress = DataFiles::Load(Saves() / "dataugd.json");
+    ASSERT_TRUE(puzzles && progress);
     // Both the file and its backup copy are damaged: only the shipped level can rebuild it.
     std::ofstream(Saves() / "dataf.json", std::ios::trunc) << "not a protected file";
     std::ofstream(DataFiles::BackupPath(Saves() / "dataf.json"), std::ios::trunc) << "garbage";
 
-    const RunResult r = Headless("wait 0.5\nkey down Up\nwait 0.5\nkey up Up\nquit\n");
+    const RunResult r = Headless(std::string(kHastaJugar) + "key down Up\nwait 0.5\nkey up Up\nquit\n");
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_EQ(r.state["screen"], "play") << r.log;
     EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
@@ -217,15 +284,31 @@ TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {
     const auto rebuilt = DataFiles::Load(Saves() / "dataf.json");
     ASSERT_TRUE(rebuilt) << "dataf.json is a good protected file again";
     EXPECT_TRUE(nlohmann::json::parse(*rebuilt, nullptr, false).is_object());
-    EXPECT_EQ(ReadText(Saves() / "datap.json"), puzzles) << "the puzzle state is kept";
-    EXPECT_EQ(ReadText(Saves() / "dataugd.json"), progress) << "the progress is kept";
+    const auto puzzlesAfter = DataFiles::Load(Saves() / "datap.json");
+    ASSERT_TRUE(puzzlesAfter);
+    EXPECT_EQ(nlohmann::json::parse(*puzzlesAfter), nlohmann::json::parse(*puzzles)) << "the puzzle state is kept";
+    // The end of the run saved the walk: the depth moved on and the objects met on the way are
+    // listed; what the progress held before is all still there.
+    const auto saved = DataFiles::Load(Saves() / "dataugd.json");
+    ASSERT_TRUE(saved);
+    UserGameData before = UserGameData::Parse(*progress);
+    UserGameData after = UserGameData::Parse(*saved);
+    EXPECT_FLOAT_EQ(after.lastZ, r.state["z"].get<float>());
+    for (const auto& [name, on] : before.objectsStatus) {
+        ASSERT_TRUE(after.objectsStatus.count(name)) << name << " lost";
+        EXPECT_EQ(after.objectsStatus.at(name), on) << name;
+    }
+    before.lastZ = after.lastZ;
+    before.objectsStatus = after.objectsStatus;
+    EXPECT_EQ(after.ToJson(), before.ToJson()) << "the progress is kept";
 }
 
 TEST_F(GameRun, TheRealWindowShowsThePanels) {
     inward_test::VirtualDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.why();
     const fs::path shot = dir / "stage.png";
-    const RunResult r = Inward("--windowed --skip-menu --frames 20 --screenshot " + shot.string(),
+    // Past the loading overlay's fade.
+    const RunResult r = Inward("--windowed --skip-menu --frames 150 --screenshot " + shot.string(),
                                "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null");
     ASSERT_EQ(r.code, 0) << r.log;
     auto picture = engine::ImageFile::Load(shot);
