@@ -216,6 +216,22 @@ TEST_F(GameRun, EscapeInPlayOpensThePauseMenuAndNothingMoreIsSavedAtTheEnd) {
     EXPECT_EQ(r.log.find("The run ends in free play"), std::string::npos) << "the pause saved already";
 }
 
+TEST_F(GameRun, WalkingIntoAPuzzlesLimitOpensThePuzzle) {
+    // A little before the limit of the lights puzzle, in the panel of order 76.
+    fs::create_directories(Saves());
+    UserGameData progress;
+    progress.lastZ = 149.0f;
+    DataFiles::Save(Saves() / "dataugd.json", progress.ToJson().dump());
+    const RunResult r = Headless(std::string(kHastaJugar) + "key down Up\nwait 1\nkey up Up\nwait 3\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["inPuzzle"], true) << r.log;
+    EXPECT_EQ(r.state["buttonsEnabled"], false) << "the puzzle has the input";
+    EXPECT_EQ(r.state["puzzles"]["puzzle_luces"], false);
+    EXPECT_EQ(r.log.find("No puzzle camera"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("template of the puzzles is missing"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("The run ends in free play"), std::string::npos) << "inside a puzzle nothing is saved";
+}
+
 TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
     // Progress saved at depth 7.3: the window is built from order 3 and turned once to 4..11.
     fs::create_directories(Saves());
