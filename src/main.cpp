@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
 
     const std::string perUser = PerUserFolder();
     const std::filesystem::path savedFolder =
-        !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                 : (perUser.empty() ? std::filesystem::path() : std::filesystem::path(perUser) / "Saved");
+        !options.dataDir.empty()
+            ? std::filesystem::path(options.dataDir)
+            : (perUser.empty() ? std::filesystem::path() : std::filesystem::path(perUser) / "Saved");
     engine::Log::Init(savedFolder, options.logLevel);
     engine::Engine engine;
     auto& application = engine.Use<engine::Application>();

@@ -140,15 +140,25 @@ void MainController::SoftResetAndReload(std::function<void()> onComplete) {
     if (onComplete) onComplete();
 }
 
-std::filesystem::path MainController::DataFolder() const { return std::filesystem::path(DATA_PATH) / "data"; }
+std::filesystem::path MainController::DataFolder() const {
+    return std::filesystem::path(DATA_PATH) / "data";
+}
 
-void MainController::LoadUserSettingsData() { Records().LoadUserSettingsData(userSettingsData); }
+void MainController::LoadUserSettingsData() {
+    Records().LoadUserSettingsData(userSettingsData);
+}
 
-void MainController::SaveUserSettingsData() { Records().SaveUserSettingsData(userSettingsData); }
+void MainController::SaveUserSettingsData() {
+    Records().SaveUserSettingsData(userSettingsData);
+}
 
-void MainController::LoadUserGameData() { Records().LoadUserGameData(userGameData, forceClean, hooks.stage); }
+void MainController::LoadUserGameData() {
+    Records().LoadUserGameData(userGameData, forceClean, hooks.stage);
+}
 
-void MainController::SaveUserGameData() { Records().SaveUserGameData(userGameData, hooks.stage); }
+void MainController::SaveUserGameData() {
+    Records().SaveUserGameData(userGameData, hooks.stage);
+}
 
 std::string MainController::CheckLang() const {
     return CheckLang(scene().engine().Use<engine::Application>().systemLanguage());
@@ -157,14 +167,22 @@ std::string MainController::CheckLang() const {
 std::string MainController::CheckLang(engine::SystemLanguage language) {
     using L = engine::SystemLanguage;
     switch (language) {
-        case L::French: return "fr";
-        case L::German: return "de";
-        case L::Italian: return "it";
-        case L::Japanese: return "ja";
-        case L::Russian: return "ru";
-        case L::Spanish: return "es";
-        case L::ChineseSimplified: return "zh";
-        default: return "en";
+        case L::French:
+            return "fr";
+        case L::German:
+            return "de";
+        case L::Italian:
+            return "it";
+        case L::Japanese:
+            return "ja";
+        case L::Russian:
+            return "ru";
+        case L::Spanish:
+            return "es";
+        case L::ChineseSimplified:
+            return "zh";
+        default:
+            return "en";
     }
 }
 

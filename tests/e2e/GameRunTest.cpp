@@ -207,8 +207,7 @@ TEST_F(GameRun, TheEndOfTheRunSavesFreePlayAndTheNextRunResumesThere) {
 }
 
 TEST_F(GameRun, EscapeInPlayOpensThePauseMenuAndNothingMoreIsSavedAtTheEnd) {
-    const RunResult r =
-        Headless(std::string(kHastaJugar) + "key down Escape\nwait 0.1\nkey up Escape\nwait 1\nquit\n");
+    const RunResult r = Headless(std::string(kHastaJugar) + "key down Escape\nwait 0.1\nkey up Escape\nwait 1\nquit\n");
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_EQ(r.state["screen"], "paused") << r.log;
     EXPECT_EQ(r.state["paused"], true);
