@@ -104,6 +104,8 @@ void LevelLoopController::InitResources(LoopData& data) {
 }
 
 void LevelLoopController::Init() {
+    // The corridor as it stands now, so that the first light picture reaches it.
+    _nextFondos = Stage() ? Stage()->GetNextEscenariosLoop() : std::vector<FondoEscenario*>{};
     for (engine::AudioSource* source : {_audioSourceBlanco.get(), _audioSourceNegro.get()}) {
         if (!source) continue;
         source->setVolume(0.0f);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
 
 namespace engine {
-class AudioSource;
 struct Sprite;
 }  // namespace engine
 
