@@ -39,8 +39,19 @@ nlohmann::json Lista(engine::Resources* resources) {
 }  // namespace
 
 engine::Material AspectoPuzzle::Material(engine::Resources* resources, const std::string& name) {
-    if (const engine::Material* m = DeCamara(name)) return *m;
     engine::Material material;
+    if (Buscar(resources, name, material)) return material;
+    spdlog::warn("No material {} for the puzzles; it shows in plain grey", name);
+    material.color = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    return material;
+}
+
+bool AspectoPuzzle::Buscar(engine::Resources* resources, const std::string& name, engine::Material& material) {
+    if (const engine::Material* m = DeCamara(name)) {
+        material = *m;
+        return true;
+    }
+    material = engine::Material{};
     material.name = name;
     material.lit = true;
     const nlohmann::json lista = Lista(resources);
@@ -50,16 +61,16 @@ engine::Material AspectoPuzzle::Material(engine::Resources* resources, const std
     if (color && color->is_array() && color->size() >= 3 && (*color)[0].is_number()) {
         material.color = glm::vec4((*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>(),
                                    color->size() >= 4 && (*color)[3].is_number() ? (*color)[3].get<float>() : 1.0f);
-        return material;
+        return true;
     }
-    spdlog::warn("No material {} for the puzzles; it shows in plain grey", name);
-    material.color = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
-    return material;
+    return false;
 }
 
 std::unordered_map<std::string, engine::Material> AspectoPuzzle::Materiales(engine::Resources* resources) {
     std::unordered_map<std::string, engine::Material> out;
-    for (const char* name : kNombres) out[name] = Material(resources, name);
+    // Names the scene and the asset list both lack are left out: the prefab draws them grey itself.
+    for (const char* name : kNombres)
+        if (engine::Material m; Buscar(resources, name, m)) out[name] = m;
     return out;
 }
 

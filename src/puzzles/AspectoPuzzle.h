@@ -23,4 +23,8 @@ public:
     // The resource path of sprite `name` ("spriteConnectLinesBallLlena"...) in the asset build's list;
     // `fallback` when it has none.
     static std::string RutaSprite(engine::Resources* resources, const std::string& name, const std::string& fallback);
+
+private:
+    // The scene's or the asset list's material `name`; false when neither has it.
+    static bool Buscar(engine::Resources* resources, const std::string& name, engine::Material& material);
 };
