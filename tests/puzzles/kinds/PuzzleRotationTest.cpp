@@ -317,6 +317,36 @@ TEST_F(RotationTest, DraggingWithTheButtonTurnsTheAimAndTheModelGlidesOnAfterRel
     EXPECT_EQ(puzzle.xDeg, 188.0f);
 }
 
+TEST_F(RotationTest, LeavingUnsolvedKeepsTheHalfAndTheBallPlacedAndTakesTheModelAway) {
+    data.ballsPositioned = 0;
+    difusor.progreso.balls = 2;
+    PuzzleRotation& puzzle = Abrir<PuzzleRotation>(data);
+    PastReveal();
+    DragOver(*puzzle.bolas[0]);
+    ASSERT_TRUE(puzzle.colocado1());
+    data.solved1 = true;  // as a half found on an earlier visit
+    HoldBack(1);
+    EXPECT_TRUE(puzzle.exiting);
+    EXPECT_NE(UnderCamera("puzzle_pulpo"), nullptr);  // still there while the far plane closes
+    Seconds(PuzzleBase::SALIDA_SIN_RESOLVER + 0.1f);
+    EXPECT_EQ(UnderCamera("puzzle_pulpo"), nullptr);
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), PuzzleBase::FAR_CERRADO);
+    EXPECT_EQ(difusor.exits, std::vector<bool>{true});
+    EXPECT_EQ(data.ballsPositioned, 1);
+    EXPECT_EQ(difusor.progreso.balls, 1);
+    EXPECT_TRUE(data.solved1);
+    EXPECT_FALSE(data.solved);
+    EXPECT_TRUE(interfaz.flashbacks.empty());
+
+    // The next visit opens with that ball in place and only the second one blinking.
+    PuzzleRotation& otra = Abrir<PuzzleRotation>(data);
+    EXPECT_TRUE(otra.colocado1());
+    EXPECT_FALSE(otra.colocado2());
+    EXPECT_FALSE(otra.Parpadea(0));
+    EXPECT_TRUE(otra.Parpadea(1));
+    EXPECT_EQ(otra.xDeg, 200.0f);
+}
+
 TEST_F(RotationTest, AMissingModelLeavesAPuzzleThatCanOnlyBeLeft) {
     puzzle_test::LogCapture log;
     PuzzleData otro = Registro(PuzzleData::TYPE::ROTATION, "puzzle_sin_modelo", 2);
