@@ -1044,6 +1044,11 @@ void PlayAparecerEscenarios() {
 void Escenario::EnterLoop(FondoData& fondoDataParent, bool isFirst) {
     if (enLoop) return;
     spdlog::info("EnterLoop");
+    if (fondoDataParent.loopData.size() != 1) {
+        // A corridor of clones of a plain panel would have no controller to let the character out.
+        spdlog::error("Panel {} is no loop room; the character does not enter a loop", fondoDataParent.id);
+        return;
+    }
     LevelLoopController* controller = LoopController();
     const bool staged = !controller || !controller->BolasRecogidas();
 

@@ -317,3 +317,22 @@ TEST_F(LoopRoomTest, ResettingTheStageLeavesTheLoopAndCancelsItsSteps) {
 
 }  // namespace
 }  // namespace escenario_test
+
+namespace escenario_test {
+namespace {
+
+TEST_F(LoopRoomTest, APanelThatIsNoLoopRoomIsNotEntered) {
+    StartAt(kAntesDelBucle);
+    stage_test::LogCapture log;
+    escenario->EnterLoop(escenario->FondosBase()[kOrdenBucle], true);  // order 162, a plain corridor
+    EXPECT_FALSE(escenario->EnLoop());
+    EXPECT_TRUE(log.Contains("is no loop room"));
+    Run(2.0f);
+    for (int i = 0; i < Escenario::WINDOW_SIZE; ++i) EXPECT_FALSE(Panel(i).IsClone()) << i;
+    // The loop room itself can still be entered afterwards.
+    Enter(false);
+    EXPECT_TRUE(escenario->EnLoop());
+}
+
+}  // namespace
+}  // namespace escenario_test
