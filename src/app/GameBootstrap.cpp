@@ -19,7 +19,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "objects/PoolManager.h"
 #include "puzzles/InterfazPuzzleJuego.h"
@@ -27,9 +31,11 @@
 #include "stage/CameraController.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
+#include "stage/LevelLoopController.h"
 #include "ui/CreditsCont.h"
 #include "ui/InGameLayout.h"
 #include "ui/IntefaceJuego.h"
+#include "ui/MenuAutoria.h"
 #include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/MenusJuego.h"
@@ -145,6 +151,118 @@ Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
     return personaja;
 }
 
+// Over the menus and the interface, under the loading overlay (1000).
+constexpr int kEndScreenOrder = 900;
+constexpr int kEndCreditsOrder = 950;
+
+// The endings' screens, each hidden and with its own opacity: the dark overlay, its text, the second
+// ending's picture and the closing credits roll.
+void CreateEndScreens(engine::GameObject& root, MainController& controller) {
+    using namespace MenuAutoria;
+    engine::GameObject& overlay = Pantalla(root, "overlayEnd", kEndScreenOrder);
+    overlay.AddComponent<engine::Image>().setColor({0.0f, 0.0f, 0.0f, 1.0f});
+    overlay.AddComponent<engine::CanvasGroup>();
+    engine::GameObject& imagen =
+        Imagen(overlay, "imgMnemosyne", {1920.0f, 1080.0f}, {0.0f, 0.0f}, Sprite("UI/img_mnemosyne")).gameObject();
+    imagen.AddComponent<engine::CanvasGroup>();
+    engine::Text& texto = Etiqueta(overlay, "textEnd", {1600.0f, 300.0f}, {0.0f, 0.0f}, 48.0f);
+    texto.setAlign(engine::Text::Align::Center);
+    texto.setText("");
+    texto.gameObject().AddComponent<engine::CanvasGroup>();
+    imagen.SetActive(false);
+    texto.gameObject().SetActive(false);
+    overlay.SetActive(false);
+
+    CreditsCont& creditos = CreditsCont::Create(root, "CreditosEnd");
+    if (auto* canvas = creditos.gameObject().GetComponent<engine::Canvas>()) canvas->sortingOrder = kEndCreditsOrder;
+
+    controller.overlayEnd = &overlay;
+    controller.textEnd = &texto.gameObject();
+    controller.goImgMnemosyne = &imagen;
+    controller.goCreditosEnd = &creditos.gameObject();
+}
+
+// The object of one end screen; null when the controller has none.
+engine::GameObject* EndScreen(MainController& controller, Escenario::PantallaFin screen) {
+    using P = Escenario::PantallaFin;
+    switch (screen) {
+        case P::LOADER:
+            return controller.loader ? &controller.loader->gameObject() : nullptr;
+        case P::OVERLAY_END:
+            return controller.overlayEnd;
+        case P::TEXT_END:
+            return controller.textEnd;
+        case P::IMG_MNEMOSYNE:
+            return controller.goImgMnemosyne;
+    }
+    return nullptr;
+}
+
+// The endings' steps the stage asks of the controller's screens, the interface and the restarts.
+void ConnectEndings(Escenario& escenario, MainController& controller, IntefaceJuego* interfaz) {
+    engine::Ref<MainController> self(&controller);
+    escenario.hooks.showEndScreen = [self](Escenario::PantallaFin screen, bool visible) {
+        if (!self) return;
+        if (engine::GameObject* go = EndScreen(*self, screen)) go->SetActive(visible);
+    };
+    escenario.hooks.setEndScreenOpacity = [self](Escenario::PantallaFin screen, float opacity) {
+        if (!self) return;
+        if (engine::GameObject* go = EndScreen(*self, screen))
+            if (auto* group = go->GetComponent<engine::CanvasGroup>()) group->setAlpha(opacity);
+    };
+    escenario.hooks.setEndScreenScale = [self](Escenario::PantallaFin screen, float scale) {
+        if (!self) return;
+        if (engine::GameObject* go = EndScreen(*self, screen)) go->transform().setLocalScale({scale, scale, 1.0f});
+    };
+    escenario.hooks.setEndText = [self](const std::string& text) {
+        if (!self || !self->textEnd) return;
+        if (auto* label = self->textEnd->GetComponent<engine::Text>()) label->setText(text);
+    };
+    escenario.hooks.rollCredits = [self](std::function<void()> onComplete) {
+        CreditsCont* creditos =
+            self && self->goCreditosEnd ? self->goCreditosEnd->GetComponent<CreditsCont>() : nullptr;
+        if (!creditos) {
+            spdlog::error("No closing credits to roll");
+            if (onComplete) onComplete();
+            return;
+        }
+        creditos->gameObject().SetActive(true);
+        engine::Ref<CreditsCont> roll(creditos);
+        creditos->EmpiezaScroll(true, [roll, onComplete = std::move(onComplete)] {
+            if (roll) roll->gameObject().SetActive(false);
+            if (onComplete) onComplete();
+        });
+    };
+    escenario.hooks.softResetAndReload = [self](std::function<void()> onComplete) {
+        if (self) self->SoftResetAndReload(std::move(onComplete));
+    };
+    if (!interfaz) return;
+    engine::Ref<IntefaceJuego> juego(interfaz);
+    escenario.hooks.animaBolasFinal = [juego](std::function<void()> onComplete) {
+        if (juego)
+            juego->AnimabolasFinal(std::move(onComplete));
+        else if (onComplete)
+            onComplete();
+    };
+    escenario.hooks.showFlashBack = [juego](int number, std::function<void()> onComplete) {
+        if (juego)
+            juego->ShowFlashBack(number, std::move(onComplete));
+        else if (onComplete)
+            onComplete();
+    };
+    // The loop room's blinking, through the stage's controller of the room the character is in.
+    auto loop = [] { return Escenario::instance ? Escenario::instance->LoopController() : nullptr; };
+    interfaz->hooks.resetFlash = [loop] {
+        if (LevelLoopController* l = loop()) l->ResetFlash();
+    };
+    interfaz->hooks.startParpadeoCounter = [loop] {
+        if (LevelLoopController* l = loop()) l->StartParpadeoCounter();
+    };
+    interfaz->hooks.ponBlancos = [loop] {
+        if (LevelLoopController* l = loop()) l->PonBlancos();
+    };
+}
+
 // The in-game interface, the tutorial overlay and the menus, under the controller's object (the
 // interface's root), wired to each other and to the controller.
 struct Interfaz {
@@ -164,6 +282,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial);
     ui.menus = CreateMenus(root);
     ConnectMenusToInterface(ui.menus, *ui.juego);
+    CreateEndScreens(root, controller);
 
     controller.interfaceJuego = ui.juego;
     controller.menuPrincipal = ui.menus.menuPrincipal;
@@ -200,6 +319,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     controller.escenario = &escenario;
     if (ui.juego) ui.juego->ConnectStageHooks(escenario.hooks);
     ConnectMenusToStage(ui.menus, escenario);
+    ConnectEndings(escenario, controller, ui.juego);
 
     engine::Ref<MainController> controllerRef(&controller);
     escenario.hooks.startInterfaceJuego = [controllerRef] {
@@ -296,9 +416,13 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     const MainController* controller = MainController::instance;
     const bool titulo =
         controller && controller->menuPrincipal && controller->menuPrincipal->gameObject().activeInHierarchy();
-    const bool creditos = controller && controller->creditos && controller->creditos->gameObject().activeInHierarchy();
+    const auto shows = [](const engine::GameObject* go) { return go && go->activeInHierarchy(); };
+    const bool creditos = controller && ((controller->creditos && shows(&controller->creditos->gameObject())) ||
+                                         shows(controller->goCreditosEnd));
     if (creditos)
         state.screen = StateSnapshot::SCREEN_CREDITS;
+    else if (escenario->EndingRunning() || (controller && shows(controller->overlayEnd)))
+        state.screen = StateSnapshot::SCREEN_ENDING;
     else if (titulo)
         state.screen = StateSnapshot::SCREEN_TITLE;
     else if (escenario->Ready())

@@ -75,6 +75,11 @@ public:
     CreditsCont* creditos = nullptr;
     // The full-screen loading overlay.
     engine::CanvasGroup* loader = nullptr;
+    // The endings' screens: the overlay, its text, the credits roll and the second ending's picture.
+    engine::GameObject* overlayEnd = nullptr;
+    engine::GameObject* textEnd = nullptr;
+    engine::GameObject* goCreditosEnd = nullptr;
+    engine::GameObject* goImgMnemosyne = nullptr;
 
     UserData userSettingsData;
     UserGameData userGameData;

@@ -13,7 +13,7 @@
 class StateSnapshot {
 public:
     // What the player sees: "loading" until the stage is ready, "title" while the main menu shows,
-    // then "play" or "paused", and "credits" while the credits roll ("ending" once the endings exist).
+    // then "play" or "paused", "ending" while an ending runs and "credits" while credits roll.
     static constexpr const char* SCREEN_LOADING = "loading";
     static constexpr const char* SCREEN_TITLE = "title";
     static constexpr const char* SCREEN_PLAY = "play";

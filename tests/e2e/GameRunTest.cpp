@@ -231,6 +231,35 @@ TEST_F(GameRun, WalkingIntoAPuzzlesLimitOpensThePuzzle) {
     EXPECT_EQ(r.log.find("The run ends in free play"), std::string::npos) << "inside a puzzle nothing is saved";
 }
 
+TEST_F(GameRun, TheFirstEndingRollsTheCreditsAndReturnsToTheTitle) {
+    // Just before the first ending's limit; the walk takes the character into it.
+    struct Case {
+        const char* wait;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"0.3", "ending"},
+        {"20", "credits"},
+        // The soft reset rebuilds the stage from the saved files: back at the saved depth.
+        {"60", "title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        fs::remove_all(Data());
+        fs::create_directories(Saves());
+        UserGameData progress;
+        progress.lastZ = 322.8f;
+        DataFiles::Save(Saves() / "dataugd.json", progress.ToJson().dump());
+        const RunResult r =
+            Headless(std::string(kHastaJugar) + "key down Up\nwait 1.5\nkey up Up\nwait " + c.wait + "\nquit\n");
+        ASSERT_EQ(r.code, 0) << r.log;
+        EXPECT_EQ(r.state["screen"], c.screen) << r.log;
+        EXPECT_EQ(r.state["buttonsEnabled"], false);
+        EXPECT_EQ(r.log.find("No end screens"), std::string::npos);
+        EXPECT_EQ(r.log.find("No closing credits"), std::string::npos);
+    }
+}
+
 TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
     // Progress saved at depth 7.3: the window is built from order 3 and turned once to 4..11.
     fs::create_directories(Saves());
