@@ -347,6 +347,22 @@ TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {
     EXPECT_EQ(after.ToJson(), before.ToJson()) << "the progress is kept";
 }
 
+TEST_F(GameRun, QuittingTheRealWindowInFreePlaySaves) {
+    // Closing the window and a script's quit end the window host's loop the same way.
+    inward_test::VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.why();
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << kHastaJugar << "key down Up\nwait 1.5\nkey up Up\nwait 0.2\nquit\n";
+    const RunResult r = Inward("--windowed --skip-menu --script " + file.string(),
+                               "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.state["buttonsEnabled"], true) << r.log;
+    ASSERT_GT(r.state["z"].get<float>(), 1.0f) << "walked";
+    const auto progress = DataFiles::Load(Saves() / "dataugd.json");
+    ASSERT_TRUE(progress);
+    EXPECT_FLOAT_EQ(UserGameData::Parse(*progress).lastZ, r.state["z"].get<float>());
+}
+
 TEST_F(GameRun, TheRealWindowShowsThePanels) {
     inward_test::VirtualDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.why();
