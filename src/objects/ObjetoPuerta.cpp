@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <set>
 
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
@@ -39,11 +38,6 @@ bool IsZero(const glm::vec3& v) {
     return glm::dot(v, v) < 1e-10f;
 }
 
-std::set<std::string>& AvisosSinControlador() {
-    static std::set<std::string> logged;
-    return logged;
-}
-
 // The desktop build reports achievements to no service.
 void UnlockAchievement(int number) {
     spdlog::info("UnlockAchievement {}", number);
@@ -59,10 +53,6 @@ ObjetoPuerta::ObjetoPuerta(engine::GameObject& owner) : engine::Behaviour(owner)
 }
 
 ObjetoPuerta::~ObjetoPuerta() = default;
-
-void ObjetoPuerta::OlvidaAvisos() {
-    AvisosSinControlador().clear();
-}
 
 // ---- Building ----
 

@@ -33,8 +33,6 @@ public:
     static constexpr const char* NOMBRE_PUERTA_TRIANGULOS = "PUERTA_86";
 
     explicit ObjetoPuerta(engine::GameObject& owner);
-    // The doors without a controller are logged once a run; tests start afresh.
-    static void OlvidaAvisos();
     ~ObjetoPuerta() override;
 
     // The stage's "reached" mark.

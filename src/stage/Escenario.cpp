@@ -948,6 +948,21 @@ void Escenario::PickFragmentoClones() {
         spdlog::error("No loop room controller: a fragment clone is not counted");
 }
 
+void Escenario::AddBola() {
+    if (hooks.addBola)
+        hooks.addBola();
+    else
+        spdlog::warn("No in-game interface: a picked ball is not shown");
+}
+
+void Escenario::PickBallClones(const std::string& targetName) {
+    if (!enLoop) return;
+    if (LevelLoopController* loop = LoopController())
+        loop->PickBallClones(targetName);
+    else
+        spdlog::error("No loop room controller: a ball picked on a clone is not counted");
+}
+
 void Escenario::PaloBolaEnabledClones() {
     if (!enLoop) return;
     if (LevelLoopController* loop = LoopController())

@@ -23,6 +23,7 @@
 #include "engine/tween/Tweener.h"
 #include "objects/EscenarioAros.h"
 #include "objects/EscenarioObjetos.h"
+#include "objects/EscenarioPalos.h"
 #include "stage/FondoData.h"
 #include "stage/PuzzleData.h"
 
@@ -45,7 +46,8 @@ class Escenario : public engine::Behaviour,
                   public EscenarioObjetos,
                   public EscenarioSonido,
                   public UserRecords::Stage,
-                  public EscenarioAros {
+                  public EscenarioAros,
+                  public EscenarioPalos {
 public:
     static constexpr float SPEED_TELETRANSPORTE_NORMAL = 12.0f;
     static constexpr float SPEED_TELETRANSPORTE_LENTO = 4.0f;
@@ -67,7 +69,7 @@ public:
 
     // What the stage asks of the interface, menus and tutorial overlay; each may be empty.
     struct Hooks {
-        std::function<void()> startInterfaceJuego, enableMenu, showPauseButton, hidePauseButton, showBolas,
+        std::function<void()> startInterfaceJuego, enableMenu, showPauseButton, hidePauseButton, showBolas, addBola,
             addBolaRecuerdo, hideTuto;
         // The stage's own narrator lines (door voice 6, voice 40); empty: SoundManager::PlayVoiceOff.
         std::function<void(int voice, bool force)> playVoiceOff;
@@ -234,6 +236,11 @@ public:
     FondoData* EscenarioLoopNextData() const { return escenarioLoopNextData; }
     // The controller on the loop room's panel, else on any window panel; null without one.
     LevelLoopController* LoopController() const;
+
+    // What the posts ask of the stage.
+    engine::GameObject* BolaTemplate() override { return bolaTemplate; }
+    void AddBola() override;
+    void PickBallClones(const std::string& targetName) override;
     // Narrator line through the stage's hook; its length in seconds (0 through the hook).
     float VoiceOffLength(int voice, bool force);
     UserGameData& ProgresoJuego() { return Progreso(); }

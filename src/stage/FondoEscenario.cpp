@@ -14,7 +14,11 @@
 #include "objects/ObjetoAro.h"
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoLimite.h"
+#include "objects/ObjetoMusicTrigger.h"
+#include "objects/ObjetoPaloBola.h"
 #include "objects/ObjetoPuerta.h"
+#include "objects/ObjetoSoundZone.h"
+#include "objects/ObjetoTripleTrigger.h"
 #include "objects/PoolManager.h"
 #include "stage/Escenario.h"
 #include "stage/FondoData.h"
@@ -113,13 +117,12 @@ void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* d
         BuildPuerta();
         BuildLimites();
     }
-    // Posts, triple triggers, music triggers and sound zones are not built yet; their records
-    // stay as loaded, so their saved state survives.
-    if (!data->palos.empty())
-        escenario.WarnUnbuilt("palos", "Posts are not built yet: panel " + data->id + " shows none");
-    if (!isClone && (!data->tripleTrigger.empty() || !data->musicTrigger.empty() || !data->soundZones.empty()))
-        escenario.WarnUnbuilt("triggers", "Triple triggers, music triggers and sound zones are not built yet");
-    if (!isClone) BuildAros();
+    // Posts show on clones too: the loop room's balls are picked there.
+    BuildPalos();
+    if (!isClone) {
+        BuildTriggers();
+        BuildAros();
+    }
     if (!isClone && data->loopData.size() == 1)
         gameObject().AddComponent<LevelLoopController>().InitResources(data->loopData[0]);
     if (data->id.find("game_end_") != std::string::npos) gameObject().AddComponent<LevelGameEnd>().Init();
@@ -199,6 +202,32 @@ void FondoEscenario::BuildLimites() {
     }
 }
 
+void FondoEscenario::BuildPalos() {
+    for (std::size_t i = 0; i < _data->palos.size(); ++i) {
+        engine::GameObject& go = gameObject().CreateChild("Palo" + std::to_string(_orden) + "_" + std::to_string(i));
+        go.AddComponent<ObjetoPaloBola>().Init(_data->palos[i], _orden, _isClone);
+        _palos.emplace_back(&go);
+    }
+}
+
+void FondoEscenario::BuildTriggers() {
+    for (TripleTriggerData& record : _data->tripleTrigger) {
+        engine::GameObject& go = gameObject().CreateChild("tripletrigger");
+        go.AddComponent<ObjetoTripleTrigger>().Init(record, _orden);
+        _tripletriggers.emplace_back(&go);
+    }
+    for (MusicTriggerData& record : _data->musicTrigger) {
+        engine::GameObject& go = gameObject().CreateChild("musictrigger");
+        go.AddComponent<ObjetoMusicTrigger>().Init(record, _orden);
+        _musicTriggers.emplace_back(&go);
+    }
+    for (SoundZoneData& record : _data->soundZones) {
+        engine::GameObject& go = gameObject().CreateChild("soundZones");
+        go.AddComponent<ObjetoSoundZone>().Init(record, _orden);
+        _soundZones.emplace_back(&go);
+    }
+}
+
 void FondoEscenario::BuildAros() {
     for (AroData& record : _data->aroDatas) {
         engine::GameObject& go = gameObject().CreateChild("Aro_" + record.name);
@@ -256,9 +285,11 @@ void FondoEscenario::DoReset() {
     _limitesObjetos.clear();
     _limites.clear();
 
-    for (auto& ref : _soundZones)
-        if (engine::GameObject* go = ref.get()) scene().Destroy(go);
-    _soundZones.clear();
+    for (auto* list : {&_palos, &_tripletriggers, &_musicTriggers, &_soundZones}) {
+        for (auto& ref : *list)
+            if (engine::GameObject* go = ref.get()) scene().Destroy(go);
+        list->clear();
+    }
 
     if (engine::GameObject* go = _puertaObjeto.get()) scene().Destroy(go);
     _puertaObjeto = nullptr;

@@ -60,6 +60,8 @@ private:
     void BuildBotones();
     void BuildPuerta();
     void BuildLimites();
+    void BuildPalos();
+    void BuildTriggers();
     void BuildAros();
     void ReturnBoton(engine::GameObject& go, int tipo);
 
@@ -73,6 +75,9 @@ private:
     std::vector<ObjetoLimite*> _limites;
     std::vector<engine::Ref<engine::GameObject>> _limitesObjetos;
     engine::Ref<engine::GameObject> _puertaObjeto;
+    std::vector<engine::Ref<engine::GameObject>> _palos;
+    std::vector<engine::Ref<engine::GameObject>> _tripletriggers;
+    std::vector<engine::Ref<engine::GameObject>> _musicTriggers;
     // Sound zones and rings: destroyed together on reset.
     std::vector<engine::Ref<engine::GameObject>> _soundZones;
 };

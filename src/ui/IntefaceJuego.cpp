@@ -117,6 +117,7 @@ void IntefaceJuego::ConnectStageHooks(Escenario::Hooks& stageHooks) {
         };
     };
     stageHooks.showBolas = call(&IntefaceJuego::ShowBolas);
+    stageHooks.addBola = call(&IntefaceJuego::AddBola);
     stageHooks.addBolaRecuerdo = call(&IntefaceJuego::AddBolaRecuerdo);
     stageHooks.showPauseButton = call(&IntefaceJuego::ShowPauseButton);
     stageHooks.hidePauseButton = call(&IntefaceJuego::HidePauseButton);

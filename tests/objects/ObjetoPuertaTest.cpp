@@ -32,22 +32,6 @@ protected:
     void Report(ObjetoPuerta& door, const std::string& sender, bool status, const std::string& target = "") {
         door.TriggerPuerta({sender, target.empty() ? door.Data()->name : target, status});
     }
-    void ExpectOpensOnlyByName(const char* name) {
-        ObjetoPuerta::OlvidaAvisos();
-        objetos_test::LogCapture log;
-        escenario.states = {{"A", true}};
-        PuertaData data = Record(name);
-        data.triggerOn = {"A"};
-        ObjetoPuerta& door = Door(data);
-        EXPECT_TRUE(door.Cerrada());
-        Report(door, "A", true);
-        EXPECT_TRUE(door.Cerrada());
-        door.TurnOnObject(name);
-        EXPECT_FALSE(door.Cerrada());
-        PuertaData again = Record(name);
-        Door(again);
-        EXPECT_EQ(log.Count(std::string("Puerta ") + name + ": its controller is not built yet"), 1);
-    }
     static std::size_t Shots(ObjetoPuerta& door) {
         return door.audioSource() ? door.audioSource()->oneShotsStarted() : 0;
     }
@@ -247,14 +231,6 @@ TEST_F(ObjetoPuertaTest, RecordPlacementAndTheFaceDoorDepth) {
 
 // The face door and the triangle door wait for controllers of their own; until then reports
 // leave them as saved and only their names open them.
-TEST_F(ObjetoPuertaTest, FaceDoorAwaitingItsControllerOpensOnlyByName) {
-    ExpectOpensOnlyByName(ObjetoPuerta::NOMBRE_PUERTA_PULPO);
-}
-
-TEST_F(ObjetoPuertaTest, TriangleDoorAwaitingItsControllerOpensOnlyByName) {
-    ExpectOpensOnlyByName(ObjetoPuerta::NOMBRE_PUERTA_TRIANGULOS);
-}
-
 TEST_F(ObjetoPuertaTest, RotationPuzzleMarkersShowEachHalf) {
     PuzzleData puzzle;
     puzzle.id = "rot1";

@@ -318,9 +318,9 @@ TEST_P(PuzzleFactoryTest, TheStagesStartHookBuildsAndInitsOrReportsTheKindUnbuil
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PuzzleFactoryTest,
-                         testing::Values(FactoryCase{PuzzleData::TYPE::ROTATION, false},
-                                         FactoryCase{PuzzleData::TYPE::UNRAVEL, false},
-                                         FactoryCase{PuzzleData::TYPE::CONNECT_LINES, false},
+                         testing::Values(FactoryCase{PuzzleData::TYPE::ROTATION, true},
+                                         FactoryCase{PuzzleData::TYPE::UNRAVEL, true},
+                                         FactoryCase{PuzzleData::TYPE::CONNECT_LINES, true},
                                          FactoryCase{PuzzleData::TYPE::LIGHTS_OUT, true},
                                          FactoryCase{PuzzleData::TYPE::STOP_AT_TIME, true},
                                          FactoryCase{PuzzleData::TYPE::ROTATE_BALL, false}));
