@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "objects/PoolManager.h"
+#include "puzzles/AspectoPuzzle.h"
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
 #include "stage/CameraController.h"
@@ -124,6 +125,25 @@ void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenar
         engine::Prefab::Instantiate(scene, resources, "Prefabs/FlashPuerta2", &templates, options);
     if (!camaraPuzzle.templateFlashPuerta || !camaraPuzzle.templateFlashPuertaDos)
         spdlog::error("A door-flash template of the puzzles is missing; those puzzles go without it");
+
+    // The shared looks, from the asset build's list: the puzzles and the memory balls on the stage
+    // read them from the camera.
+    const std::pair<engine::Material*, const char*> materiales[] = {
+        {&camaraPuzzle.materialBolaBien, "materialBolaBien"},
+        {&camaraPuzzle.materialBolaMal, "materialBolaMal"},
+        {&camaraPuzzle.materialPaloBien, "materialPaloBien"},
+        {&camaraPuzzle.materialPaloMal, "materialPaloMal"},
+        {&camaraPuzzle.bolaPuzzle5Bien, "bolaPuzzle5Bien"}};
+    for (const auto& [material, name] : materiales) *material = AspectoPuzzle::Material(&resources, name);
+    const std::pair<std::shared_ptr<engine::Sprite>*, const char*> sprites[] = {
+        {&camaraPuzzle.spriteConnectLinesTileNormal, "spriteConnectLinesTileNormal"},
+        {&camaraPuzzle.spriteConnectLinesTileConectado, "spriteConnectLinesTileConectado"},
+        {&camaraPuzzle.spriteConnectLinesBallNormal, "spriteConnectLinesBallNormal"},
+        {&camaraPuzzle.spriteConnectLinesBallLlena, "spriteConnectLinesBallLlena"}};
+    for (const auto& [campo, name] : sprites) {
+        const std::string path = AspectoPuzzle::RutaSprite(&resources, name, "");
+        if (!path.empty()) *campo = resources.Load<engine::Sprite>(path);
+    }
 }
 
 Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
