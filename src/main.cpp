@@ -106,7 +106,11 @@ int main(int argc, char** argv) {
     // The engine's sample scene (INWARD_TEST_SCENE) is drawn alone: no stage over it.
     const char* testScene = std::getenv("INWARD_TEST_SCENE");
     const bool sampleScene = testScene && *testScene && std::string(testScene) != "0";
-    MainController& controller = CreateGame(engine, options, !sampleScene);
+    // The intro plays before the title screen; straight into play, or for the sample scene, it does not.
+    if (options.skipMenu || sampleScene)
+        CreateGame(engine, options, !sampleScene);
+    else
+        CreateGameAfterIntro(engine, options);
 
     int code = 0;
     {
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
     }
     // However the run ended, free play since the last save is kept; then the snapshot, both before
     // the engine goes, while the game's objects still hold the state.
-    if (code == 0) controller.OnRunEnded();
+    if (code == 0 && MainController::instance) MainController::instance->OnRunEnded();
     if (!options.stateOutFile.empty()) {
         if (code == 0)
             CaptureGameState(engine).Write(options.stateOutFile);

@@ -42,6 +42,7 @@
 #include "ui/MenusJuego.h"
 #include "ui/ReinicioJuego.h"
 #include "ui/TutorialBase.h"
+#include "ui/VideoIntro.h"
 
 namespace {
 
@@ -408,6 +409,18 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.langOverride = options.lang;
     if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller));
     return controller;
+}
+
+void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
+    engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
+    engine.Use<engine::UISystem>();
+    VideoIntro& intro = VideoIntro::Create(engine.scene());
+    // The whole game is built in one step once the video has played.
+    intro.cargarEscena = [&engine, options, built = false]() mutable {
+        if (!built) CreateGame(engine, options);
+        built = true;
+        return 1.0f;
+    };
 }
 
 StateSnapshot CaptureGameState(const engine::Engine& engine) {

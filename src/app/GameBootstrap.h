@@ -13,5 +13,8 @@ class MainController;
 // mapper, the stage with its pools and templates, and the character, wired to each other.
 MainController& CreateGame(engine::Engine& engine, const GameOptions& options, bool withStage = true);
 
+// The program's first screen, the intro video, which then builds the game as CreateGame does.
+void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options);
+
 // The state of the running game, for --state-out.
 StateSnapshot CaptureGameState(const engine::Engine& engine);

@@ -1,4 +1,4 @@
-// Whole-game runs of the real binary on the real asset build: it starts at the title screen or, with
+// Whole-game runs of the real binary on the real asset build: it plays the intro into the title screen or, with
 // --skip-menu, into the walkable stage, walks where the script says, saves however the run ends,
 // rebuilds a damaged save, resumes a saved depth, and draws the panels.
 #include <gtest/gtest.h>
@@ -112,6 +112,8 @@ constexpr float kSpeedAndar = 1.1f;  // the character's walking speed, depth uni
 // With --skip-menu the loading overlay fades for 1.5 s before the character takes input; scripts
 // start walking a little after that.
 constexpr const char* kHastaJugar = "wait 2\n";
+// Without it the intro video plays first (about 17 s) and the title then takes the keys.
+constexpr const char* kHastaTitulo = "wait 20\n";
 
 }  // namespace
 
@@ -156,17 +158,24 @@ TEST_F(GameRun, TurningRoundWalksBackAndStopsAtTheLevelsNearEnd) {
     EXPECT_EQ(r.state["buttonsEnabled"], true) << "the turn gave input back";
 }
 
-TEST_F(GameRun, WithoutSkipMenuTheTitleShowsAndAKeyHandsOverToPlay) {
+TEST_F(GameRun, WithoutSkipMenuTheIntroPlaysThenTheTitleShowsAndAKeyHandsOverToPlay) {
+    // The intro: a second's fade, the 14 s video, a second's fade, then the game is built.
+    const RunResult intro = Headless("wait 5\nquit\n", "");
+    ASSERT_EQ(intro.code, 0) << intro.log;
+    EXPECT_EQ(intro.state["screen"], "loading") << intro.log;
+    EXPECT_EQ(intro.log.find("Exception"), std::string::npos) << intro.log;
+
     // The title waits for a key for as long as it takes, the character without input behind it.
-    const RunResult title = Headless("wait 5\nquit\n", "");
+    const RunResult title = Headless(std::string(kHastaTitulo) + "wait 3\nquit\n", "");
     ASSERT_EQ(title.code, 0) << title.log;
     EXPECT_EQ(title.state["screen"], "title") << title.log;
     EXPECT_EQ(title.state["buttonsEnabled"], false);
-    EXPECT_EQ(title.log.find("The run ends in free play"), std::string::npos) << "nothing to save on the title";
     EXPECT_EQ(title.log.find("The main menu is not built yet"), std::string::npos) << title.log;
+    EXPECT_EQ(title.log.find("The run ends in free play"), std::string::npos) << "nothing to save on the title";
 
     // A key on the title opens the eyes; seven seconds of zoom and fade later play has started.
-    const RunResult play = Headless("wait 3\nkey down Space\nwait 0.1\nkey up Space\nwait 8\nquit\n", "");
+    const RunResult play =
+        Headless(std::string(kHastaTitulo) + "key down Space\nwait 0.1\nkey up Space\nwait 8\nquit\n", "");
     ASSERT_EQ(play.code, 0) << play.log;
     EXPECT_EQ(play.state["screen"], "play") << play.log;
     EXPECT_EQ(play.state["buttonsEnabled"], true);
