@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "objects/PoolManager.h"
-#include "puzzles/AspectoPuzzle.h"
+#include "puzzles/AparienciaPuzzle.h"
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
 #include "stage/CameraController.h"
@@ -135,14 +135,14 @@ void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenar
         {&camaraPuzzle.materialPaloBien, "materialPaloBien"},
         {&camaraPuzzle.materialPaloMal, "materialPaloMal"},
         {&camaraPuzzle.bolaPuzzle5Bien, "bolaPuzzle5Bien"}};
-    for (const auto& [material, name] : materiales) *material = AspectoPuzzle::Material(&resources, name);
+    for (const auto& [material, name] : materiales) *material = AparienciaPuzzle::Material(&resources, name);
     const std::pair<std::shared_ptr<engine::Sprite>*, const char*> sprites[] = {
         {&camaraPuzzle.spriteConnectLinesTileNormal, "spriteConnectLinesTileNormal"},
         {&camaraPuzzle.spriteConnectLinesTileConectado, "spriteConnectLinesTileConectado"},
         {&camaraPuzzle.spriteConnectLinesBallNormal, "spriteConnectLinesBallNormal"},
         {&camaraPuzzle.spriteConnectLinesBallLlena, "spriteConnectLinesBallLlena"}};
     for (const auto& [campo, name] : sprites) {
-        const std::string path = AspectoPuzzle::RutaSprite(&resources, name, "");
+        const std::string path = AparienciaPuzzle::RutaSprite(&resources, name, "");
         if (!path.empty()) *campo = resources.Load<engine::Sprite>(path);
     }
 }

@@ -17,7 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweener.h"
-#include "puzzles/AspectoPuzzle.h"
+#include "puzzles/AparienciaPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraPuzzle.h"
 #include "toolkit/Random.h"
@@ -86,7 +86,7 @@ std::array<float, PuzzleConnectLines::NUM_TILES> PuzzleConnectLines::Rotaciones(
 std::shared_ptr<engine::Sprite> PuzzleConnectLines::SpriteCamara(const std::shared_ptr<engine::Sprite>& deCamara,
                                                                  const std::string& name, const std::string& fallback) {
     if (deCamara) return deCamara;
-    return CargarSprite(AspectoPuzzle::RutaSprite(scene().engine().Find<engine::Resources>(), name, fallback));
+    return CargarSprite(AparienciaPuzzle::RutaSprite(scene().engine().Find<engine::Resources>(), name, fallback));
 }
 
 nlohmann::json PuzzleConnectLines::CargarPlantilla(const std::string& path) {

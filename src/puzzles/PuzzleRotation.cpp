@@ -14,7 +14,7 @@
 #include "engine/render/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweener.h"
-#include "puzzles/AspectoPuzzle.h"
+#include "puzzles/AparienciaPuzzle.h"
 #include "puzzles/EscenarioPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraPuzzle.h"
@@ -69,14 +69,14 @@ bool PuzzleRotation::colocado2() const {
 
 void PuzzleRotation::ConstruirTablero(engine::GameObject& parent) {
     engine::Resources* resources = scene().engine().Find<engine::Resources>();
-    materialPaloMal = AspectoPuzzle::Material(resources, "materialPaloMal");
-    materialBolaBien = AspectoPuzzle::Material(resources, "materialBolaBien");
-    materialBolaMal = AspectoPuzzle::Material(resources, "materialBolaMal");
+    materialPaloMal = AparienciaPuzzle::Material(resources, "materialPaloMal");
+    materialBolaBien = AparienciaPuzzle::Material(resources, "materialBolaBien");
+    materialBolaMal = AparienciaPuzzle::Material(resources, "materialBolaMal");
 
     const std::string path = "Puzzles/Rotation/" + _data->id;
     engine::GameObject* modelo = nullptr;
     if (resources && !resources->root().empty()) {
-        const auto materiales = AspectoPuzzle::Materiales(resources);
+        const auto materiales = AparienciaPuzzle::Materiales(resources);
         engine::PrefabOptions options;
         options.materials = &materiales;
         options.resources = resources;

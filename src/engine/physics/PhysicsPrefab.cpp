@@ -31,22 +31,22 @@ void PhysicsPrefab::Apply(GameObject& object, const nlohmann::json& data) {
     if (data.contains("trigger")) AddShape(object, data.at("trigger"), true);
 }
 
-RigidBody* PhysicsPrefab::AddBody(GameObject& object, const nlohmann::json& spec) {
+RigidBody* PhysicsPrefab::AddBody(GameObject& object, const nlohmann::json& desc) {
     // Read whole before anything is added, so bad data leaves the object as it was.
     struct Fields {
         float mass = 1.0f, drag = 0.0f, angularDrag = 0.05f, maxAngularVelocity = 7.0f;
         bool useGravity = true, isKinematic = false, freezePosition = false, freezeRotation = false;
     } f;
     try {
-        if (!spec.is_object()) throw std::runtime_error("not an object");
-        f.mass = spec.value("mass", f.mass);
-        f.drag = spec.value("drag", f.drag);
-        f.angularDrag = spec.value("angularDrag", f.angularDrag);
-        f.maxAngularVelocity = spec.value("maxAngularVelocity", f.maxAngularVelocity);
-        f.useGravity = spec.value("useGravity", f.useGravity);
-        f.isKinematic = spec.value("isKinematic", f.isKinematic);
-        f.freezePosition = spec.value("freezePosition", f.freezePosition);
-        f.freezeRotation = spec.value("freezeRotation", f.freezeRotation);
+        if (!desc.is_object()) throw std::runtime_error("not an object");
+        f.mass = desc.value("mass", f.mass);
+        f.drag = desc.value("drag", f.drag);
+        f.angularDrag = desc.value("angularDrag", f.angularDrag);
+        f.maxAngularVelocity = desc.value("maxAngularVelocity", f.maxAngularVelocity);
+        f.useGravity = desc.value("useGravity", f.useGravity);
+        f.isKinematic = desc.value("isKinematic", f.isKinematic);
+        f.freezePosition = desc.value("freezePosition", f.freezePosition);
+        f.freezeRotation = desc.value("freezeRotation", f.freezeRotation);
     } catch (const std::exception& e) {
         spdlog::warn("Bad rigidBody on \"{}\" ({}); no body added", object.name(), e.what());
         return nullptr;
@@ -63,29 +63,29 @@ RigidBody* PhysicsPrefab::AddBody(GameObject& object, const nlohmann::json& spec
     return &body;
 }
 
-Collider* PhysicsPrefab::AddShape(GameObject& object, const nlohmann::json& spec, bool trigger) {
+Collider* PhysicsPrefab::AddShape(GameObject& object, const nlohmann::json& desc, bool trigger) {
     const char* key = trigger ? "trigger" : "collider";
     try {
-        if (!spec.is_object()) throw std::runtime_error("not an object");
-        const std::string type = spec.value("type", std::string("box"));
-        const glm::vec3 center = Vec3(spec, "center", glm::vec3(0.0f));
-        const float friction = spec.value("friction", 0.6f);
-        const float bounciness = spec.value("bounciness", 0.0f);
+        if (!desc.is_object()) throw std::runtime_error("not an object");
+        const std::string type = desc.value("type", std::string("box"));
+        const glm::vec3 center = Vec3(desc, "center", glm::vec3(0.0f));
+        const float friction = desc.value("friction", 0.6f);
+        const float bounciness = desc.value("bounciness", 0.0f);
         Collider* made = nullptr;
         if (type == "sphere") {
-            const float radius = spec.value("radius", 0.5f);
+            const float radius = desc.value("radius", 0.5f);
             auto& c = object.AddComponent<SphereCollider>();
             c.radius = radius;
             made = &c;
         } else if (type == "box") {
-            const glm::vec3 size = Vec3(spec, "size", glm::vec3(1.0f));
+            const glm::vec3 size = Vec3(desc, "size", glm::vec3(1.0f));
             auto& c = object.AddComponent<BoxCollider>();
             c.size = size;
             made = &c;
         } else if (type == "capsule") {
-            const float radius = spec.value("radius", 0.5f);
-            const float height = spec.value("height", 2.0f);
-            const int direction = spec.value("direction", 1);
+            const float radius = desc.value("radius", 0.5f);
+            const float height = desc.value("height", 2.0f);
+            const int direction = desc.value("direction", 1);
             auto& c = object.AddComponent<CapsuleCollider>();
             c.radius = radius;
             c.height = height;

@@ -17,8 +17,8 @@ class PhysicsPrefab {
 public:
     // Every physics key of one template object, as found.
     static void Apply(GameObject& object, const nlohmann::json& data);
-    static RigidBody* AddBody(GameObject& object, const nlohmann::json& spec);
-    static Collider* AddShape(GameObject& object, const nlohmann::json& spec, bool trigger);
+    static RigidBody* AddBody(GameObject& object, const nlohmann::json& desc);
+    static Collider* AddShape(GameObject& object, const nlohmann::json& desc, bool trigger);
 };
 
 }  // namespace engine

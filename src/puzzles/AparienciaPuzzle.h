@@ -12,7 +12,7 @@ namespace engine {
 class Resources;
 }  // namespace engine
 
-class AspectoPuzzle {
+class AparienciaPuzzle {
 public:
     static constexpr const char* RECURSO = "Puzzles/CameraPuzzle";
 

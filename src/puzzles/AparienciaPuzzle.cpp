@@ -1,4 +1,4 @@
-#include "puzzles/AspectoPuzzle.h"
+#include "puzzles/AparienciaPuzzle.h"
 
 #include <spdlog/spdlog.h>
 
@@ -27,18 +27,18 @@ const engine::Material* DeCamara(const std::string& name) {
 
 nlohmann::json Lista(engine::Resources* resources) {
     if (!resources || resources->root().empty()) return {};
-    auto text = resources->Load<engine::TextAsset>(AspectoPuzzle::RECURSO);
+    auto text = resources->Load<engine::TextAsset>(AparienciaPuzzle::RECURSO);
     if (!text) return {};
     auto json = nlohmann::json::parse(text->text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        spdlog::error("{} is not a JSON object; the puzzles use plain looks", AspectoPuzzle::RECURSO);
+        spdlog::error("{} is not a JSON object; the puzzles use plain looks", AparienciaPuzzle::RECURSO);
         return {};
     }
     return json;
 }
 }  // namespace
 
-engine::Material AspectoPuzzle::Material(engine::Resources* resources, const std::string& name) {
+engine::Material AparienciaPuzzle::Material(engine::Resources* resources, const std::string& name) {
     engine::Material material;
     if (Buscar(resources, name, material)) return material;
     spdlog::warn("No material {} for the puzzles; it shows in plain grey", name);
@@ -46,7 +46,7 @@ engine::Material AspectoPuzzle::Material(engine::Resources* resources, const std
     return material;
 }
 
-bool AspectoPuzzle::Buscar(engine::Resources* resources, const std::string& name, engine::Material& material) {
+bool AparienciaPuzzle::Buscar(engine::Resources* resources, const std::string& name, engine::Material& material) {
     if (const engine::Material* m = DeCamara(name)) {
         material = *m;
         return true;
@@ -66,7 +66,7 @@ bool AspectoPuzzle::Buscar(engine::Resources* resources, const std::string& name
     return false;
 }
 
-std::unordered_map<std::string, engine::Material> AspectoPuzzle::Materiales(engine::Resources* resources) {
+std::unordered_map<std::string, engine::Material> AparienciaPuzzle::Materiales(engine::Resources* resources) {
     std::unordered_map<std::string, engine::Material> out;
     // Names the scene and the asset list both lack are left out: the prefab draws them grey itself.
     for (const char* name : kNombres)
@@ -74,8 +74,8 @@ std::unordered_map<std::string, engine::Material> AspectoPuzzle::Materiales(engi
     return out;
 }
 
-std::string AspectoPuzzle::RutaSprite(engine::Resources* resources, const std::string& name,
-                                      const std::string& fallback) {
+std::string AparienciaPuzzle::RutaSprite(engine::Resources* resources, const std::string& name,
+                                         const std::string& fallback) {
     const nlohmann::json lista = Lista(resources);
     if (lista.contains(name) && lista[name].is_string()) return lista[name].get<std::string>();
     return fallback;

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "KindsFixture.h"
-#include "puzzles/AspectoPuzzle.h"
+#include "puzzles/AparienciaPuzzle.h"
 
 namespace {
 
-class AspectoPuzzleTest : public puzzle_test::KindsFixture {
+class AparienciaPuzzleTest : public puzzle_test::KindsFixture {
 protected:
     void Lista(const std::string& text) {
         std::filesystem::create_directories(assets / "Puzzles");
@@ -17,42 +17,42 @@ protected:
     }
 };
 
-TEST_F(AspectoPuzzleTest, TheScenesMaterialThenTheAssetListsColourThenGreyWithALogLine) {
+TEST_F(AparienciaPuzzleTest, TheScenesMaterialThenTheAssetListsColourThenGreyWithALogLine) {
     Lista(R"({"materials": {"materialBolaMal": [0.1, 0.2, 0.3], "materialPaloBien": [0.9, 0.8, 0.7, 0.5]},
               "spriteConnectLinesBallNormal": "Puzzles/Otro/ball"})");
     camaraPuzzle->materialPaloMal = {};
     puzzle_test::LogCapture log;
 
-    EXPECT_EQ(AspectoPuzzle::Material(resources, "materialBolaBien").name, "materialBolaBien");
-    EXPECT_EQ(AspectoPuzzle::Material(resources, "materialBolaBien").color, camaraPuzzle->materialBolaBien.color);
-    EXPECT_EQ(AspectoPuzzle::Material(resources, "materialPaloBien").color, glm::vec4(0.9f, 0.8f, 0.7f, 0.5f));
+    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").name, "materialBolaBien");
+    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").color, camaraPuzzle->materialBolaBien.color);
+    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialPaloBien").color, glm::vec4(0.9f, 0.8f, 0.7f, 0.5f));
     // A scene material left as constructed counts as unset; the list gives the alpha of 1 it omits.
     camaraPuzzle->materialBolaMal = {};
-    EXPECT_EQ(AspectoPuzzle::Material(resources, "materialBolaMal").color, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaMal").color, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
     EXPECT_EQ(log.Count("No material"), 0);
-    const engine::Material gris = AspectoPuzzle::Material(resources, "materialPaloMal");
+    const engine::Material gris = AparienciaPuzzle::Material(resources, "materialPaloMal");
     EXPECT_EQ(gris.color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     EXPECT_EQ(log.Count("No material materialPaloMal"), 1);
 
     // The models' table holds only what resolves, without a warning.
-    const auto tabla = AspectoPuzzle::Materiales(resources);
+    const auto tabla = AparienciaPuzzle::Materiales(resources);
     EXPECT_EQ(tabla.count("materialPaloMal"), 0u);
     EXPECT_EQ(tabla.count("materialBolaMal"), 1u);
     EXPECT_EQ(log.Count("No material"), 1);
 
-    EXPECT_EQ(AspectoPuzzle::RutaSprite(resources, "spriteConnectLinesBallNormal", "x"), "Puzzles/Otro/ball");
-    EXPECT_EQ(AspectoPuzzle::RutaSprite(resources, "spriteConnectLinesBallLlena", "Puzzles/ConnectLines/ball_llena"),
+    EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesBallNormal", "x"), "Puzzles/Otro/ball");
+    EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesBallLlena", "Puzzles/ConnectLines/ball_llena"),
               "Puzzles/ConnectLines/ball_llena");
 }
 
-TEST_F(AspectoPuzzleTest, ADamagedAssetListGivesGreyAndTheFallbackPaths) {
+TEST_F(AparienciaPuzzleTest, ADamagedAssetListGivesGreyAndTheFallbackPaths) {
     Lista("{ not json");
     camaraPuzzle->materialBolaBien = {};
     puzzle_test::LogCapture log;
-    EXPECT_EQ(AspectoPuzzle::Material(resources, "materialBolaBien").color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     EXPECT_GE(log.Count("Puzzles/CameraPuzzle is not a JSON object"), 1);
-    EXPECT_EQ(AspectoPuzzle::RutaSprite(resources, "spriteConnectLinesTileConectado", "fallback"), "fallback");
-    EXPECT_EQ(AspectoPuzzle::Material(nullptr, "materialBolaBien").name, "materialBolaBien");  // no resources at all
+    EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesTileConectado", "fallback"), "fallback");
+    EXPECT_EQ(AparienciaPuzzle::Material(nullptr, "materialBolaBien").name, "materialBolaBien");  // no resources at all
 }
 
 }  // namespace
