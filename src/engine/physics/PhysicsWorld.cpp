@@ -147,9 +147,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
     std::erase(colliders_, collider);
     // Reached without OnDestroy only when an object is freed outside the scene's destruction: drop its
     // contacts quietly, since nothing of it may be called any more.
-    for (Contact& c : contacts_)
-        if (c.a.get() == collider || c.b.get() == collider) c.ended = true;
-    Compact();
+    contacts_.Drop(collider);
 }
 
 void PhysicsWorld::Register(RigidBody* body) {
@@ -452,7 +450,7 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    if (delivering_ > 0) return;  // a callback asked for a step: contacts are already being reported
+    if (contacts_.delivering()) return;  // a callback asked for a step: contacts are already being reported
     if (!(dt > 0.0f)) return;
     SyncColliders();
     SyncBodies(dt);
@@ -463,25 +461,8 @@ void PhysicsWorld::Step(float dt) {
     ++steps_;
 }
 
-std::size_t PhysicsWorld::contactCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return !c.ended && c.a && c.b; }));
-}
-
-bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
-    return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
-        return !c.ended && ((c.a.get() == &a && c.b.get() == &b) || (c.a.get() == &b && c.b.get() == &a));
-    });
-}
-
-PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* a, const Collider* b) {
-    for (Contact& c : contacts_)
-        if (!c.ended && ((c.a.get() == a && c.b.get() == b) || (c.a.get() == b && c.b.get() == a))) return &c;
-    return nullptr;
-}
-
 void PhysicsWorld::FindContacts() {
-    for (Contact& c : contacts_) c.touching = false;
+    contacts_.BeginStep();
 
     // Every live shape at its pose after the step; pairs are culled by bounds, then tested exactly.
     std::vector<Collider*>& live = liveScratch_;
@@ -518,105 +499,23 @@ void PhysicsWorld::FindContacts() {
                 DeepestContact result;
                 bullet_->world.contactPairTest(a->handles_->probe.get(), b->handles_->probe.get(), result);
                 if (!(result.deepest < 0.0f)) continue;  // touching is not overlapping
-                if (Contact* c = FindContact(a, b)) {
-                    c->touching = true;
-                } else {
-                    Contact fresh;
-                    fresh.a = a;
-                    fresh.b = b;
-                    fresh.touching = true;
-                    contacts_.push_back(std::move(fresh));
-                }
+                contacts_.Touch(a, b);
             }
         }
     }
-
-    // Callbacks may destroy, deactivate or add anything; the list does not grow while they run, and
-    // what they change is seen at the next step.
-    ++delivering_;
-    for (std::size_t k = 0; k < contacts_.size(); ++k) Report(contacts_[k]);
-    --delivering_;
-    Compact();
+    contacts_.ReportStep();
 }
 
-void PhysicsWorld::Report(Contact& contact) {
-    if (contact.ended) return;
-    if (!contact.a || !contact.b) {
-        contact.ended = true;
-        return;
-    }
-    if (!contact.touching) {
-        contact.ended = true;
-        if (contact.enteredA && contact.a && contact.b) Deliver(contact.a->gameObject(), *contact.b, Event::Exit);
-        if (contact.enteredB && contact.a && contact.b) Deliver(contact.b->gameObject(), *contact.a, Event::Exit);
-        return;
-    }
-    const bool fresh = !contact.enteredA && !contact.enteredB;
-    const Event event = fresh ? Event::Enter : Event::Stay;
-    contact.enteredA = true;
-    Deliver(contact.a->gameObject(), *contact.b, event);
-    // The first side's callback may have ended the contact (destroyed either collider).
-    if (contact.ended || !contact.a || !contact.b) return;
-    contact.enteredB = true;
-    Deliver(contact.b->gameObject(), *contact.a, event);
+std::size_t PhysicsWorld::contactCount() const {
+    return contacts_.Count();
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+    return contacts_.InContact(a, b);
 }
 
 void PhysicsWorld::OnColliderDestroyed(Collider& collider, bool objectGoing) {
-    ++delivering_;
-    for (std::size_t k = 0; k < contacts_.size(); ++k) {
-        Contact& c = contacts_[k];
-        if (c.ended) continue;
-        const bool isA = c.a.get() == &collider;
-        if (!isA && c.b.get() != &collider) continue;
-        c.ended = true;
-        const bool partnerHeard = isA ? c.enteredB : c.enteredA;
-        const bool selfHeard = isA ? c.enteredA : c.enteredB;
-        Ref<Collider>& partner = isA ? c.b : c.a;
-        if (partner && partnerHeard) Deliver(partner->gameObject(), collider, Event::Exit);
-        if (!objectGoing && selfHeard && partner) Deliver(collider.gameObject(), *partner, Event::Exit);
-    }
-    --delivering_;
-    Compact();
-}
-
-void PhysicsWorld::Deliver(GameObject& target, Component& other, Event event) {
-    // Gathered first: a callback may add or remove components on either object.
-    constexpr std::size_t kInline = 8;
-    std::array<Ref<Behaviour>, kInline> inlineReceivers;
-    std::vector<Ref<Behaviour>> moreReceivers;
-    std::size_t count = 0;
-    for (const auto& component : target.components()) {
-        auto* b = dynamic_cast<Behaviour*>(component.get());
-        if (!b || !b->enabled()) continue;
-        if (count < kInline)
-            inlineReceivers[count] = Ref<Behaviour>(b);
-        else
-            moreReceivers.emplace_back(b);
-        ++count;
-    }
-    const Ref<Component> otherRef(&other);
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = i < kInline ? inlineReceivers[i].get() : moreReceivers[i - kInline].get();
-        Component* o = otherRef.get();
-        if (!o) return;
-        if (!b || !b->enabled()) continue;
-        switch (event) {
-            case Event::Enter:
-                b->OnTriggerEnter(*o);
-                break;
-            case Event::Stay:
-                b->OnTriggerStay(*o);
-                break;
-            case Event::Exit:
-                b->OnTriggerExit(*o);
-                break;
-        }
-    }
-}
-
-void PhysicsWorld::Compact() {
-    if (delivering_ > 0) return;
-    std::erase_if(contacts_, [](const Contact& c) { return c.ended || !c.a || !c.b; });
+    contacts_.OnColliderDestroyed(collider, objectGoing);
 }
 
 }  // namespace engine

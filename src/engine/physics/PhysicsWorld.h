@@ -12,6 +12,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/TriggerContacts.h"
 
 namespace engine {
 
@@ -59,14 +60,6 @@ public:
 
 private:
     struct Bullet;
-    enum class Event { Enter, Stay, Exit };
-    struct Contact {
-        Ref<Collider> a, b;
-        bool touching = false;                    // found overlapping in the step being reported
-        bool enteredA = false, enteredB = false;  // that side has heard its Enter
-        bool ended = false;
-    };
-
     void SyncColliders();
     void SyncBodies(float dt);
     void SyncSettings(RigidBody& body);
@@ -79,11 +72,6 @@ private:
     void WriteBack();
     void FindContacts();
 
-    static void Deliver(GameObject& target, Component& other, Event event);
-    Contact* FindContact(const Collider* a, const Collider* b);
-    void Report(Contact& contact);
-    void Compact();
-
     std::unique_ptr<Bullet> bullet_;
     glm::vec3 gravity_ = kDefaultGravity;
     std::vector<Collider*> colliders_;  // creation order; each removes itself when freed
@@ -91,9 +79,8 @@ private:
     std::vector<FixedJoint*> joints_;
     std::vector<Collider*> liveScratch_;
     std::vector<RigidBody*> writeScratch_;
-    std::vector<Contact> contacts_;  // never grows while events are being delivered
+    TriggerContacts<Collider> contacts_;
     std::size_t steps_ = 0;
-    int delivering_ = 0;  // nested callbacks in flight: ended contacts are only marked
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/TriggerContacts.h"
 
 namespace engine {
 
@@ -44,19 +45,7 @@ public:
     void OnColliderDestroyed(BoxCollider2D& collider, bool objectGoing);
 
 private:
-    enum class Event { Enter, Stay, Exit };
-    struct Contact {
-        Ref<BoxCollider2D> a, b;
-        bool touching = false;                    // found overlapping in the step being reported
-        bool enteredA = false, enteredB = false;  // that side has heard its Enter
-        bool ended = false;
-    };
-
-    static void Deliver(GameObject& target, Component& other, Event event);
     bool HasBody(const GameObject& object) const;
-    Contact* FindContact(const BoxCollider2D* a, const BoxCollider2D* b);
-    void Report(Contact& contact);
-    void Compact();
 
     std::vector<BoxCollider2D*> colliders_;  // creation order; each removes itself when freed
     std::vector<RigidBody2D*> bodies_;
@@ -65,9 +54,8 @@ private:
         bool onBody;
         std::array<glm::vec2, 4> corners;
     };
-    std::vector<Shape> shapes_;      // scratch of one step, kept to spare the allocation
-    std::vector<Contact> contacts_;  // never grows while events are being delivered
-    int delivering_ = 0;             // nested callbacks in flight: ended contacts are only marked
+    std::vector<Shape> shapes_;  // scratch of one step, kept to spare the allocation
+    TriggerContacts<BoxCollider2D> contacts_;
 };
 
 }  // namespace engine
