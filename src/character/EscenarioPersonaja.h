@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/RotationQuarter.h"
+
 class BotonPersonaja;
 class FondoSonido;
 
@@ -17,9 +19,6 @@ public:
     // Escenario.SENTIDO_GIRO.
     static constexpr int TO_LEFT = 0;
     static constexpr int TO_RIGHT = 1;
-    // BotonData.ROT_POS.NINGUNA: a depth move that leaves the rotation alone.
-    static constexpr int ROT_NINGUNA = 181;
-
     virtual ~EscenarioPersonaja() = default;
     virtual bool Paused() const = 0;
     // Results of the movement rules of the last physics step.
@@ -33,7 +32,7 @@ public:
     virtual int GetRotation() = 0;
     // The live buttons of the three panels nearest to the character, nearest panel first.
     virtual std::vector<BotonPersonaja*> GetBotonesCercanos() = 0;
-    // Starts a depth move (ignored while one runs); rotDest in ROT_POS degrees or ROT_NINGUNA.
+    // Starts a depth move (ignored while one runs); rotDest in ROT_POS degrees or RotationQuarter::ROT_NINGUNA.
     virtual void GoToZ(float nextZ, std::function<void()> onComplete, bool force, int rotDest) = 0;
     virtual void RotateFondoEscenario(int sentido, const std::string& escenarioId) = 0;
     virtual void RotateAro(int sentido, const std::string& aroId) = 0;

@@ -1,10 +1,11 @@
 #include "character/Personaja.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 #include <vector>
 
-#include <spdlog/spdlog.h>
-
+#include "app/RotationQuarter.h"
 #include "audio/SoundManager.h"
 #include "character/BotonPersonaja.h"
 #include "character/EscenarioPersonaja.h"
@@ -63,7 +64,9 @@ const char* Personaja::NombreAnimacion(int anim) {
     return kNombres[anim];
 }
 
-engine::Tweener& Personaja::Tweens() { return engine::Engine::Get().Use<engine::Tweener>(); }
+engine::Tweener& Personaja::Tweens() {
+    return engine::Engine::Get().Use<engine::Tweener>();
+}
 
 // ---- Properties ----
 
@@ -75,7 +78,9 @@ float Personaja::ZenEscenario() const {
     return r;
 }
 
-float Personaja::PosX() const { return transform().localPosition().x; }
+float Personaja::PosX() const {
+    return transform().localPosition().x;
+}
 
 Bounds Personaja::GetFeetBounds() const {
     float height = 0.0f;
@@ -96,10 +101,14 @@ engine::Animator* Personaja::AnimatorPersonaja() {
         _animatorWired = animator;
         animator->onEvent = [self = engine::Ref<Personaja>(this)](const std::string& fn, int param) {
             if (!self) return;
-            if (fn == "OnBeginSalto") self->OnBeginSalto();
-            else if (fn == "OnEndSalto") self->OnEndSalto();
-            else if (fn == "OnPaso") self->OnPaso();
-            else if (fn == "OnComplete") self->OnComplete(param);
+            if (fn == "OnBeginSalto")
+                self->OnBeginSalto();
+            else if (fn == "OnEndSalto")
+                self->OnEndSalto();
+            else if (fn == "OnPaso")
+                self->OnPaso();
+            else if (fn == "OnComplete")
+                self->OnComplete(param);
         };
     }
     return animator;
@@ -110,33 +119,45 @@ engine::SpriteRenderer* Personaja::SpriteSombra() const {
 }
 
 void Personaja::SonidoOnWalk(int status) {
-    if (sonido) sonido->OnWalk(status);
-    else SoundManager::OnWalk(status);
+    if (sonido)
+        sonido->OnWalk(status);
+    else
+        SoundManager::OnWalk(status);
 }
 void Personaja::SonidoOnSalto(int status) {
-    if (sonido) sonido->OnSalto(status);
-    else SoundManager::OnSalto(status);
+    if (sonido)
+        sonido->OnSalto(status);
+    else
+        SoundManager::OnSalto(status);
 }
 void Personaja::SonidoOnGiro(int sentido, bool isEscenario) {
-    if (sonido) sonido->OnGiro(sentido, isEscenario);
-    else SoundManager::OnGiro(sentido, isEscenario);
+    if (sonido)
+        sonido->OnGiro(sentido, isEscenario);
+    else
+        SoundManager::OnGiro(sentido, isEscenario);
 }
 void Personaja::SonidoOnTeletransporte(int status) {
-    if (sonido) sonido->OnTeletransporte(status);
-    else SoundManager::OnTeletransporte(status);
+    if (sonido)
+        sonido->OnTeletransporte(status);
+    else
+        SoundManager::OnTeletransporte(status);
 }
 void Personaja::SonidoOnPaso(int step) {
     const int id = escenario ? escenario->GetIdEscenarioPersonaja() : 0;
     const FondoSonido* data = escenario ? escenario->GetEscenarioData(id) : nullptr;
-    if (sonido) sonido->OnPaso(id, data, step);
-    else SoundManager::OnPaso(id, data, step);
+    if (sonido)
+        sonido->OnPaso(id, data, step);
+    else
+        SoundManager::OnPaso(id, data, step);
 }
 void Personaja::SonidoUpdatePos() {
     if (!escenario) return;
     const int id = escenario->GetIdEscenarioPersonaja();
     const FondoSonido* data = escenario->GetEscenarioData(id);
-    if (sonido) sonido->UpdatePersonEscenayPos(id, data);
-    else SoundManager::UpdatePersonEscenayPos(id, data);
+    if (sonido)
+        sonido->UpdatePersonEscenayPos(id, data);
+    else
+        SoundManager::UpdatePersonEscenayPos(id, data);
 }
 
 void Personaja::StopWalkSound() {
@@ -161,7 +182,9 @@ void Personaja::EnableButtons() {
     SonidoUpdatePos();
 }
 
-void Personaja::DisableButtons() { _buttonsEnabled = false; }
+void Personaja::DisableButtons() {
+    _buttonsEnabled = false;
+}
 
 void Personaja::SetSpeed(float sp) {
     if (sp == 0.0f && _speed != 0.0f) SonidoOnWalk(0);
@@ -170,7 +193,9 @@ void Personaja::SetSpeed(float sp) {
 
 // ---- Frame ----
 
-void Personaja::Start() { AnimatorPersonaja(); }
+void Personaja::Start() {
+    AnimatorPersonaja();
+}
 
 void Personaja::Update() {
     if (!_buttonsEnabled || !escenario || escenario->Paused() || _saltando || girando || _auto) return;
@@ -186,17 +211,25 @@ void Personaja::Update() {
         return;
     }
     if (GameInputManager::GetKeyLeft()) {
-        if (can_move_left) MueveIzquierdaYVuelve();
-        else if (can_rotate_left) RotateToIzquierda();
-        else if (!escenario->TurnTarget().empty()) escenario->RotateFondoEscenario(EscenarioPersonaja::TO_LEFT, escenario->TurnTarget());
-        else if (!escenario->TurnAro().empty()) escenario->RotateAro(EscenarioPersonaja::TO_LEFT, escenario->TurnAro());
+        if (can_move_left)
+            MueveIzquierdaYVuelve();
+        else if (can_rotate_left)
+            RotateToIzquierda();
+        else if (!escenario->TurnTarget().empty())
+            escenario->RotateFondoEscenario(EscenarioPersonaja::TO_LEFT, escenario->TurnTarget());
+        else if (!escenario->TurnAro().empty())
+            escenario->RotateAro(EscenarioPersonaja::TO_LEFT, escenario->TurnAro());
         return;
     }
     if (GameInputManager::GetKeyRight()) {
-        if (can_move_right) MueveDerechaYVuelve();
-        else if (can_rotate_right) RotateToDerecha();
-        else if (!escenario->TurnTarget().empty()) escenario->RotateFondoEscenario(EscenarioPersonaja::TO_RIGHT, escenario->TurnTarget());
-        else if (!escenario->TurnAro().empty()) escenario->RotateAro(EscenarioPersonaja::TO_RIGHT, escenario->TurnAro());
+        if (can_move_right)
+            MueveDerechaYVuelve();
+        else if (can_rotate_right)
+            RotateToDerecha();
+        else if (!escenario->TurnTarget().empty())
+            escenario->RotateFondoEscenario(EscenarioPersonaja::TO_RIGHT, escenario->TurnTarget());
+        else if (!escenario->TurnAro().empty())
+            escenario->RotateAro(EscenarioPersonaja::TO_RIGHT, escenario->TurnAro());
         return;
     }
     if (CanMove()) Quieto(false);
@@ -210,8 +243,10 @@ void Personaja::LateUpdate() {
 // ---- Animation ----
 
 bool Personaja::PlayAnimation(ANIMACIONES anim, bool force) {
-    if (force) waitingAnimEnd = false;
-    else if (waitingAnimEnd) return false;
+    if (force)
+        waitingAnimEnd = false;
+    else if (waitingAnimEnd)
+        return false;
     if (anim != ANIM_QUIETO_ESPALDAS && anim != ANIM_QUIETO_FRENTE) waitingAnimEnd = true;
     const std::string name = NombreAnimacion(anim);
     engine::Animator* animator = AnimatorPersonaja();
@@ -270,18 +305,24 @@ void Personaja::Quieto(bool force) {
         girando = false;
     }
     ANIMACIONES anim;
-    if (_posicion == ESPALDAS) anim = ANIM_QUIETO_ESPALDAS;
-    else if (_posicion == FRENTE) anim = ANIM_QUIETO_FRENTE;
-    else return;
+    if (_posicion == ESPALDAS)
+        anim = ANIM_QUIETO_ESPALDAS;
+    else if (_posicion == FRENTE)
+        anim = ANIM_QUIETO_FRENTE;
+    else
+        return;
     if (PlayAnimation(anim, force)) StopWalkSound();
 }
 
 void Personaja::Salta() {
     if (_saltando) return;
     ANIMACIONES anim;
-    if (_posicion == ESPALDAS && escenario && escenario->CanMoveForward()) anim = ANIM_SALTAR_ESPALDAS;
-    else if (_posicion == FRENTE && escenario && escenario->CanMoveBackwards()) anim = ANIM_SALTAR_FRENTE;
-    else return;
+    if (_posicion == ESPALDAS && escenario && escenario->CanMoveForward())
+        anim = ANIM_SALTAR_ESPALDAS;
+    else if (_posicion == FRENTE && escenario && escenario->CanMoveBackwards())
+        anim = ANIM_SALTAR_FRENTE;
+    else
+        return;
     if (!PlayAnimation(anim, true)) return;
     StopWalkSound();
     _saltando = true;
@@ -301,9 +342,12 @@ void Personaja::OnEndSalto() {
 
 void Personaja::OnPaso() {
     STEP_TYPE step;
-    if (currentAnimation == ANIM_PASITO_DERECHA_ESPALDAS || currentAnimation == ANIM_PASITO_DERECHA_FRENTE) step = LATERAL_RIGHT;
-    else if (currentAnimation == ANIM_PASITO_IZQUIERDA_ESPALDAS || currentAnimation == ANIM_PASITO_IZQUIERDA_FRENTE) step = LATERAL_LEFT;
-    else step = _posicion == FRENTE ? BACKWARD : FORWARD;
+    if (currentAnimation == ANIM_PASITO_DERECHA_ESPALDAS || currentAnimation == ANIM_PASITO_DERECHA_FRENTE)
+        step = LATERAL_RIGHT;
+    else if (currentAnimation == ANIM_PASITO_IZQUIERDA_ESPALDAS || currentAnimation == ANIM_PASITO_IZQUIERDA_FRENTE)
+        step = LATERAL_LEFT;
+    else
+        step = _posicion == FRENTE ? BACKWARD : FORWARD;
     waitingAnimEnd = false;
     SonidoOnPaso(step);
 }
@@ -331,7 +375,9 @@ void Personaja::OnComplete(int anim) {
         case ANIM_TELETRANSPORTE_SALIR_FRENTE:
             CallTeletransporte(_onCompleteSalirTeletransporte);
             break;
-        default: waitingAnimEnd = false; break;
+        default:
+            waitingAnimEnd = false;
+            break;
     }
 }
 
@@ -365,7 +411,8 @@ void Personaja::CheckTriggersButtonsInPlace() {
     if (!escenario) return;
     const Bounds feet = GetFeetBounds();
     for (BotonPersonaja* b : escenario->GetBotonesCercanos()) {
-        if (!b || b->Inactive() || !b->ActivoEnEscena() || b->Rotacion() != escenario->Rotacion() || _saltando) continue;
+        if (!b || b->Inactive() || !b->ActivoEnEscena() || b->Rotacion() != escenario->Rotacion() || _saltando)
+            continue;
         if (b->GetBounds().Intersects(feet)) b->PulsaBoton(true);
     }
 }
@@ -377,7 +424,9 @@ void Personaja::MueveIzquierdaYVuelve() {
     MueveYVuelve(true);
 }
 
-void Personaja::MueveDerechaYVuelve() { MueveYVuelve(false); }
+void Personaja::MueveDerechaYVuelve() {
+    MueveYVuelve(false);
+}
 
 void Personaja::MueveYVuelve(bool izquierda) {
     CheckTutoLados(false);
@@ -385,7 +434,7 @@ void Personaja::MueveYVuelve(bool izquierda) {
     StopWalkSound();
     ClearPermisos();
     if (BotonPersonaja* b = GetBotonCercano(true))
-        escenario->GoToZ(b->GlobalZ() - kAntesBotonPaso, nullptr, false, EscenarioPersonaja::ROT_NINGUNA);
+        escenario->GoToZ(b->GlobalZ() - kAntesBotonPaso, nullptr, false, RotationQuarter::ROT_NINGUNA);
 
     const bool frente = _posicion == FRENTE;
     const ANIMACIONES ida = izquierda ? (frente ? ANIM_PASITO_IZQUIERDA_FRENTE : ANIM_PASITO_IZQUIERDA_ESPALDAS)
@@ -406,9 +455,10 @@ void Personaja::MueveYVuelve(bool izquierda) {
                 .OnStart([self, izquierda] {
                     if (!self) return;
                     const bool deFrente = self->_posicion == FRENTE;
-                    self->PlayAnimation(izquierda ? (deFrente ? ANIM_PASITO_DERECHA_FRENTE : ANIM_PASITO_DERECHA_ESPALDAS)
-                                                  : (deFrente ? ANIM_PASITO_IZQUIERDA_FRENTE : ANIM_PASITO_IZQUIERDA_ESPALDAS),
-                                        false);
+                    self->PlayAnimation(
+                        izquierda ? (deFrente ? ANIM_PASITO_DERECHA_FRENTE : ANIM_PASITO_DERECHA_ESPALDAS)
+                                  : (deFrente ? ANIM_PASITO_IZQUIERDA_FRENTE : ANIM_PASITO_IZQUIERDA_ESPALDAS),
+                        false);
                 })
                 .OnComplete([self] {
                     if (!self) return;
@@ -430,7 +480,9 @@ void Personaja::RotateToIzquierda() {
     RotateTo(true);
 }
 
-void Personaja::RotateToDerecha() { RotateTo(false); }
+void Personaja::RotateToDerecha() {
+    RotateTo(false);
+}
 
 void Personaja::RotateTo(bool izquierda) {
     DisableButtons();
@@ -446,7 +498,7 @@ void Personaja::RotateTo(bool izquierda) {
         return;
     }
     if (BotonPersonaja* b = GetBotonCercano(true))
-        escenario->GoToZ(b->GlobalZ() - kAntesBotonGiro, nullptr, false, EscenarioPersonaja::ROT_NINGUNA);
+        escenario->GoToZ(b->GlobalZ() - kAntesBotonGiro, nullptr, false, RotationQuarter::ROT_NINGUNA);
 
     const bool frente = _posicion == FRENTE;
     PlayAnimation(izquierda ? (frente ? ANIM_PASITO_IZQUIERDA_FRENTE : ANIM_PASITO_IZQUIERDA_ESPALDAS)
@@ -513,11 +565,14 @@ void Personaja::Hide(std::function<void()> onComplete, float time) {
     // A transparency fade still running would bring the sprite back after the fade-out.
     _tweenerFade.Kill();
     engine::TweenHandle last;
-    if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) last = Tweens().Fade(*renderer, 0.0f, time);
+    if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>())
+        last = Tweens().Fade(*renderer, 0.0f, time);
     if (auto* shadow = SpriteSombra()) last = Tweens().Fade(*shadow, 0.0f, time);
     if (!onComplete) return;
-    if (last.IsActive()) last.OnComplete(std::move(onComplete));
-    else Tweens().DelayedCall(time, std::move(onComplete));
+    if (last.IsActive())
+        last.OnComplete(std::move(onComplete));
+    else
+        Tweens().DelayedCall(time, std::move(onComplete));
 }
 
 void Personaja::Show(std::function<void()> onComplete, float time) {
@@ -535,8 +590,10 @@ void Personaja::Show(std::function<void()> onComplete, float time) {
     if (renderer) last = Tweens().Fade(*renderer, 1.0f, time);
     if (shadow) last = Tweens().Fade(*shadow, 1.0f, time);
     if (!onComplete) return;
-    if (last.IsActive()) last.OnComplete(std::move(onComplete));
-    else Tweens().DelayedCall(time, std::move(onComplete));
+    if (last.IsActive())
+        last.OnComplete(std::move(onComplete));
+    else
+        Tweens().DelayedCall(time, std::move(onComplete));
 }
 
 // ---- Teleports ----
@@ -544,13 +601,15 @@ void Personaja::Show(std::function<void()> onComplete, float time) {
 void Personaja::EntraTeletrasporte(std::function<void()> onComplete) {
     _onCompleteEntrarTeletransporte = std::move(onComplete);
     SonidoOnTeletransporte(0);
-    if (PlayAnimation(_posicion == FRENTE ? ANIM_TELETRANSPORTE_ENTRAR_FRENTE : ANIM_TELETRANSPORTE_ENTRAR_ESPALDAS, true))
+    if (PlayAnimation(_posicion == FRENTE ? ANIM_TELETRANSPORTE_ENTRAR_FRENTE : ANIM_TELETRANSPORTE_ENTRAR_ESPALDAS,
+                      true))
         StopWalkSound();
 }
 
 void Personaja::SalTeletrasporte(std::function<void()> onComplete) {
     _onCompleteSalirTeletransporte = std::move(onComplete);
-    if (PlayAnimation(_posicion == FRENTE ? ANIM_TELETRANSPORTE_SALIR_FRENTE : ANIM_TELETRANSPORTE_SALIR_ESPALDAS, true))
+    if (PlayAnimation(_posicion == FRENTE ? ANIM_TELETRANSPORTE_SALIR_FRENTE : ANIM_TELETRANSPORTE_SALIR_ESPALDAS,
+                      true))
         StopWalkSound();
 }
 
@@ -578,7 +637,8 @@ void Personaja::CheckTutoAndar(bool on) {
 void Personaja::CheckTutoSalto(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoSalto && tutorial) tutorial->ShowTuto(TutorialPersonaja::TUTO_SALTO);
+        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoSalto && tutorial)
+            tutorial->ShowTuto(TutorialPersonaja::TUTO_SALTO);
         return;
     }
     if (cur == TutorialPersonaja::TUTO_SALTO) {
@@ -590,7 +650,8 @@ void Personaja::CheckTutoSalto(bool on) {
 void Personaja::CheckTutoLados(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoLados && tutorial) tutorial->ShowTuto(TutorialPersonaja::TUTO_LADOS);
+        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoLados && tutorial)
+            tutorial->ShowTuto(TutorialPersonaja::TUTO_LADOS);
         return;
     }
     Progreso().tutoLados = true;
@@ -600,7 +661,8 @@ void Personaja::CheckTutoLados(bool on) {
 void Personaja::CheckTutoGiros(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoGiro && tutorial) tutorial->ShowTuto(TutorialPersonaja::TUTO_GIRO);
+        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoGiro && tutorial)
+            tutorial->ShowTuto(TutorialPersonaja::TUTO_GIRO);
         return;
     }
     Progreso().tutoGiro = true;
@@ -609,11 +671,20 @@ void Personaja::CheckTutoGiros(bool on) {
 
 void Personaja::CheckTuto(int tuto) {
     switch (tuto) {
-        case TutorialPersonaja::TUTO_SALTO: CheckTutoSalto(true); break;
-        case TutorialPersonaja::TUTO_AVANZAR_RETROCEDER: CheckTutoAndar(true); break;
-        case TutorialPersonaja::TUTO_LADOS: CheckTutoLados(true); break;
-        case TutorialPersonaja::TUTO_GIRO: CheckTutoGiros(true); break;
-        default: break;
+        case TutorialPersonaja::TUTO_SALTO:
+            CheckTutoSalto(true);
+            break;
+        case TutorialPersonaja::TUTO_AVANZAR_RETROCEDER:
+            CheckTutoAndar(true);
+            break;
+        case TutorialPersonaja::TUTO_LADOS:
+            CheckTutoLados(true);
+            break;
+        case TutorialPersonaja::TUTO_GIRO:
+            CheckTutoGiros(true);
+            break;
+        default:
+            break;
     }
 }
 

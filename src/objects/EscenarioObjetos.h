@@ -14,9 +14,6 @@ class PuzzleData;
 
 class EscenarioObjetos {
 public:
-    // BotonData.ROT_POS.NINGUNA: a depth move that leaves the rotation alone.
-    static constexpr int ROT_NINGUNA = 181;
-
     static EscenarioObjetos* instance;
 
     virtual ~EscenarioObjetos() = default;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -96,19 +97,7 @@ void ObjetoAro::Init(AroData& data, int orderParent) {
 int ObjetoAro::RotPosForAngle(float degrees) {
     if (!std::isfinite(degrees)) return static_cast<int>(ROT_POS::NINGUNA);
     // A turn that ends a hair short of upright rounds to 360, which is upright too.
-    const int quarter = static_cast<int>(std::nearbyint(engine::NormalizeAngle(degrees) / 90.0f)) % 4;
-    switch (quarter) {
-        case 0:
-            return static_cast<int>(ROT_POS::NORMAL);
-        case 1:
-            return static_cast<int>(ROT_POS::IZQUIERDA);
-        case 2:
-            return static_cast<int>(ROT_POS::BOCABAJO);
-        case 3:
-            return static_cast<int>(ROT_POS::DERECHA);
-        default:
-            return static_cast<int>(ROT_POS::NINGUNA);
-    }
+    return RotationQuarter::RotPosDeAngulo(static_cast<int>(RotationQuarter::Nearest(degrees)));
 }
 
 int ObjetoAro::Rotacion() const {

@@ -45,6 +45,71 @@ float ScreenY(const glm::vec3& world) {
     return camera ? camera->transform().InverseTransformPoint(world).y : world.y;
 }
 
+// What one action does on a press (on) and, where alSoltar is set, on the release (!on): one row
+// per action, so a press and its undoing cannot drift apart.
+struct ContextoAccion {
+    EscenarioObjetos& e;
+    Personaja* p;
+    const std::string& sender;
+};
+
+struct EfectoAccion {
+    ActionData::ACTION_TYPE type;
+    bool alSoltar;
+    void (*aplica)(const ContextoAccion& c, const ActionData& a, bool on);
+};
+
+using A = ActionData::ACTION_TYPE;
+
+// clang-format off
+constexpr EfectoAccion kEfectos[] = {
+    {A::TURN_ON, false, [](const ContextoAccion& c, const ActionData& a, bool) { c.e.SetObject(a.target, true); }},
+    {A::TURN_OFF, false, [](const ContextoAccion& c, const ActionData& a, bool) { c.e.SetObject(a.target, false); }},
+    {A::CAN_MOVE_SIDES, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_move_left = c.p->can_move_right = on; }},
+    {A::TRIGGER_PUERTA, true, [](const ContextoAccion& c, const ActionData& a, bool on) {
+        c.e.SetTriggerPuerta(a.target, on, c.sender); }},
+    {A::CAN_ROTATE_LEFT, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_rotate_left = on; }},
+    {A::CAN_ROTATE_RIGHT, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_rotate_right = on; }},
+    {A::CAN_ROTATE_BOTH, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_rotate_left = c.p->can_rotate_right = on; }},
+    // A toggle: the release flips the target once more.
+    {A::CHANGE_STATE, true, [](const ContextoAccion& c, const ActionData& a, bool) { c.e.ChangeState(a.target); }},
+    {A::CAN_MOVE_LEFT, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_move_left = on; }},
+    {A::CAN_MOVE_RIGHT, true, [](const ContextoAccion& c, const ActionData&, bool on) {
+        if (c.p) c.p->can_move_right = on; }},
+    {A::CHECK_TUTORIAL, true, [](const ContextoAccion& c, const ActionData& a, bool on) {
+        if (!on) c.e.HideTuto();
+        else if (c.p) c.p->CheckTuto(ParseInt(a.target)); }},
+    {A::TURN_SCENERY, true, [](const ContextoAccion& c, const ActionData& a, bool on) {
+        c.e.SetTurnTarget(on ? a.target : std::string()); }},
+    {A::TRIGGER_TRIPLE, false, [](const ContextoAccion& c, const ActionData& a, bool) {
+        c.e.SetTriggerTriple(a.target, c.sender); }},
+    {A::TRIGGER_MUSIC, false, [](const ContextoAccion& c, const ActionData& a, bool) {
+        c.e.SetTriggerMusic(a.target, c.sender, a.data); }},
+    {A::PLAY_TRIGGER_MUSIC, false, [](const ContextoAccion& c, const ActionData& a, bool) {
+        c.e.PlayTriggerMusic(a.target, c.sender); }},
+    {A::TRIGGER, false, [](const ContextoAccion& c, const ActionData& a, bool) { c.e.SetTrigger(a.target, c.sender, true); }},
+    {A::PLAY_OFF_VOICE, false, [](const ContextoAccion& c, const ActionData& a, bool) {
+        c.e.PlayVoiceOff(a.target, c.sender); }},
+    {A::TURN_ARO, true, [](const ContextoAccion& c, const ActionData& a, bool on) {
+        c.e.SetTurnAro(on ? a.target : std::string()); }},
+    {A::PICK_FRAGMENTO_CLONES, false, [](const ContextoAccion& c, const ActionData&, bool) {
+        if (c.e.EnLoop()) c.e.PickFragmentoClones(); }},
+    {A::PALOBOLA_ENABLED_CLONES, false, [](const ContextoAccion& c, const ActionData&, bool) {
+        if (c.e.EnLoop()) c.e.PaloBolaEnabledClones(); }},
+};
+// clang-format on
+
+const EfectoAccion* BuscaEfecto(ActionData::ACTION_TYPE type) {
+    for (const EfectoAccion& efecto : kEfectos)
+        if (efecto.type == type) return &efecto;
+    return nullptr;
+}
+
 }  // namespace
 
 ObjetoBoton::ObjetoBoton(engine::GameObject& owner) : engine::Behaviour(owner) {
@@ -132,86 +197,7 @@ void ObjetoBoton::PulsaBoton(bool force) {
     if (_data->sombraAnimada && _sombraAnimadaGo) {
         if (auto* animator = _sombraAnimadaGo->GetComponent<engine::Animator>()) animator->Play("anim_pulsarBoton");
     }
-    RunPressActions();
-}
-
-void ObjetoBoton::RunPressActions() {
-    using A = ActionData::ACTION_TYPE;
-    EscenarioObjetos* e = EscenarioObjetos::instance;
-    if (!e) {
-        spdlog::warn("Boton {}: no stage to run its actions on", _data->name);
-        return;
-    }
-    const std::string sender = _data->name;
-    // The list is read afresh after every action: an action may change what it holds.
-    for (std::size_t i = 0; _isInit && _data && i < _data->actions.size(); ++i) {
-        const ActionData action = _data->actions[i];
-        Personaja* p = e->Character();
-        switch (action.type) {
-            case A::TURN_ON:
-                e->SetObject(action.target, true);
-                break;
-            case A::TURN_OFF:
-                e->SetObject(action.target, false);
-                break;
-            case A::CAN_MOVE_SIDES:
-                if (p) p->can_move_left = p->can_move_right = true;
-                break;
-            case A::TRIGGER_PUERTA:
-                e->SetTriggerPuerta(action.target, true, sender);
-                break;
-            case A::CAN_ROTATE_LEFT:
-                if (p) p->can_rotate_left = true;
-                break;
-            case A::CAN_ROTATE_RIGHT:
-                if (p) p->can_rotate_right = true;
-                break;
-            case A::CAN_ROTATE_BOTH:
-                if (p) p->can_rotate_left = p->can_rotate_right = true;
-                break;
-            case A::CHANGE_STATE:
-                e->ChangeState(action.target);
-                break;
-            case A::CAN_MOVE_LEFT:
-                if (p) p->can_move_left = true;
-                break;
-            case A::CAN_MOVE_RIGHT:
-                if (p) p->can_move_right = true;
-                break;
-            case A::CHECK_TUTORIAL:
-                if (p) p->CheckTuto(ParseInt(action.target));
-                break;
-            case A::TURN_SCENERY:
-                e->SetTurnTarget(action.target);
-                break;
-            case A::TRIGGER_TRIPLE:
-                e->SetTriggerTriple(action.target, sender);
-                break;
-            case A::TRIGGER_MUSIC:
-                e->SetTriggerMusic(action.target, sender, action.data);
-                break;
-            case A::PLAY_TRIGGER_MUSIC:
-                e->PlayTriggerMusic(action.target, sender);
-                break;
-            case A::TRIGGER:
-                e->SetTrigger(action.target, sender, true);
-                break;
-            case A::PLAY_OFF_VOICE:
-                e->PlayVoiceOff(action.target, sender);
-                break;
-            case A::TURN_ARO:
-                e->SetTurnAro(action.target);
-                break;
-            case A::PICK_FRAGMENTO_CLONES:
-                if (e->EnLoop()) e->PickFragmentoClones();
-                break;
-            case A::PALOBOLA_ENABLED_CLONES:
-                if (e->EnLoop()) e->PaloBolaEnabledClones();
-                break;
-            default:
-                break;
-        }
-    }
+    RunActions(true);
 }
 
 void ObjetoBoton::DesPulsaBoton() {
@@ -220,7 +206,7 @@ void ObjetoBoton::DesPulsaBoton() {
     const BotonData::TIPO t = _data->tipo;
     if (t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA) SoundManager::OnButtonPressed(this, false);
     if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, false);
-    RunReleaseActions();
+    RunActions(false);
     if (!_isInit) return;
 
     if (t == BotonData::TIPO::INTERRUPTOR_LUZ) {
@@ -237,55 +223,19 @@ void ObjetoBoton::DesPulsaBoton() {
     }
 }
 
-void ObjetoBoton::RunReleaseActions() {
-    using A = ActionData::ACTION_TYPE;
+void ObjetoBoton::RunActions(bool pressed) {
     EscenarioObjetos* e = EscenarioObjetos::instance;
     if (!e) {
-        spdlog::warn("Boton {}: no stage to undo its actions on", _data->name);
+        spdlog::warn("Boton {}: no stage to {} its actions on", _data->name, pressed ? "run" : "undo");
         return;
     }
     const std::string sender = _data->name;
+    // The list is read afresh after every action: an action may change what it holds.
     for (std::size_t i = 0; _isInit && _data && i < _data->actions.size(); ++i) {
         const ActionData action = _data->actions[i];
-        Personaja* p = e->Character();
-        switch (action.type) {
-            case A::CAN_MOVE_SIDES:
-                if (p) p->can_move_left = p->can_move_right = false;
-                break;
-            case A::TRIGGER_PUERTA:
-                e->SetTriggerPuerta(action.target, false, sender);
-                break;
-            case A::CAN_ROTATE_LEFT:
-                if (p) p->can_rotate_left = false;
-                break;
-            case A::CAN_ROTATE_RIGHT:
-                if (p) p->can_rotate_right = false;
-                break;
-            case A::CAN_ROTATE_BOTH:
-                if (p) p->can_rotate_left = p->can_rotate_right = false;
-                break;
-            // A toggle: the release flips the target once more.
-            case A::CHANGE_STATE:
-                e->ChangeState(action.target);
-                break;
-            case A::CAN_MOVE_LEFT:
-                if (p) p->can_move_left = false;
-                break;
-            case A::CAN_MOVE_RIGHT:
-                if (p) p->can_move_right = false;
-                break;
-            case A::CHECK_TUTORIAL:
-                e->HideTuto();
-                break;
-            case A::TURN_SCENERY:
-                e->SetTurnTarget("");
-                break;
-            case A::TURN_ARO:
-                e->SetTurnAro("");
-                break;
-            default:
-                break;
-        }
+        const EfectoAccion* efecto = BuscaEfecto(action.type);
+        if (!efecto || (!pressed && !efecto->alSoltar)) continue;
+        efecto->aplica(ContextoAccion{*e, e->Character(), sender}, action, pressed);
     }
 }
 

@@ -85,8 +85,8 @@ protected:
     std::string NormalSpritePath() const;
     std::string PressedSpritePath() const;
     void CancelDesPulsa();
-    void RunPressActions();
-    void RunReleaseActions();
+    // Runs the press (true) or release (false) side of every action in the record.
+    void RunActions(bool pressed);
 
     BotonData* _data = nullptr;
     int _ordenParent = 0;

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-
+#include "app/RotationQuarter.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -416,7 +416,7 @@ void ObjetoPuerta::StageFarDoor(float zz, float z0, std::function<void()> onComp
             1.5f,
             [z0, back] {
                 if (EscenarioObjetos* s = EscenarioObjetos::instance)
-                    s->GoToZ(z0, back, false, EscenarioObjetos::ROT_NINGUNA);
+                    s->GoToZ(z0, back, false, RotationQuarter::ROT_NINGUNA);
             },
             true);
     };
@@ -424,7 +424,7 @@ void ObjetoPuerta::StageFarDoor(float zz, float z0, std::function<void()> onComp
         [zz, setZoom, arrived] {
             setZoom(false);
             if (EscenarioObjetos* s = EscenarioObjetos::instance)
-                s->GoToZ(zz, arrived, false, EscenarioObjetos::ROT_NINGUNA);
+                s->GoToZ(zz, arrived, false, RotationQuarter::ROT_NINGUNA);
         },
         0.5f);
 }

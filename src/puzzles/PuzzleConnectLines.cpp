@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/RotationQuarter.h"
 #include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -64,8 +65,7 @@ const std::array<float, 4> PuzzleConnectLines::validRots = {0, 90, 180, 270};
 PuzzleConnectLines::PuzzleConnectLines(engine::GameObject& owner) : PuzzleBase(owner, AjustesConnectLines()) {}
 
 int PuzzleConnectLines::Cuarto(float degrees) {
-    const long q = std::lround(degrees / 90.0f) % 4;
-    return static_cast<int>((q + 4) % 4) * 90;
+    return static_cast<int>(RotationQuarter::Nearest(degrees));
 }
 
 bool PuzzleConnectLines::Conectado(const std::array<float, NUM_TILES>& zRotations) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -235,7 +236,7 @@ void AccionesEscenario::VueloIda(float zz, float z0, const std::string& sender) 
     }
     _escenario.GoToZ(
         zz, Guard([this, z0, sender] { Delayed(ESPERA_EN_PUERTA, [this, z0, sender] { VueloVuelta(z0, sender); }); }),
-        false, EscenarioObjetos::ROT_NINGUNA);
+        false, RotationQuarter::ROT_NINGUNA);
 }
 
 void AccionesEscenario::VueloVuelta(float z0, const std::string& sender) {
@@ -244,7 +245,7 @@ void AccionesEscenario::VueloVuelta(float z0, const std::string& sender) {
         VueloFin(sender);
         return;
     }
-    _escenario.GoToZ(z0, Guard([this, sender] { VueloFin(sender); }), false, EscenarioObjetos::ROT_NINGUNA);
+    _escenario.GoToZ(z0, Guard([this, sender] { VueloFin(sender); }), false, RotationQuarter::ROT_NINGUNA);
 }
 
 void AccionesEscenario::VueloFin(const std::string& sender) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RotationQuarter.h"
 #include "stage/ActionData.h"
 
 class BotonData {
@@ -20,9 +21,8 @@ public:
         SALIDA_TELETRANSPORTE = 6,   // teleport exit
         FRAGMENTO = 7,               // memory fragment
     };
-    // The one rotation scale of the game: degrees clockwise. NINGUNA is "none" wherever a
-    // rotation is computed rather than read; it is 181 so that it never equals a real turn.
-    enum class ROT_POS : std::int32_t { NORMAL = 0, DERECHA = 90, IZQUIERDA = 270, BOCABAJO = 180, NINGUNA = 181 };
+    // The one rotation scale of the game (RotationQuarter).
+    using ROT_POS = RotationQuarter::ROT_POS;
 
     std::string name;  // scene object name and object status key
     TIPO tipo = TIPO::PULSADOR;

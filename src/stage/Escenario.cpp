@@ -53,36 +53,6 @@ int ParseInt(const std::string& text) {
     return ec == std::errc() && ptr == end ? value : 0;
 }
 
-// BotonData.ROT_POS for a stage angle already rounded to a quarter turn. The stage turns
-// counterclockwise when the picture turns clockwise.
-int RotPosForAngle(int degrees) {
-    switch (degrees) {
-        case 0:
-            return static_cast<int>(BotonData::ROT_POS::NORMAL);
-        case 90:
-            return static_cast<int>(BotonData::ROT_POS::IZQUIERDA);
-        case 270:
-            return static_cast<int>(BotonData::ROT_POS::DERECHA);
-        case 180:
-            return static_cast<int>(BotonData::ROT_POS::BOCABAJO);
-        default:
-            return static_cast<int>(BotonData::ROT_POS::NINGUNA);
-    }
-}
-
-float AngleForRotPos(int rot) {
-    switch (static_cast<BotonData::ROT_POS>(rot)) {
-        case BotonData::ROT_POS::DERECHA:
-            return 270.0f;
-        case BotonData::ROT_POS::BOCABAJO:
-            return 180.0f;
-        case BotonData::ROT_POS::IZQUIERDA:
-            return 90.0f;
-        default:
-            return 0.0f;
-    }
-}
-
 std::string ShippedText(const char* path) {
     auto* engine = engine::Engine::Current();
     if (!engine) return {};
@@ -494,10 +464,11 @@ float Escenario::RotationDegrees() const {
 int Escenario::GetRotation() {
     float angle = RotationDegrees();
     if (angle < 0.0f) angle = 0.0f;
+    // Not normalised after rounding: a stage a hair below 360 reads as no quarter turn.
     const float rounded = std::nearbyint(angle / 90.0f) * 90.0f;
     _rotation = rounded;
     if (_lastAng != rounded) _lastAng = rounded;
-    return RotPosForAngle(static_cast<int>(rounded));
+    return RotationQuarter::RotPosDeAngulo(static_cast<int>(rounded));
 }
 
 void Escenario::RefreshRotationCache() {
@@ -835,8 +806,8 @@ void Escenario::UpdateTeletransporte() {
         _teletransporting = false;
         _speedScale = 0.0f;
     }
-    if (_rot_dest != ROT_NINGUNA) {
-        const glm::quat target = engine::QuatFromEuler({0.0f, 0.0f, AngleForRotPos(_rot_dest)});
+    if (_rot_dest != RotationQuarter::ROT_NINGUNA) {
+        const glm::quat target = engine::QuatFromEuler({0.0f, 0.0f, RotationQuarter::AnguloDeRotPos(_rot_dest)});
         if (!ended) {
             const float span = _z_dest - _z_prior;
             const float factor = span != 0.0f ? std::fabs((z - _z_prior) / span) : 1.0f;
@@ -1048,333 +1019,36 @@ void Escenario::CancelLoopAndEnding() {
     _andaEndLethe = false;
 }
 
-namespace {
-
-void PlayAparecerEscenarios() {
-    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->sonidoAparecerEscenarios);
-}
-
-}  // namespace
+// ---- Endings ----
 
 void Escenario::EnterLoop(FondoData& fondoDataParent, bool isFirst) {
-    if (enLoop) return;
-    spdlog::info("EnterLoop");
-    if (fondoDataParent.loopData.size() != 1) {
-        // A corridor of clones of a plain panel would have no controller to let the character out.
-        spdlog::error("Panel {} is no loop room; the character does not enter a loop", fondoDataParent.id);
-        return;
-    }
-    LevelLoopController* controller = LoopController();
-    const bool staged = !controller || !controller->BolasRecogidas();
-
-    FondoEscenario* loopRoom = nullptr;
-    for (FondoEscenario* fondo : _fondos)
-        if (fondo->Id() == fondoDataParent.id) {
-            loopRoom = fondo;
-            break;
-        }
-    if (!loopRoom) {
-        // Entering a loop whose room is not built would leave the stage inside a loop of nothing.
-        spdlog::error("The loop room {} is not in the panel window; the character stays outside it",
-                      fondoDataParent.id);
-        return;
-    }
-    enLoop = true;
-    escenarioLoop = loopRoom;
-    const int a = WindowPosition(loopRoom);
-    const int n = static_cast<int>(_fondos.size());
-    escenarioLoopNextData = a + 1 < n ? _fondos[a + 1]->Data() : nullptr;
-    const int orden = loopRoom->Orden();
-    FondoData* data = loopRoom->Data();
-
-    auto acaba = [this] {
-        CheckFondosOrder();
-        if (LevelLoopController* loop = LoopController()) loop->Init();
-    };
-    if (a + 1 >= n) {
-        acaba();
-        return;
-    }
-    _loopPending.clear();
-    for (int c = 1; a + c < n; ++c) {
-        const int i = a + c;
-        auto paso = [this, i, n, orden, data, acaba, staged, isFirst] {
-            if (staged && isFirst) PlayAparecerEscenarios();
-            if (i >= static_cast<int>(_fondos.size())) return;
-            FondoEscenario* fondo = _fondos[i];
-            fondo->DoReset();
-            fondo->Init(*this, orden, 10.0f * static_cast<float>(i), data, true);
-            if (i == n - 1) {
-                acaba();
-            } else if (escenarioLoopNextData) {
-                FondoEscenario* siguiente = _fondos[i + 1];
-                siguiente->DoReset();
-                siguiente->Init(*this, orden + 1, 10.0f * static_cast<float>(i + 1), escenarioLoopNextData, true);
-            }
-        };
-        if (staged && isFirst)
-            _loopPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * c, paso));
-        else
-            paso();
-    }
+    LevelLoopController::EnterLoop(*this, fondoDataParent, isFirst);
 }
 
 void Escenario::ExitLoop() {
-    if (!enLoop) return;
-    spdlog::info("ExitLoop");
-    LevelLoopController* controller = LoopController();
-    if (controller && !controller->IsBlancoPropio()) {
-        spdlog::info("ExitLoop IsPropioBlanco false");
-        controller->ResetFlash();
-        if (personaja && personaja->Posicion() == Personaja::ESPALDAS) {
-            spdlog::info("ExitLoop IsPropioBlanco false FRENTE");
-            if (controller->IsBlanco()) {
-                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isBlanco");
-                controller->PonPropioBlanco();
-            } else {
-                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isNegro");
-                controller->PonPropioNegro();
-            }
-        }
-        SetZ(Z() + 2.0f);
-        UpdatePrimerPlano();
-        CheckFondosOrder();
-        SetScales();
-        controller->StartParpadeoCounter();
-        return;
-    }
-    spdlog::info("ExitLoop IsPropioBlanco");
-    enLoop = false;
-
-    const bool staged = !controller || !controller->BolasRecogidas();
-    if (staged && personaja) {
-        personaja->SetSpeed(0.0f);
-        personaja->Quieto(true);
-        personaja->DisableButtons();
-    }
-    const int f = WindowPosition(escenarioLoop);
-    const int n = static_cast<int>(_fondos.size());
-    auto olvida = [this, staged] {
-        CheckFondosOrder();
-        escenarioLoop = nullptr;
-        escenarioLoopNextData = nullptr;
-        if (staged && personaja) personaja->EnableButtons();
-    };
-    if (f < 0) {
-        spdlog::error("The loop room left the panel window; the corridor is rebuilt as it stands");
-        olvida();
-        return;
-    }
-    if (f > 0) _fondos[f - 1]->ResetSprite();
-    if (controller) controller->Exit();
-    if (f + 1 >= n) {
-        olvida();
-        return;
-    }
-    const int orden = escenarioLoop->Orden();
-    _loopPending.clear();
-    int b = 1;
-    for (int i = n - 1; i > f; --i, ++b) {
-        auto paso = [this, i, f, orden, staged, olvida] {
-            if (staged) PlayAparecerEscenarios();
-            const int o = orden + (i - f);
-            FondoEscenario* fondo = _fondos[i];
-            fondo->DoReset();
-            if (FondoData* data = GetDataAtOrder(o))
-                fondo->Init(*this, o, 10.0f * static_cast<float>(i), data, false);
-            else
-                spdlog::error("No panel of order {} after the loop room", o);
-            if (i == f + 1) {
-                olvida();
-            } else if (escenarioLoopNextData) {
-                FondoEscenario* previo = _fondos[i - 1];
-                previo->DoReset();
-                previo->Init(*this, orden + 1, 10.0f * static_cast<float>(i - 1), escenarioLoopNextData, false);
-            }
-        };
-        if (staged)
-            _loopPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * b, paso));
-        else
-            paso();
-    }
+    LevelLoopController::ExitLoop(*this);
 }
 
 void Escenario::EndLoop() {
-    if (!escenarioLoop || _endingLoop || !enLoop) return;
-    spdlog::info("EndLoop");
-    _endingLoop = true;
-    LevelLoopController* controller = LoopController();
-    if (controller && controller->IsBlanco() && controller->IsBlancoPropio() && controller->RecuerdosRecogidos() > 2) {
-        spdlog::info("EndLoop   para fuera");
-        enLoop = false;
-        const int a = WindowPosition(escenarioLoop);
-        controller->Exit();
-        const int orden = escenarioLoop->Orden();
-        for (int i = 1; a >= 0 && a + i < static_cast<int>(_fondos.size()); ++i) {
-            FondoEscenario* fondo = _fondos[a + i];
-            fondo->DoReset();
-            if (FondoData* data = GetDataAtOrder(orden + i))
-                fondo->Init(*this, orden + i, 10.0f * static_cast<float>(a + i), data, false);
-            else
-                spdlog::error("No panel of order {} after the loop room", orden + i);
-        }
-        CheckFondosOrder();
-        escenarioLoop = nullptr;
-        escenarioLoopNextData = nullptr;
-    } else {
-        spdlog::info("EndLoop   no puede salir");
-        if (controller) {
-            controller->ResetFlash();
-            if (controller->IsBlanco())
-                controller->PonPropioBlanco();
-            else
-                controller->PonPropioNegro();
-        }
-        SetZ(Z() - 2.0f);
-        UpdatePrimerPlano();
-        CheckFondosOrder();
-        SetScales();
-        if (controller) controller->StartParpadeoCounter();
-    }
-    _endingLoop = false;
-}
-
-// ---- Endings ----
-
-void Escenario::SetSombra(const char* animation, int sortingOrder) {
-    engine::GameObject* sombra = personaja ? personaja->sombra.get() : nullptr;
-    if (!sombra) return;
-    if (auto* animator = sombra->GetComponent<engine::Animator>()) animator->Play(animation);
-    if (auto* renderer = sombra->GetComponent<engine::SpriteRenderer>()) renderer->setSortingOrder(sortingOrder);
+    LevelLoopController::EndLoop(*this);
 }
 
 void Escenario::EndGame(bool isMnemosyne) {
-    if (_endingLethe) return;
-    _endingLethe = true;
-    SoundManager::CancelVoiceOff26Repeat(true);
-    SoundManager::CancelVoiceOff40Repeat(true);
-    SoundManager::PlayLoopFinal();
-    _isMnemosyne = isMnemosyne;
-    if (personaja) personaja->DisableButtons();
-    SetSombra(isMnemosyne ? "anim_sombra_final_buen" : "anim_sombra_final", 1000);
-    _stopAndaLethe = false;
-    if (personaja)
-        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 0.5f;
-    _andaEndLethe = true;
-    _andaEndPrimera = true;
+    LevelGameEnd::EndGame(*this, isMnemosyne);
 }
 
 void Escenario::LateUpdate() {
-    if (_andaEndLethe) AndaEndLethe();
-}
-
-void Escenario::AndaEndLethe() {
-    if (_andaEndPrimera) {
-        _andaEndPrimera = false;
-        spdlog::error("Vamos alla");
-        _andaEndAlcanzado = false;
-    }
-    if (_stopAndaLethe) {
-        _andaEndLethe = false;
-        return;
-    }
-    if (Z() >= Z_FIN_JUEGO && !_andaEndAlcanzado) {
-        _andaEndAlcanzado = true;
-        OnCompleteAndarLethe();
-    }
-    // Bound to the frame rate, as the walk always was.
-    adelante = true;
-    _speedScale = SPEED_FIN_JUEGO;
-    UpdateAndaLoop();
-}
-
-void Escenario::ShowEndScreen(PantallaFin screen, bool visible, float opacity) {
-    if (hooks.showEndScreen) hooks.showEndScreen(screen, visible);
-    if (visible && hooks.setEndScreenOpacity) hooks.setEndScreenOpacity(screen, opacity);
-}
-
-void Escenario::FadeEndScreen(PantallaFin screen, float from, float to, float seconds, std::function<void()> then) {
-    engine::Tweener::Definition definition;
-    definition.key = this;
-    definition.guard = engine::Ref<engine::Object>(this);
-    definition.apply = [this, screen, from, to](float e) {
-        if (hooks.setEndScreenOpacity) hooks.setEndScreenOpacity(screen, engine::TweenLerp(from, to, e));
-    };
-    definition.duration = seconds;
-    std::erase_if(_finalPending, [](const engine::TweenHandle& h) { return !h.IsActive(); });
-    _finalPending.push_back(
-        scene().engine().Use<engine::Tweener>().Add(std::move(definition)).SetUnscaled().OnComplete(std::move(then)));
+    if (_andaEndLethe) LevelGameEnd::AndaEndLethe(*this);
 }
 
 void Escenario::OnCompleteAndarLethe() {
-    if (!hooks.showEndScreen) spdlog::warn("No end screens: the ending runs unseen");
-    ShowEndScreen(PantallaFin::LOADER, true, 0.0f);
-    ShowEndScreen(PantallaFin::OVERLAY_END, true, 0.0f);
-    const bool mnemosyne = _isMnemosyne;
-    if (mnemosyne) {
-        ShowEndScreen(PantallaFin::IMG_MNEMOSYNE, true, 1.0f);
-        if (hooks.setEndScreenScale) hooks.setEndScreenScale(PantallaFin::IMG_MNEMOSYNE, 1.3f);
-        PlatformManager::UnlockAchievement(11);
-    } else {
-        ShowEndScreen(PantallaFin::TEXT_END, true, 1.0f);
-        if (hooks.setEndText)
-            hooks.setEndText(Quillfen::Textos::Textos::getText("txtEndLethe").value_or("txtEndLethe"));
-        PlatformManager::UnlockAchievement(10);
-    }
-    FadeEndScreen(PantallaFin::LOADER, 0.0f, 1.0f, 2.5f, [this, mnemosyne] {
-        _stopAndaLethe = true;
-        if (personaja) {
-            personaja->SetSpeed(0.0f);
-            personaja->Quieto(true);
-            if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 1.0f;
-        }
-        adelante = false;
-        if (mnemosyne) {
-            VoiceOff(38, false);
-            engine::Tweener::Definition escala;
-            escala.key = this;
-            escala.guard = engine::Ref<engine::Object>(this);
-            escala.apply = [this](float e) {
-                if (hooks.setEndScreenScale)
-                    hooks.setEndScreenScale(PantallaFin::IMG_MNEMOSYNE, engine::TweenLerp(1.3f, 1.0f, e));
-            };
-            escala.duration = 14.0f;
-            _finalPending.push_back(scene().engine().Use<engine::Tweener>().Add(std::move(escala)).SetUnscaled());
-        }
-        FadeEndScreen(PantallaFin::OVERLAY_END, 0.0f, 1.0f, 6.0f, [this, mnemosyne] {
-            _finalPending.push_back(scene().engine().Use<engine::Tweener>().DelayedCall(7.0f, [this, mnemosyne] {
-                const PantallaFin fin = mnemosyne ? PantallaFin::IMG_MNEMOSYNE : PantallaFin::TEXT_END;
-                FadeEndScreen(fin, 1.0f, 0.0f, 1.0f, [this] { PonCreditosFinales([this] { AcabaYReinicia(); }); });
-            }));
-        });
-    });
+    LevelGameEnd::OnCompleteAndarLethe(*this);
 }
 
 void Escenario::PonCreditosFinales(std::function<void()> onComplete) {
-    if (hooks.rollCredits) {
-        hooks.rollCredits(std::move(onComplete));
-        return;
-    }
-    spdlog::warn("No credits to roll; the ending goes on without them");
-    if (onComplete) onComplete();
+    LevelGameEnd::PonCreditosFinales(*this, std::move(onComplete));
 }
 
 void Escenario::AcabaYReinicia() {
-    if (SoundManager::instance) SoundManager::instance->StopLoopFinal();
-    FadeEndScreen(PantallaFin::OVERLAY_END, 1.0f, 0.0f, 2.0f, [this] {
-        if (hooks.showEndScreen) hooks.showEndScreen(PantallaFin::OVERLAY_END, false);
-        SetSombra("anim_sombra", 99);
-        SoundManager::ResetAll();
-        auto alFinal = [this] {
-            FadeEndScreen(PantallaFin::LOADER, 1.0f, 0.0f, 1.0f, [this] {
-                if (hooks.showEndScreen) hooks.showEndScreen(PantallaFin::LOADER, false);
-            });
-        };
-        if (hooks.softResetAndReload) {
-            hooks.softResetAndReload(alFinal);
-        } else {
-            spdlog::error("No soft reset: the game stays at its end");
-            alFinal();
-        }
-    });
+    LevelGameEnd::AcabaYReinicia(*this);
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RotationQuarter.h"
 #include "app/UserGameData.h"
 #include "app/UserRecords.h"
 #include "audio/EscenarioSonido.h"
@@ -25,6 +26,7 @@
 #include "objects/EscenarioObjetos.h"
 #include "objects/EscenarioPalos.h"
 #include "stage/FondoData.h"
+#include "stage/LevelGameEnd.h"
 #include "stage/PuzzleData.h"
 
 namespace engine {
@@ -58,14 +60,12 @@ public:
     // Depth range in which a saved game resumes inside the loop room.
     static constexpr float LOOP_REENTRY_MIN = 316.76f;
     static constexpr float LOOP_REENTRY_MAX = 318.74f;
-    static constexpr int ROT_NINGUNA = 181;
 
     static Escenario* instance;
 
-    // The screen objects of the end sequence.
-    enum class PantallaFin { LOADER, OVERLAY_END, TEXT_END, IMG_MNEMOSYNE };
-    static constexpr float Z_FIN_JUEGO = 322.0f;
-    static constexpr float SPEED_FIN_JUEGO = 0.0055f;
+    using PantallaFin = LevelGameEnd::PantallaFin;
+    static constexpr float Z_FIN_JUEGO = LevelGameEnd::Z_FIN_JUEGO;
+    static constexpr float SPEED_FIN_JUEGO = LevelGameEnd::SPEED_FIN_JUEGO;
 
     // What the stage asks of the interface, menus and tutorial overlay; each may be empty.
     struct Hooks {
@@ -264,6 +264,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The loop room's and the ending's sequences run on the stage's fields.
+    friend class LevelLoopController;
+    friend class LevelGameEnd;
+
     // Panel records as the sound manager reads them.
     class FondoSonidoData : public FondoSonido {
     public:
@@ -292,11 +296,6 @@ private:
     void RefreshRotationCache();
     int WindowPosition(const FondoEscenario* fondo) const;
     void CancelLoopAndEnding();
-    void AndaEndLethe();
-    // Fades one end screen from one opacity to another (real time), then calls then.
-    void FadeEndScreen(PantallaFin screen, float from, float to, float seconds, std::function<void()> then);
-    void ShowEndScreen(PantallaFin screen, bool visible, float opacity);
-    void SetSombra(const char* animation, int sortingOrder);
 
     std::vector<FondoEscenario*> _fondos;
     std::vector<FondoData> _fondosBase;
@@ -324,7 +323,7 @@ private:
     bool _paused = false;
     float _z_dest = 0.0f;
     float _z_prior = 0.0f;
-    int _rot_dest = ROT_NINGUNA;
+    int _rot_dest = RotationQuarter::ROT_NINGUNA;
     bool _teletransporting = false;
     float _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
     std::function<void()> _onTeletransportationCompleted;

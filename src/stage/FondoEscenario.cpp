@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -80,17 +81,8 @@ engine::SpriteRenderer& FondoEscenario::Renderer() {
 }
 
 float FondoEscenario::AngleForRecord(int rotation) {
-    // The record counts clockwise, the transform counterclockwise.
-    switch (static_cast<FondoData::ROT_POS>(rotation)) {
-        case FondoData::ROT_POS::DERECHA:
-            return 270.0f;
-        case FondoData::ROT_POS::IZQUIERDA:
-            return 90.0f;
-        case FondoData::ROT_POS::BOCABAJO:
-            return 180.0f;
-        default:
-            return 0.0f;
-    }
+    // FondoData::ROT_POS has the same degrees as the one scale (UNDEFINED reads as upright).
+    return RotationQuarter::AnguloDeRotPos(rotation);
 }
 
 void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* data, bool isClone) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -18,15 +19,6 @@
 #include "stage/Escenario.h"
 #include "stage/FondoData.h"
 #include "stage/FondoEscenario.h"
-
-namespace {
-
-// The nearest quarter turn, in [0, 360).
-float CuartoMasCercano(float degrees) {
-    return engine::NormalizeAngle(std::nearbyint(degrees / 90.0f) * 90.0f);
-}
-
-}  // namespace
 
 GiroEscenario::GiroEscenario(Escenario& escenario) : _escenario(escenario) {
     sonido.onGiro = [](int sentido, bool isEscenario) { SoundManager::OnGiro(sentido, isEscenario); };
@@ -75,7 +67,7 @@ void GiroEscenario::RotateFondoEscenario(int sentido, const std::string& escenar
     engine::Tweener& tweens = _escenario.scene().engine().Use<engine::Tweener>();
     engine::Ref<FondoEscenario> ref(fondo);
     FondoData* data = fondo->Data();
-    const float destino = CuartoMasCercano(b + a);
+    const float destino = RotationQuarter::Nearest(b + a);
     Pending(tweens.RotateLocalZ(fondo->transform(), b + a, TIEMPO_GIRO)
                 .SetEase(engine::Ease::InOutSine)
                 .OnComplete(Guard([this, ref, data, destino] {
@@ -137,7 +129,7 @@ void GiroEscenario::RotateAro(int sentido, const std::string& aroId) {
                     .OnComplete(Guard([this, ref] {
                         if (ObjetoAro* r = ref.get()) {
                             const float end = r->transform().localEulerAngles().z;
-                            r->transform().setLocalEulerAngles({0.0f, 0.0f, CuartoMasCercano(end)});
+                            r->transform().setLocalEulerAngles({0.0f, 0.0f, RotationQuarter::Nearest(end)});
                             r->SaveRotation();
                         }
                         DevuelveControl();

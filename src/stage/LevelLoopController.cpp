@@ -17,11 +17,16 @@
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoPaloBola.h"
 #include "stage/Escenario.h"
+#include "stage/FondoData.h"
 #include "stage/FondoEscenario.h"
 #include "stage/LoopData.h"
 #include "ui/PlatformManager.h"
 
 namespace {
+
+void PlayAparecerEscenarios() {
+    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->sonidoAparecerEscenarios);
+}
 
 constexpr std::array<const char*, 3> kBotonesBola = {"PulsadorLoopBola1", "PulsadorLoopBola2", "PulsadorLoopBola3"};
 constexpr std::array<const char*, 3> kPalos = {"PALO_LOOP_1", "PALO_LOOP_2", "PALO_LOOP_3"};
@@ -429,4 +434,192 @@ void LevelLoopController::OnDestroy() {
     ResetFlash();
     for (engine::TweenHandle& h : _pending) h.Kill();
     _pending.clear();
+}
+
+// ---- The stage's side ----
+
+void LevelLoopController::EnterLoop(Escenario& stage, FondoData& fondoDataParent, bool isFirst) {
+    Escenario* const s = &stage;
+    if (s->enLoop) return;
+    spdlog::info("EnterLoop");
+    if (fondoDataParent.loopData.size() != 1) {
+        // A corridor of clones of a plain panel would have no controller to let the character out.
+        spdlog::error("Panel {} is no loop room; the character does not enter a loop", fondoDataParent.id);
+        return;
+    }
+    LevelLoopController* controller = s->LoopController();
+    const bool staged = !controller || !controller->BolasRecogidas();
+
+    FondoEscenario* loopRoom = nullptr;
+    for (FondoEscenario* fondo : s->_fondos)
+        if (fondo->Id() == fondoDataParent.id) {
+            loopRoom = fondo;
+            break;
+        }
+    if (!loopRoom) {
+        // Entering a loop whose room is not built would leave the stage inside a loop of nothing.
+        spdlog::error("The loop room {} is not in the panel window; the character stays outside it",
+                      fondoDataParent.id);
+        return;
+    }
+    s->enLoop = true;
+    s->escenarioLoop = loopRoom;
+    const int a = s->WindowPosition(loopRoom);
+    const int n = static_cast<int>(s->_fondos.size());
+    s->escenarioLoopNextData = a + 1 < n ? s->_fondos[a + 1]->Data() : nullptr;
+    const int orden = loopRoom->Orden();
+    FondoData* data = loopRoom->Data();
+
+    auto acaba = [s] {
+        s->CheckFondosOrder();
+        if (LevelLoopController* loop = s->LoopController()) loop->Init();
+    };
+    if (a + 1 >= n) {
+        acaba();
+        return;
+    }
+    s->_loopPending.clear();
+    for (int c = 1; a + c < n; ++c) {
+        const int i = a + c;
+        auto paso = [s, i, n, orden, data, acaba, staged, isFirst] {
+            if (staged && isFirst) PlayAparecerEscenarios();
+            if (i >= static_cast<int>(s->_fondos.size())) return;
+            FondoEscenario* fondo = s->_fondos[i];
+            fondo->DoReset();
+            fondo->Init(*s, orden, 10.0f * static_cast<float>(i), data, true);
+            if (i == n - 1) {
+                acaba();
+            } else if (s->escenarioLoopNextData) {
+                FondoEscenario* siguiente = s->_fondos[i + 1];
+                siguiente->DoReset();
+                siguiente->Init(*s, orden + 1, 10.0f * static_cast<float>(i + 1), s->escenarioLoopNextData, true);
+            }
+        };
+        if (staged && isFirst)
+            s->_loopPending.push_back(s->scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * c, paso));
+        else
+            paso();
+    }
+}
+
+void LevelLoopController::ExitLoop(Escenario& stage) {
+    Escenario* const s = &stage;
+    if (!s->enLoop) return;
+    spdlog::info("ExitLoop");
+    LevelLoopController* controller = s->LoopController();
+    if (controller && !controller->IsBlancoPropio()) {
+        spdlog::info("ExitLoop IsPropioBlanco false");
+        controller->ResetFlash();
+        if (s->personaja && s->personaja->Posicion() == Personaja::ESPALDAS) {
+            spdlog::info("ExitLoop IsPropioBlanco false FRENTE");
+            if (controller->IsBlanco()) {
+                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isBlanco");
+                controller->PonPropioBlanco();
+            } else {
+                spdlog::info("ExitLoop IsPropioBlanco false FRENTE isNegro");
+                controller->PonPropioNegro();
+            }
+        }
+        s->SetZ(s->Z() + 2.0f);
+        s->UpdatePrimerPlano();
+        s->CheckFondosOrder();
+        s->SetScales();
+        controller->StartParpadeoCounter();
+        return;
+    }
+    spdlog::info("ExitLoop IsPropioBlanco");
+    s->enLoop = false;
+
+    const bool staged = !controller || !controller->BolasRecogidas();
+    if (staged && s->personaja) {
+        s->personaja->SetSpeed(0.0f);
+        s->personaja->Quieto(true);
+        s->personaja->DisableButtons();
+    }
+    const int f = s->WindowPosition(s->escenarioLoop);
+    const int n = static_cast<int>(s->_fondos.size());
+    auto olvida = [s, staged] {
+        s->CheckFondosOrder();
+        s->escenarioLoop = nullptr;
+        s->escenarioLoopNextData = nullptr;
+        if (staged && s->personaja) s->personaja->EnableButtons();
+    };
+    if (f < 0) {
+        spdlog::error("The loop room left the panel window; the corridor is rebuilt as it stands");
+        olvida();
+        return;
+    }
+    if (f > 0) s->_fondos[f - 1]->ResetSprite();
+    if (controller) controller->Exit();
+    if (f + 1 >= n) {
+        olvida();
+        return;
+    }
+    const int orden = s->escenarioLoop->Orden();
+    s->_loopPending.clear();
+    int b = 1;
+    for (int i = n - 1; i > f; --i, ++b) {
+        auto paso = [s, i, f, orden, staged, olvida] {
+            if (staged) PlayAparecerEscenarios();
+            const int o = orden + (i - f);
+            FondoEscenario* fondo = s->_fondos[i];
+            fondo->DoReset();
+            if (FondoData* data = s->GetDataAtOrder(o))
+                fondo->Init(*s, o, 10.0f * static_cast<float>(i), data, false);
+            else
+                spdlog::error("No panel of order {} after the loop room", o);
+            if (i == f + 1) {
+                olvida();
+            } else if (s->escenarioLoopNextData) {
+                FondoEscenario* previo = s->_fondos[i - 1];
+                previo->DoReset();
+                previo->Init(*s, orden + 1, 10.0f * static_cast<float>(i - 1), s->escenarioLoopNextData, false);
+            }
+        };
+        if (staged)
+            s->_loopPending.push_back(s->scene().engine().Use<engine::Tweener>().DelayedCall(0.25f * b, paso));
+        else
+            paso();
+    }
+}
+
+void LevelLoopController::EndLoop(Escenario& stage) {
+    Escenario* const s = &stage;
+    if (!s->escenarioLoop || s->_endingLoop || !s->enLoop) return;
+    spdlog::info("EndLoop");
+    s->_endingLoop = true;
+    LevelLoopController* controller = s->LoopController();
+    if (controller && controller->IsBlanco() && controller->IsBlancoPropio() && controller->RecuerdosRecogidos() > 2) {
+        spdlog::info("EndLoop   para fuera");
+        s->enLoop = false;
+        const int a = s->WindowPosition(s->escenarioLoop);
+        controller->Exit();
+        const int orden = s->escenarioLoop->Orden();
+        for (int i = 1; a >= 0 && a + i < static_cast<int>(s->_fondos.size()); ++i) {
+            FondoEscenario* fondo = s->_fondos[a + i];
+            fondo->DoReset();
+            if (FondoData* data = s->GetDataAtOrder(orden + i))
+                fondo->Init(*s, orden + i, 10.0f * static_cast<float>(a + i), data, false);
+            else
+                spdlog::error("No panel of order {} after the loop room", orden + i);
+        }
+        s->CheckFondosOrder();
+        s->escenarioLoop = nullptr;
+        s->escenarioLoopNextData = nullptr;
+    } else {
+        spdlog::info("EndLoop   no puede salir");
+        if (controller) {
+            controller->ResetFlash();
+            if (controller->IsBlanco())
+                controller->PonPropioBlanco();
+            else
+                controller->PonPropioNegro();
+        }
+        s->SetZ(s->Z() - 2.0f);
+        s->UpdatePrimerPlano();
+        s->CheckFondosOrder();
+        s->SetScales();
+        if (controller) controller->StartParpadeoCounter();
+    }
+    s->_endingLoop = false;
 }

@@ -1,6 +1,7 @@
 // The loop room's controller, on the loop room's own panel: blinks the corridor of clones between a light
 // and a dark picture, shows a different set of the room's objects on each blink, and counts the balls and
-// fragments picked inside the room (in the room's LoopData, so the counts are saved).
+// fragments picked inside the room (in the room's LoopData, so the counts are saved). Also the stage's side
+// of the loop room (class-wide, on the stage's fields): entering, leaving backwards, leaving forwards.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@ struct Sprite;
 }  // namespace engine
 
 class Escenario;
+class FondoData;
 class FondoEscenario;
 class LoopData;
 
@@ -38,6 +40,14 @@ public:
     static constexpr int FLASHBACK_BOLAS = 6;
     static constexpr int VOZ_BOLAS = 33;
     static constexpr int LOGRO_BOLAS = 9;
+
+    // ---- The stage's side ----
+    // Turns the panels behind the loop room into its clones (0.25 s apart on a staged first visit).
+    static void EnterLoop(Escenario& stage, FondoData& fondoDataParent, bool isFirst);
+    // Leaves backwards from a light room; in a dark one the character is pushed on two depth units.
+    static void ExitLoop(Escenario& stage);
+    // Leaves forwards with three balls in a light room; else the character goes back two depth units.
+    static void EndLoop(Escenario& stage);
 
     explicit LevelLoopController(engine::GameObject& owner);
     ~LevelLoopController() override;

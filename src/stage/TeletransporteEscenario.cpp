@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/RotationQuarter.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -68,7 +69,7 @@ void TeletransporteEscenario::MiradaLejos(float zz, float z0, std::shared_ptr<st
                          Track(Tweens().DelayedCall(
                              ESPERA_EN_MEDIO, Guard([this, z0, onComplete] { MiradaVuelta(z0, onComplete); }), true));
                      }),
-                     false, EscenarioObjetos::ROT_NINGUNA);
+                     false, RotationQuarter::ROT_NINGUNA);
 }
 
 void TeletransporteEscenario::MiradaVuelta(float z0, std::shared_ptr<std::function<void()>> onComplete) {
@@ -77,7 +78,7 @@ void TeletransporteEscenario::MiradaVuelta(float z0, std::shared_ptr<std::functi
         MiradaFin(onComplete);
         return;
     }
-    _escenario.GoToZ(z0, Guard([this, onComplete] { MiradaFin(onComplete); }), false, EscenarioObjetos::ROT_NINGUNA);
+    _escenario.GoToZ(z0, Guard([this, onComplete] { MiradaFin(onComplete); }), false, RotationQuarter::ROT_NINGUNA);
 }
 
 void TeletransporteEscenario::MiradaFin(std::shared_ptr<std::function<void()>> onComplete) {

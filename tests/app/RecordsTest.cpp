@@ -2,6 +2,8 @@
 // the parallel-list form of the object status store, and the rotation quarter table.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/RotationQuarter.h"
 #include "app/StorageError.h"
 #include "app/UserData.h"
@@ -116,4 +118,32 @@ TEST(RotationQuarter, MapsAnglesToTheirQuarterTurn) {
     for (const auto& [angle, quarter] : cases) {
         EXPECT_EQ(RotationQuarter::FromAngle(angle), quarter) << "angle " << angle;
     }
+}
+
+TEST(RotationQuarter, NearestQuarterStaysInOneTurnAndSendsHalvesToTheEvenQuarter) {
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},     {-0.3f, 0.0f},    {359.7f, 0.0f},   {44.9f, 0.0f},    {45.0f, 0.0f},
+        {135.0f, 180.0f}, {-135.0f, 180.0f}, {225.0f, 180.0f}, {315.0f, 0.0f},   {-90.0f, 270.0f},
+        {450.0f, 90.0f},  {-360.0f, 0.0f},  {270.0004f, 270.0f},
+    };
+    for (const auto& [angle, quarter] : cases) {
+        const float nearest = RotationQuarter::Nearest(angle);
+        EXPECT_EQ(nearest, quarter) << "angle " << angle;
+        EXPECT_FALSE(std::signbit(nearest)) << "angle " << angle;
+    }
+    EXPECT_EQ(RotationQuarter::Nearest(std::nanf("")), 0.0f);
+}
+
+TEST(RotationQuarter, TransformAnglesAndTheRotationScaleRunOppositeWays) {
+    using R = RotationQuarter::ROT_POS;
+    const std::pair<int, R> cases[] = {{0, R::NORMAL}, {90, R::IZQUIERDA}, {180, R::BOCABAJO}, {270, R::DERECHA}};
+    for (const auto& [degrees, rot] : cases) {
+        EXPECT_EQ(RotationQuarter::RotPosDeAngulo(degrees), static_cast<int>(rot)) << degrees;
+        EXPECT_EQ(RotationQuarter::AnguloDeRotPos(static_cast<int>(rot)), static_cast<float>(degrees)) << degrees;
+    }
+    // Anything between quarter turns, a whole turn included, is no quarter turn.
+    for (int degrees : {1, 89, 360, -90, 181})
+        EXPECT_EQ(RotationQuarter::RotPosDeAngulo(degrees), RotationQuarter::ROT_NINGUNA) << degrees;
+    EXPECT_EQ(RotationQuarter::AnguloDeRotPos(RotationQuarter::ROT_NINGUNA), 0.0f);
+    EXPECT_EQ(RotationQuarter::AnguloDeRotPos(-1), 0.0f);
 }

@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "character/PersonajaFixture.h"
 #include "engine/core/Transform.h"
 
 using namespace personaja_test;
 
 namespace {
-std::string Nombre(Personaja::ANIMACIONES a) { return Personaja::NombreAnimacion(a); }
+std::string Nombre(Personaja::ANIMACIONES a) {
+    return Personaja::NombreAnimacion(a);
+}
 }  // namespace
 
 // ---- Walking ----
@@ -178,7 +181,8 @@ TEST_F(PersonajaTest, JumpRunsItsClipEventsAndCoversAboutOneUnit) {
         if (speeds.empty() || speeds.back() != personaja->Speed()) speeds.push_back(personaja->Speed());
         return !personaja->Saltando();
     });
-    EXPECT_EQ(sonido.Starting("OnSalto"), (std::vector<std::string>{"OnSalto(0)", "OnSalto(1)", "OnSalto(2)", "OnSalto(3)"}));
+    EXPECT_EQ(sonido.Starting("OnSalto"),
+              (std::vector<std::string>{"OnSalto(0)", "OnSalto(1)", "OnSalto(2)", "OnSalto(3)"}));
     EXPECT_EQ(speeds, (std::vector<float>{0.0f, 1.65f, 0.15f, 0.0f})) << "before take-off, take-off, landing, end";
     EXPECT_NEAR((frames + 1) / 60.0f, 11.0f / 12.0f, 0.03f);
     // 1.65 for 7 clip frames and 0.15 for 2, integrated in 0.02 s steps.
@@ -244,7 +248,7 @@ TEST_F(PersonajaTest, SideStepGoesOutAndBackAndClearsThePermissions) {
         ASSERT_EQ(escenario->goToZ.size(), 1u);
         EXPECT_FLOAT_EQ(escenario->goToZ[0].z, 2.95f);
         EXPECT_FALSE(escenario->goToZ[0].force);
-        EXPECT_EQ(escenario->goToZ[0].rot, EscenarioPersonaja::ROT_NINGUNA);
+        EXPECT_EQ(escenario->goToZ[0].rot, RotationQuarter::ROT_NINGUNA);
         EXPECT_EQ(State(), Nombre(c.out));
 
         float furthest = 0.0f;
@@ -264,7 +268,9 @@ TEST_F(PersonajaTest, SideStepGoesOutAndBackAndClearsThePermissions) {
         EXPECT_FLOAT_EQ(personaja->transform().localPosition().x, 0.0f);
         EXPECT_EQ(personaja->z, 2.0f) << "the step itself leaves the depth alone";
         EXPECT_EQ(cerca.presses, 1) << "the button under the feet at the end is pressed";
-        EXPECT_GE(sonido.Count("OnPaso(2," + std::to_string(c.side < 0 ? Personaja::LATERAL_LEFT : Personaja::LATERAL_RIGHT) + ")"), 1);
+        EXPECT_GE(sonido.Count("OnPaso(2," +
+                               std::to_string(c.side < 0 ? Personaja::LATERAL_LEFT : Personaja::LATERAL_RIGHT) + ")"),
+                  1);
         Frames(20);
     }
 }
@@ -400,7 +406,8 @@ TEST_F(PersonajaTest, FeetBoxSitsBelowTheDrawnSprite) {
 }
 
 TEST_F(PersonajaTest, ZenEscenarioIsAFlooredModulo) {
-    const std::pair<float, float> cases[] = {{2.0f, 1.4f}, {0.6f, 0.0f}, {-1.4f, 0.0f}, {-2.0f, 1.4f}, {-3.5f, 1.9f}, {317.0f, 0.4f}};
+    const std::pair<float, float> cases[] = {{2.0f, 1.4f},  {0.6f, 0.0f},  {-1.4f, 0.0f},
+                                             {-2.0f, 1.4f}, {-3.5f, 1.9f}, {317.0f, 0.4f}};
     for (auto [z, expected] : cases) {
         personaja->z = z;
         EXPECT_NEAR(personaja->ZenEscenario(), expected, 1e-4f) << z;
@@ -584,7 +591,8 @@ TEST_F(PersonajaTest, EachTutorialIsOfferedUntilTheMoveIsDoneAndRecorded) {
         int delayedHideFrames;
     };
     const Case cases[] = {
-        {TutorialPersonaja::TUTO_AVANZAR_RETROCEDER, &progreso.tutoAndar, [&](bool on) { personaja->CheckTutoAndar(on); }, 90},
+        {TutorialPersonaja::TUTO_AVANZAR_RETROCEDER, &progreso.tutoAndar,
+         [&](bool on) { personaja->CheckTutoAndar(on); }, 90},
         {TutorialPersonaja::TUTO_SALTO, &progreso.tutoSalto, [&](bool on) { personaja->CheckTutoSalto(on); }, 0},
         {TutorialPersonaja::TUTO_LADOS, &progreso.tutoLados, [&](bool on) { personaja->CheckTutoLados(on); }, 0},
         {TutorialPersonaja::TUTO_GIRO, &progreso.tutoGiro, [&](bool on) { personaja->CheckTutoGiros(on); }, 0},

@@ -1,5 +1,6 @@
 // Doors: the trigger rules, the motions and their sounds, the staging of a first opening, the two
 // doors without a controller yet, and the puzzle markers.
+#include "app/RotationQuarter.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "objects/ObjetoPuerta.h"
 #include "objects/ObjetosFixture.h"
@@ -309,7 +310,7 @@ TEST_F(ObjetoPuertaTest, FirstOpeningOfAFarDoorGlidesThereAndBack) {
     ASSERT_EQ(escenario.goTos.size(), 1u);
     EXPECT_FLOAT_EQ(escenario.goTos[0].z, 6.0f);
     EXPECT_FALSE(escenario.goTos[0].force);
-    EXPECT_EQ(escenario.goTos[0].rot, EscenarioObjetos::ROT_NINGUNA);
+    EXPECT_EQ(escenario.goTos[0].rot, RotationQuarter::ROT_NINGUNA);
     EXPECT_FALSE(camara->zoomEnabled);
     escenario.goTos[0].done();
     Seconds(1.4f);

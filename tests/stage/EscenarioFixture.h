@@ -164,7 +164,7 @@ protected:
         for (int i = 0; i < n; ++i) loop.Tick(kFrame);
     }
 
-    void Jump(float z) { escenario->GoToZ(z, nullptr, true, Escenario::ROT_NINGUNA); }
+    void Jump(float z) { escenario->GoToZ(z, nullptr, true, RotationQuarter::ROT_NINGUNA); }
 
     std::vector<int> Orders(int first, int last) const {
         std::vector<int> orders;

@@ -1,6 +1,7 @@
 // The panel window, its scales, the stage rotation reading and its cache, depth moves.
 #include <cmath>
 
+#include "app/RotationQuarter.h"
 #include "stage/EscenarioFixture.h"
 
 namespace escenario_test {
@@ -197,10 +198,10 @@ TEST_F(EscenarioTest, DepthMoveRunsFastThenEasesIn) {
     bool done = false;
     const float start = escenario->Z();
     escenario->GoToZ(
-        start + 5.0f, [&done] { done = true; }, false, Escenario::ROT_NINGUNA);
+        start + 5.0f, [&done] { done = true; }, false, RotationQuarter::ROT_NINGUNA);
     EXPECT_TRUE(escenario->Teletransporting());
     // A second move while one runs is ignored.
-    escenario->GoToZ(0.5f, nullptr, false, Escenario::ROT_NINGUNA);
+    escenario->GoToZ(0.5f, nullptr, false, RotationQuarter::ROT_NINGUNA);
     // 4 units at 12 per second: 20 frames of 1/60 s.
     Frames(20);
     EXPECT_NEAR(escenario->Z() - start, 4.0f, 0.05f);
@@ -237,7 +238,7 @@ TEST_F(EscenarioTest, DepthMoveTurnsTheStageToItsTarget) {
 TEST_F(EscenarioTest, PauseStopsDepthMovesUntilResumed) {
     Start(0.2f);
     Play();
-    escenario->GoToZ(8.0f, nullptr, false, Escenario::ROT_NINGUNA);
+    escenario->GoToZ(8.0f, nullptr, false, RotationQuarter::ROT_NINGUNA);
     Frames(2);
     escenario->Pause();
     EXPECT_TRUE(escenario->Paused());

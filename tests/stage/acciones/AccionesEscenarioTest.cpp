@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "app/RotationQuarter.h"
 #include "objects/ObjetoPuerta.h"
 #include "stage/acciones/AccionesFixture.h"
 
@@ -234,7 +235,7 @@ TEST_F(AccionesTest, DoorOutsideTheWindowIsVisitedOnlyWhenTheStoreOpensIt) {
         // The never-opened record on order 6: 2 * 5 + 0.5 - 2.5.
         EXPECT_FLOAT_EQ(escenario.moves[0].z, 8.0f);
         EXPECT_FALSE(escenario.moves[0].force);
-        EXPECT_EQ(escenario.moves[0].rot, EscenarioObjetos::ROT_NINGUNA);
+        EXPECT_EQ(escenario.moves[0].rot, RotationQuarter::ROT_NINGUNA);
         escenario.FinishMove();
         Seconds(1.6f);
         escenario.FinishMove();

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/RotationQuarter.h"
 #include "stage/acciones/AccionesFixture.h"
 
 using namespace acciones_test;
@@ -177,7 +178,7 @@ TEST_F(AccionesTest, FarLookFadesTravelsWaitsAndReturns) {
     Seconds(0.6f);
     ASSERT_EQ(escenario.moves.size(), 1u);
     EXPECT_FLOAT_EQ(escenario.moves[0].z, 13.1f);
-    EXPECT_EQ(escenario.moves[0].rot, EscenarioObjetos::ROT_NINGUNA);
+    EXPECT_EQ(escenario.moves[0].rot, RotationQuarter::ROT_NINGUNA);
     EXPECT_FALSE(escenario.camara->zoomEnabled);
 
     escenario.FinishMove();
