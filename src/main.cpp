@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     cli.add_option("--record", options.recordFile, "Write the input of this run as a script");
     cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame");
     cli.add_option("--state-out", options.stateOutFile, "Write the game state as JSON at exit");
+    cli.add_option("--frame-stats", options.frameStatsFile, "Write the time per frame as JSON at exit");
     cli.add_option("--lang", options.lang, "Language code (en de es it fr zh ja ru)");
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full-screen")->excludes(windowed);
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         run.screenshotFile = options.screenshotFile;
         run.dataDir = savedFolder.string();
         run.fullscreen = options.fullscreen;
+        run.frameStatsFile = options.frameStatsFile;
         code = engine::HostRunner::Run(engine, run);
     }
     // However the run ended, free play since the last save is kept; then the snapshot, both before

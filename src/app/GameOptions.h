@@ -15,6 +15,7 @@ struct GameOptions {
     std::string recordFile;
     std::string screenshotFile;
     std::string stateOutFile;
+    std::string frameStatsFile;
     std::string lang;
     bool windowed = false;
     bool fullscreen = false;

@@ -16,9 +16,11 @@ HeadlessHost::HeadlessHost(Engine& engine, std::int64_t wallClockStartMillis)
 int HeadlessHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame) {
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
         if (engine_.quitRequested()) break;
+        if (stats_) stats_->BeginFrame();
         if (beforeFrame) beforeFrame(framesRun_);
         loop_.Tick(kFrameDelta);
         ++framesRun_;
+        if (stats_) stats_->EndFrame(false);
     }
     return 0;
 }

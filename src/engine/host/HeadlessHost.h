@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/FrameStats.h"
 
 namespace engine {
 
@@ -22,12 +23,15 @@ public:
     // first in every frame, with the frame's index (the input script feeds events there).
     int Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame = {});
     std::int64_t framesRun() const { return framesRun_; }
+    // Times every frame on the real clock into stats (none: no timing).
+    void setFrameStats(FrameStats* stats) { stats_ = stats; }
 
 private:
     Engine& engine_;
     std::int64_t wallClockStart_;
     std::int64_t framesRun_ = 0;
     FrameLoop loop_;
+    FrameStats* stats_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
@@ -40,12 +41,19 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
     const char* env = std::getenv("INWARD_TEST_SCENE");
     if (options.testScene || (env && *env && std::string(env) != "0")) TestScene::Build(engine);
 
+    FrameStats stats;
+    const auto writeStats = [&] {
+        if (options.frameStatsFile.empty()) return;
+        if (stats.Write(options.frameStatsFile)) spdlog::info("Frame statistics: {}", stats.ToJson());
+    };
     if (options.headless) {
         OffscreenCapture capture(engine);
         HeadlessHost host(engine, options.seed);
+        if (!options.frameStatsFile.empty()) host.setFrameStats(&stats);
         const int code = host.Run(options.frames, [&](std::int64_t) {
             if (script) script->Step(input, engine, [&](const std::string& file) { capture.Save(file); });
         });
+        writeStats();
         if (!options.screenshotFile.empty()) capture.Save(options.screenshotFile);
         spdlog::info("Headless run ended after {} frames", host.framesRun());
         return code;
@@ -61,9 +69,11 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
         spdlog::error("{}", host.error());
         return 1;
     }
+    if (!options.frameStatsFile.empty()) host.setFrameStats(&stats);
     const int code = host.Run(options.frames, [&](std::int64_t) {
         if (script) script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); });
     });
+    writeStats();
     if (!options.screenshotFile.empty()) host.DrawAndSave(options.screenshotFile);
     spdlog::info("Window run ended after {} frames", host.framesRun());
     return code;

@@ -18,6 +18,8 @@ struct HostRunOptions {
     std::string screenshotFile;
     std::string dataDir;  // screenshots and controller mappings; empty: the per-user folder
     bool fullscreen = false;
+    // Where the main thread's time per frame goes as JSON at the end of the run; empty: nowhere.
+    std::string frameStatsFile;
     // The sample scene of TestScene (also when INWARD_TEST_SCENE is set in the environment).
     bool testScene = false;
 };

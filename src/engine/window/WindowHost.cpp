@@ -226,6 +226,7 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         const auto frameTime = std::chrono::duration<double>(1.0 / fps);
         const int wantedInterval = app && app->vSyncCount() > 0 ? 1 : 0;
         if (wantedInterval != swapInterval && SDL_GL_SetSwapInterval(wantedInterval) == 0) swapInterval = wantedInterval;
+        if (stats_) stats_->BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (engine_.quitRequested()) break;
@@ -247,6 +248,7 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         for (const auto& file : screenshots_) SaveScreenshot(file);
         screenshots_.clear();
         SDL_GL_SwapWindow(window_);
+        if (stats_) stats_->EndFrame(true);
 
         next += std::chrono::duration_cast<Clock::duration>(frameTime);
         const auto after = Clock::now();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/FrameStats.h"
 #include "engine/window/DisplayMode.h"
 
 struct SDL_Window;
@@ -50,6 +51,8 @@ public:
     // beforeFrame runs first in every frame with the frame's index (the input script feeds there).
     int Run(std::int64_t frames, const std::function<void(std::int64_t)>& beforeFrame = {});
     std::int64_t framesRun() const { return framesRun_; }
+    // Times every frame's work (events, game, drawing, swap; not the pacing sleep) into stats.
+    void setFrameStats(FrameStats* stats) { stats_ = stats; }
 
     // Writes the picture of the current frame after it is drawn; an empty path: a new file in the
     // data folder.
@@ -85,6 +88,7 @@ private:
     RenderSystem* renderer_ = nullptr;
     Screen* screen_ = nullptr;
     FrameLoop loop_;
+    FrameStats* stats_ = nullptr;
     std::int64_t framesRun_ = 0;
     float pointerScale_ = 1.0f;
     std::vector<std::filesystem::path> screenshots_;
