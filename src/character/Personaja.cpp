@@ -19,7 +19,12 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
-constexpr float kPasoX = 2.5f;
+// How far a side step goes. A wall button of a floor tile stands 5.7a + 2.6 local units aside where
+// the floor is 7a + 3 below the centre (a from its posZ), so when its depth meets the feet (y = -4.6)
+// its centre lies between x 3.82 (near edge, a = 1) and 3.99 (far edge, a = 0). At 3.9 the feet box
+// (1.25 wide) spans 3.275..4.525 and covers the centre of every such button; at 2.5 it ended at
+// 3.125, short of all of them.
+constexpr float kPasoX = 3.9f;
 constexpr float kPasoTiempo = 0.65f;
 constexpr float kPausaPaso = 0.1f;
 constexpr float kGiroTiempo = 1.3f;
@@ -56,8 +61,11 @@ const char* const kNombres[] = {
 
 Personaja::Personaja(engine::GameObject& owner) : engine::Behaviour(owner) {}
 
-// The animator's event hook holds a checked reference, so it goes quiet with the character.
-Personaja::~Personaja() = default;
+// The animator's event hook holds a checked reference, so it goes quiet with the character; the
+// sound manager, which may outlive it, forgets it.
+Personaja::~Personaja() {
+    if (SoundManager::instance && SoundManager::instance->personaja == this) SoundManager::instance->personaja = nullptr;
+}
 
 const char* Personaja::NombreAnimacion(int anim) {
     if (anim < 0 || anim >= int(std::size(kNombres))) return "";
@@ -419,6 +427,14 @@ void Personaja::CheckTriggersButtonsInPlace() {
 
 // ---- Side steps and stage turns ----
 
+bool Personaja::ALaAlturaDe(const BotonPersonaja& boton) const {
+    // Across: the button may stand on a wall lane, so only height and depth are compared.
+    Bounds b = boton.GetBounds();
+    const Bounds feet = GetFeetBounds();
+    b.center.x = feet.center.x;
+    return b.Intersects(feet);
+}
+
 void Personaja::MueveIzquierdaYVuelve() {
     spdlog::info("MueveIzquierdaYVuelve");
     MueveYVuelve(true);
@@ -433,7 +449,11 @@ void Personaja::MueveYVuelve(bool izquierda) {
     _auto = true;
     StopWalkSound();
     ClearPermisos();
-    if (BotonPersonaja* b = GetBotonCercano(true))
+    // The glide brings the feet level with the button. When they already are (the character stands on
+    // the tile that allows the step, with its wall buttons at the same depth) it would only move them
+    // off the tile's front edge, and the press at the end of the step would find no tile to grant the
+    // next step.
+    if (BotonPersonaja* b = GetBotonCercano(true); b && !ALaAlturaDe(*b))
         escenario->GoToZ(b->GlobalZ() - kAntesBotonPaso, nullptr, false, RotationQuarter::ROT_NINGUNA);
 
     const bool frente = _posicion == FRENTE;

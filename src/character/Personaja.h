@@ -151,6 +151,8 @@ private:
     void ClearPermisos();
     void StopWalkSound();
     void MueveYVuelve(bool izquierda);
+    // The button's hit box meets the feet box in height and depth, whatever the lane.
+    bool ALaAlturaDe(const BotonPersonaja& boton) const;
     void RotateTo(bool izquierda);
     void CallTeletransporte(const std::function<void()>& fn);
 

@@ -219,12 +219,14 @@ TEST_F(PersonajaTest, SideStepGoesOutAndBackAndClearsThePermissions) {
         int logs;
     };
     const Case cases[] = {
-        {"Left", -2.5f, Personaja::ANIM_PASITO_IZQUIERDA_ESPALDAS, Personaja::ANIM_PASITO_DERECHA_ESPALDAS, 1},
-        {"Right", 2.5f, Personaja::ANIM_PASITO_DERECHA_ESPALDAS, Personaja::ANIM_PASITO_IZQUIERDA_ESPALDAS, 0},
+        {"Left", -3.9f, Personaja::ANIM_PASITO_IZQUIERDA_ESPALDAS, Personaja::ANIM_PASITO_DERECHA_ESPALDAS, 1},
+        {"Right", 3.9f, Personaja::ANIM_PASITO_DERECHA_ESPALDAS, Personaja::ANIM_PASITO_IZQUIERDA_ESPALDAS, 0},
     };
     FakeBoton& cerca = AddBoton(3.0f, "cerca");
     AddBoton(4.5f, "lejos");
+    // Level with the feet but out of their reach in depth: the step glides to it first.
     cerca.bounds = personaja->GetFeetBounds();
+    cerca.bounds.center.z += 1.0f;
     escenario->cercanos = {&cerca};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -267,11 +269,45 @@ TEST_F(PersonajaTest, SideStepGoesOutAndBackAndClearsThePermissions) {
         EXPECT_NEAR(frames / 60.0f, 1.5f, 0.05f);
         EXPECT_FLOAT_EQ(personaja->transform().localPosition().x, 0.0f);
         EXPECT_EQ(personaja->z, 2.0f) << "the step itself leaves the depth alone";
-        EXPECT_EQ(cerca.presses, 1) << "the button under the feet at the end is pressed";
         EXPECT_GE(sonido.Count("OnPaso(2," +
                                std::to_string(c.side < 0 ? Personaja::LATERAL_LEFT : Personaja::LATERAL_RIGHT) + ")"),
                   1);
         Frames(20);
+    }
+}
+
+TEST_F(PersonajaTest, SideStepGlidesOnlyToAButtonNotLevelWithTheFeet) {
+    // Standing on the tile that allows the step, the glide would take the feet off its front edge and
+    // the press at the end of the step would miss it: no glide, and the tile is pressed again.
+    struct Case {
+        const char* name;
+        glm::vec3 offset;  // of the button's box from the feet box
+        bool glides;
+        int presses;  // at the end of the step, back in the centre
+    };
+    const Case cases[] = {
+        {"under the feet", {0.0f, 0.0f, 0.0f}, false, 1},
+        {"level, on a wall lane", {-3.9f, 0.0f, 0.0f}, false, 0},
+        {"above the feet", {0.0f, 0.5f, 0.0f}, true, 0},
+        {"below the feet", {0.0f, -0.5f, 0.0f}, true, 0},
+    };
+    FakeBoton& boton = AddBoton(2.3f);
+    escenario->cercanos = {&boton};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boton.bounds = personaja->GetFeetBounds();
+        boton.bounds.size = {1.0f, 0.6f, 0.0f};
+        boton.bounds.center += c.offset;
+        boton.presses = 0;
+        escenario->goToZ.clear();
+        personaja->can_move_left = true;
+        personaja->MueveIzquierdaYVuelve();
+        ASSERT_EQ(escenario->goToZ.size(), c.glides ? 1u : 0u);
+        if (c.glides) {
+            EXPECT_FLOAT_EQ(escenario->goToZ[0].z, 2.25f);
+        }
+        FramesUntil([&] { return !personaja->Auto(); });
+        EXPECT_EQ(boton.presses, c.presses);
     }
 }
 
