@@ -172,9 +172,10 @@ Personaja& CreatePersonaja(engine::Scene& scene, engine::Resources& resources) {
     return personaja;
 }
 
-// Over the menus and the interface, under the loading overlay (1000).
-constexpr int kEndScreenOrder = 900;
-constexpr int kEndCreditsOrder = 950;
+// Over the loading overlay (1000): an ending fades the overlay to black over the stage, then shows
+// its card and credits on top of it; under the subtitles (1200), for the last line.
+constexpr int kEndScreenOrder = 1100;
+constexpr int kEndCreditsOrder = 1150;
 
 // The endings' screens, each hidden and with its own opacity: the dark overlay, its text, the second
 // ending's picture and the closing credits roll.
@@ -290,6 +291,7 @@ struct Interfaz {
     IntefaceJuego* juego = nullptr;
     TutorialBase* tutorial = nullptr;
     MenusJuego menus;
+    InGameLayout::Subtitulos subtitulos;
 };
 
 Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
@@ -304,8 +306,10 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     ui.menus = CreateMenus(root);
     ConnectMenusToInterface(ui.menus, *ui.juego);
     CreateEndScreens(root, controller);
+    ui.subtitulos = InGameLayout::BuildSubtitulos(root);
 
     controller.interfaceJuego = ui.juego;
+    controller.subtitulos = ui.subtitulos.pantalla;
     controller.menuPrincipal = ui.menus.menuPrincipal;
     controller.creditos = ui.menus.creditos;
     controller.loader = ui.menus.reinicio ? ui.menus.reinicio->loader : nullptr;
@@ -323,7 +327,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
 }
 
 // The stage, its pools and its character, wired to each other, to the interface and to the controller.
-void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui) {
+void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui, SoundManager& sound) {
     engine::Scene& scene = engine.scene();
     auto& resources = engine.Use<engine::Resources>();
     CameraPuzzle& camaraPuzzle = CreateCameras(scene);
@@ -338,6 +342,12 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     personaja.userGameData = &controller.userGameData;
     personaja.tutorial = ui.tutorial;
     controller.escenario = &escenario;
+    // The sound manager places sounds against the character, follows its panel, takes the controls
+    // for the narrated chains and draws their subtitles in the application's screen.
+    sound.personaja = &personaja;
+    sound.escenario = &escenario;
+    sound.aplicacion = &controller;
+    sound.templateSubtitle = ui.subtitulos.plantilla;
     if (ui.juego) ui.juego->ConnectStageHooks(escenario.hooks);
     ConnectMenusToStage(ui.menus, escenario);
     ConnectEndings(escenario, controller, ui.juego);
@@ -403,11 +413,12 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.hooks.setEffectsAndVoicesVolume = [](float volume, float time) {
         if (SoundManager::instance) SoundManager::SetEffectsAndVoicesVolume(volume, time);
     };
+    controller.hooks.initGame = [] { SoundManager::InitGame(); };
     controller.forceClean = options.forceClean;
     controller.empezar_con_menu = !options.skipMenu;
     controller.dataPathOverride = options.dataDir;
     controller.langOverride = options.lang;
-    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller));
+    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller), sound);
     return controller;
 }
 

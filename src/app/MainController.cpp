@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "audio/SoundManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "toolkit/Textos.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/MenuPrincipal.h"
+#include "ui/PlatformManager.h"
 
 MainController* MainController::instance = nullptr;
 std::string MainController::DATA_PATH;
@@ -21,6 +23,7 @@ MainController::MainController(engine::GameObject& owner) : engine::Behaviour(ow
 
 MainController::~MainController() {
     if (instance == this) instance = nullptr;
+    if (SoundManager::instance && SoundManager::instance->aplicacion == this) SoundManager::instance->aplicacion = nullptr;
 }
 
 void MainController::OnDestroy() {
@@ -36,6 +39,7 @@ void MainController::Start() {
     app.setTargetFrameRate(60);
     if (auto* rect = gameObject().GetComponent<engine::RectTransform>())
         Quillfen::Transforms::RectTransformUtils::mainRectTransform = engine::Ref<engine::RectTransform>(rect);
+    PlatformManager::StartPlatform();
     if (hooks.setEffectsAndVoicesVolume) hooks.setEffectsAndVoicesVolume(0.0f, 0.0f);
 
     instance = this;
@@ -103,15 +107,23 @@ void MainController::OnStageReady() {
         return;
     }
     if (!loader) {
-        if (hooks.enableGame) hooks.enableGame();
+        StartPlayWithoutTitle();
         return;
     }
     engine::Ref<MainController> self(this);
     loaderFade_ = scene().engine().Use<engine::Tweener>().Fade(*loader, 0.0f, LOADER_FADE_OUT).OnComplete([self] {
         if (!self) return;
         if (self->loader) self->loader->gameObject().SetActive(false);
-        if (self->hooks.enableGame) self->hooks.enableGame();
+        self->StartPlayWithoutTitle();
     });
+}
+
+void MainController::StartPlayWithoutTitle() {
+    if (hooks.enableGame) hooks.enableGame();
+    // Only the title is left out: the sound it would have raised, and the opening narration that
+    // follows it, are the game's own.
+    if (hooks.setEffectsAndVoicesVolume) hooks.setEffectsAndVoicesVolume(1.0f, 0.0f);
+    if (hooks.initGame) hooks.initGame();
 }
 
 void MainController::StartInterfaceJuego() {

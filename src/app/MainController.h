@@ -9,6 +9,7 @@
 #include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "app/UserRecords.h"
+#include "audio/AplicacionSonido.h"
 #include "engine/core/Component.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/tween/Tweener.h"
@@ -21,7 +22,7 @@ class Escenario;
 class IntefaceJuego;
 class MenuPrincipal;
 
-class MainController : public engine::Behaviour {
+class MainController : public engine::Behaviour, public AplicacionSonido {
 public:
     static constexpr const char* VERSION = "0.9.2";
     // The one controller, set at start-up.
@@ -35,6 +36,8 @@ public:
         std::function<void(float)> setMasterVolume;
         // SoundManager.SetEffectsAndVoicesVolume(volume, time).
         std::function<void(float, float)> setEffectsAndVoicesVolume;
+        // SoundManager.InitGame: the opening heartbeats and narration when play starts.
+        std::function<void()> initGame;
         // The stage's character exists and accepts input (buttonsEnabled).
         std::function<bool()> characterAcceptsInput;
         // Saves the level state and progress (the stage's SaveJSONEscenario).
@@ -80,6 +83,8 @@ public:
     engine::GameObject* textEnd = nullptr;
     engine::GameObject* goCreditosEnd = nullptr;
     engine::GameObject* goImgMnemosyne = nullptr;
+    // The screen the narrator's subtitles are made in: a canvas under the controller's object.
+    engine::GameObject* subtitulos = nullptr;
 
     UserData userSettingsData;
     UserGameData userGameData;
@@ -112,6 +117,10 @@ public:
     // the character accepts input, so free play since the last save is not lost.
     void OnRunEnded();
 
+    // What the sound manager asks of the application: where subtitles go, and the walking tutorial's flag.
+    engine::GameObject* InterfaceRoot() override { return subtitulos; }
+    bool TutoAndar() const override { return userGameData.tutoAndar; }
+
     // DATA_PATH + "/data/".
     std::filesystem::path DataFolder() const;
     bool started() const { return started_; }
@@ -120,6 +129,8 @@ private:
     UserRecords Records() const { return UserRecords(DataFolder()); }
     // The completion of the stage's Init: the title screen, or into play.
     void OnStageReady();
+    // Play without the title screen (--skip-menu): what the title's hand-over does, without the title.
+    void StartPlayWithoutTitle();
     void ShowLoader();
     // Saves the level state when the character accepts input; true when it did.
     bool SaveIfInFreePlay();

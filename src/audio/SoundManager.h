@@ -165,7 +165,7 @@ private:
     // "SFX1" and "LOWPASS" off: a line ended with no other line after it, or was stopped.
     void EndVoiceEffects();
     void DestroySubtitle();
-    engine::GameObject& MakeSubtitle();
+    engine::GameObject& MakeSubtitle(int voice);
     void StartFollowUp(int voice, float length);
 
     // A dedicated source under the manager's object.

@@ -43,9 +43,12 @@ void SoundManager::DestroySubtitle() {
     scene().Destroy(&current->gameObject());
 }
 
-engine::GameObject& SoundManager::MakeSubtitle() {
+engine::GameObject& SoundManager::MakeSubtitle(int voice) {
     engine::GameObject* parent = aplicacion ? aplicacion->InterfaceRoot() : nullptr;
-    engine::GameObject& object = scene().CreateGameObject("Subtitle", parent);
+    // Outside a canvas nothing draws it: the line is heard without its text.
+    if (!parent) spdlog::error("No screen for the subtitles: the sound manager was given no application");
+    // Named by its text key, so that a change of language re-texts a line on screen.
+    engine::GameObject& object = scene().CreateGameObject("subtitle_" + std::to_string(voice), parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     auto& label = object.AddComponent<engine::Text>();
     object.AddComponent<engine::CanvasGroup>();
@@ -111,7 +114,7 @@ float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
     m->delayCallPlayVoiceOff.Kill();
     m->delayCallPlayVoiceOff = {};
 
-    engine::GameObject& object = m->MakeSubtitle();
+    engine::GameObject& object = m->MakeSubtitle(voice);
     auto* label = object.GetComponent<engine::Text>();
     auto* group = object.GetComponent<engine::CanvasGroup>();
     label->setText(subtitle);

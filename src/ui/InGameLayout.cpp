@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/AtlasUI.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/TutorialBase.h"
@@ -122,4 +123,23 @@ TutorialBase& InGameLayout::BuildTutorialBase(engine::GameObject& parent, engine
     if (resources) tutorial.atlasUI = AtlasUI::Load(*resources);
     picture.gameObject().SetActive(false);
     return tutorial;
+}
+
+InGameLayout::Subtitulos InGameLayout::BuildSubtitulos(engine::GameObject& parent) {
+    engine::RectTransform& root = Screen(parent, "Subtitulos", SUBTITLE_SORTING_ORDER);
+    // The template is a scene root of its own: the texts' refresh keys every label under the
+    // application's object by its name, and the template's name is no text key.
+    engine::GameObject& templates = parent.scene().CreateGameObject("SubtitleTemplate");
+    templates.SetActive(false);
+    // Above the ball panel that slides up from the bottom edge, four fifths of the width.
+    engine::RectTransform& line = Element(
+        templates, "templateSubtitle",
+        {.anchorMin = {0.1f, 0}, .anchorMax = {0.9f, 0}, .pivot = {0.5f, 0}, .position = {0, 150}, .size = {0, 160}});
+    auto& text = line.gameObject().AddComponent<engine::Text>();
+    text.setFontSize(44.0f);
+    text.setColor({1.0f, 1.0f, 0.94f, 1.0f});
+    text.setAlign(engine::Text::Align::Center);
+    text.setVerticalAlign(engine::Text::VerticalAlign::Bottom);
+    line.gameObject().AddComponent<engine::CanvasGroup>();
+    return {&root.gameObject(), &line.gameObject()};
 }

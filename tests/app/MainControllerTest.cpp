@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/DataFiles.h"
 #include "app/MainController.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
+#include "ui/PlatformManager.h"
 
 namespace {
 
@@ -55,6 +59,34 @@ TEST_F(MainControllerTest, FirstRunPicksTheSystemLanguageAndSavesTwice) {
     // The first write (the fallback's fresh record) is the backup of the second.
     EXPECT_EQ(ReadSettings(DataFiles::BackupPath(Settings())).lang, "none");
     EXPECT_FLOAT_EQ(masterDb, 0.0f);
+}
+
+TEST_F(MainControllerTest, StartUpStartsThePlatformServicesOnceBeforeSilencingTheEffects) {
+    std::vector<std::string> calls;
+    PlatformManager::startService = [&calls] { calls.push_back("StartPlatform"); };
+    MainController& c = Create();
+    c.hooks.setEffectsAndVoicesVolume = [&calls](float volume, float time) {
+        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) + ")");
+    };
+    StartUp();
+    loop.Tick(1 / 60.f);
+    PlatformManager::ResetForTests();
+    EXPECT_EQ(calls, (std::vector<std::string>{"StartPlatform", "SetEffectsAndVoicesVolume(0,0)"}));
+}
+
+TEST_F(MainControllerTest, WithoutTheTitlePlayStartsWithTheSoundUpAndTheOpeningNarration) {
+    std::vector<std::string> calls;
+    MainController& c = Create();
+    c.empezar_con_menu = false;
+    c.hooks.initStage = [](std::function<void()> onComplete) { onComplete(); };
+    c.hooks.enableGame = [&calls] { calls.push_back("EnableGame"); };
+    c.hooks.setEffectsAndVoicesVolume = [&calls](float volume, float time) {
+        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) + ")");
+    };
+    c.hooks.initGame = [&calls] { calls.push_back("InitGame"); };
+    StartUp();
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetEffectsAndVoicesVolume(0,0)", "EnableGame",
+                                               "SetEffectsAndVoicesVolume(1,0)", "InitGame"}));
 }
 
 TEST_F(MainControllerTest, SavedSettingsAreKeptAndDamagedOnesReplaced) {

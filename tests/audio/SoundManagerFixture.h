@@ -214,7 +214,7 @@ protected:
     std::vector<engine::GameObject*> SubtitlesShown() const {
         std::vector<engine::GameObject*> out;
         for (const auto& c : uiRoot->children())
-            if (c->name() == "Subtitle" && !c->destroyPending()) out.push_back(c.get());
+            if (c->name().rfind("subtitle_", 0) == 0 && !c->destroyPending()) out.push_back(c.get());
         return out;
     }
     std::size_t PoolChildren() const { return SoundManager::poolParent ? SoundManager::poolParent->childCount() : 0; }

@@ -471,6 +471,13 @@ def entries(lang):
         out.append(("subtitle_%d" % i, text))
     out.append(("txtEndLethe", END_LETHE[lang]))
     out.append(("creditos", credits_text(lang)))
+    # Labels that the refresh of the texts looks up by their object names; the code then sets most
+    # of them (the end line, the settings' language and resolution, the credits roll).
+    out.append(("textEnd", END_LETHE[lang]))
+    out.append(("txtDemo", CREDITS[lang][0]))
+    out.append(("txtLang", LANGUAGE_NAMES[lang]))
+    out.append(("txtRes", "1920x1080"))
+    out.append(("textoScroll", credits_text(lang)))
     return out
 
 

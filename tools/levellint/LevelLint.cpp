@@ -65,7 +65,10 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         // labels of the menus, keyed by their UI object names
         "txtJugar", "txtContinuar", "txtNuevaPartida", "txtOpciones", "txtCreditos", "txtSalir", "txtPausa",
         "txtIdioma", "txtResolucion", "txtVolumen", "txtVolver", "txtControlCorrer", "txtControlEspecial",
-        "txtControlSaltar", "txtControlRecuerdos"};
+        "txtControlSaltar", "txtControlRecuerdos",
+        // labels the code fills in, which the refresh of the texts still looks up by their names: the
+        // end line, the title's small line, the settings' language and resolution, the credits roll
+        "textEnd", "txtDemo", "txtLang", "txtRes", "textoScroll"};
     return keys;
 }
 

@@ -1,0 +1,151 @@
+// The fixture of the whole-game runs: the real binary (or the game built in this process through the
+// same bootstrap) on the real asset build, each test with its own data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/DataFiles.h"
+#include "app/GameBootstrap.h"
+#include "app/GameOptions.h"
+#include "app/UserGameData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// The asset build the runs read: INWARD_E2E_ASSETS when set, else the build's own.
+inline fs::path Assets() {
+    const char* env = std::getenv("INWARD_E2E_ASSETS");
+    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
+}
+
+inline std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int code = -1;
+    std::string log;
+    nlohmann::json state;  // the --state-out snapshot; discarded when none was written
+};
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
+            GTEST_SKIP() << "no asset build at " << Assets() << " (build the assets target or set INWARD_E2E_ASSETS)";
+        dir = fs::temp_directory_path() / ("inward_e2e_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    fs::path Data() const { return dir / "data"; }
+    // The save folder the game writes its four files into.
+    fs::path Saves() const { return Data() / "data"; }
+
+    // Runs build/bin/inward on the asset build with the data folder of this test; env goes before it.
+    RunResult Inward(const std::string& args, const std::string& env = "-u DISPLAY ALSOFT_DRIVERS=null") {
+        const fs::path log = dir / "stderr.txt";
+        const fs::path state = dir / "state.json";
+        fs::remove(state);
+        const std::string command = "env " + env + " " + std::string(INWARD_BINARY_DIR) + "/bin/inward --assets " +
+                                    Assets().string() + " --data-dir " + Data().string() + " --state-out " +
+                                    state.string() + " " + args + " > " + (dir / "stdout.txt").string() + " 2> " +
+                                    log.string();
+        RunResult r;
+        const int status = std::system(command.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.log = ReadText(log);
+        r.state = nlohmann::json::parse(ReadText(state), nullptr, false);
+        return r;
+    }
+    RunResult Headless(const std::string& script, const std::string& flags = "--skip-menu") {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        return Inward("--headless " + flags + " --script " + file.string());
+    }
+
+    // The live window: eight consecutive orders, the first the character's panel.
+    static ::testing::AssertionResult WindowAroundTheCharacter(const nlohmann::json& state) {
+        const auto& window = state["window"];
+        if (!window.is_array() || window.size() != 8) return ::testing::AssertionFailure() << "window " << window;
+        for (std::size_t i = 1; i < window.size(); ++i)
+            if (window[i].get<int>() != window[0].get<int>() + int(i))
+                return ::testing::AssertionFailure() << "not consecutive: " << window;
+        const int own = int(std::floor(state["z"].get<float>() / 2.0f)) + 1;
+        if (window[0].get<int>() != own)
+            return ::testing::AssertionFailure() << "starts at " << window[0] << ", the character's panel is " << own;
+        return ::testing::AssertionSuccess();
+    }
+
+    fs::path dir;
+};
+
+constexpr float kSpeedAndar = 1.1f;  // the character's walking speed, depth units per second
+// With --skip-menu the loading overlay fades for 1.5 s before the character takes input; scripts
+// start walking a little after that.
+constexpr const char* kHastaJugar = "wait 2\n";
+// Without it the intro video plays first (about 17 s) and the title then takes the keys.
+constexpr const char* kHastaTitulo = "wait 20\n";
+
+// Progress saved at depth z in the test's data folder, so that the next run starts there.
+inline void SaveDepth(const fs::path& saves, float z) {
+    fs::create_directories(saves);
+    UserGameData progress;
+    progress.lastZ = z;
+    DataFiles::Save(saves / "dataugd.json", progress.ToJson().dump());
+}
+
+// The game built in this process by the same bootstrap as main, on the asset build, stepped on the
+// headless host's virtual clock (1/60 s a frame), for tests that look inside it.
+class LiveGame {
+public:
+    explicit LiveGame(const fs::path& data, bool skipMenu = true) {
+        setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card needed
+        engine.Use<engine::Resources>().setRoot(Assets());
+        GameOptions options;
+        options.skipMenu = skipMenu;
+        options.dataDir = data.string();
+        CreateGame(engine, options);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.Tick(1.0f / 60.0f);
+    }
+    void Seconds(float s) { Frames(int(std::lround(s * 60.0f))); }
+    void Key(const char* name, bool down) { engine.Use<engine::Input>().Push(engine::InputEvent::Key(down, name)); }
+    // Frames until the condition holds, at most limit; the number run, or -1 when it never held.
+    template <class F>
+    int Until(F condition, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return i;
+            Frames(1);
+        }
+        return condition() ? limit : -1;
+    }
+
+    engine::Engine engine;
+    engine::FrameLoop loop{engine};
+};
+
+}  // namespace e2e
