@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "objects/BotonAnimController.h"
 #include "objects/EscenarioObjetos.h"
 #include "objects/PoolManager.h"
 #include "objects/RotacionObjeto.h"
@@ -195,7 +196,7 @@ void ObjetoBoton::PulsaBoton(bool force) {
 
     ShowPressedSprite();
     if (_data->sombraAnimada && _sombraAnimadaGo) {
-        if (auto* animator = _sombraAnimadaGo->GetComponent<engine::Animator>()) animator->Play("anim_pulsarBoton");
+        if (auto* anim = _sombraAnimadaGo->GetComponent<BotonAnimController>()) anim->Pulsar();
     }
     RunActions(true);
 }

@@ -16,6 +16,7 @@
 #include "objects/ObjetoInterruptorLuz.h"
 #include "stage/CameraController.h"
 #include "stage/PuzzleData.h"
+#include "ui/PlatformManager.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ engine::Tweener* Tweens() {
 
 bool IsZero(const glm::vec3& v) {
     return glm::dot(v, v) < 1e-10f;
-}
-
-// The desktop build reports achievements to no service.
-void UnlockAchievement(int number) {
-    spdlog::info("UnlockAchievement {}", number);
 }
 
 }  // namespace
@@ -248,9 +244,9 @@ void ObjetoPuerta::Abre(bool init, std::function<void()> onComplete) {
     if (!init) SoundManager::OnOpenDoor(this, first);
     if (first && !init) {
         if (_data->name == "PUERTA_7")
-            UnlockAchievement(0);
+            PlatformManager::UnlockAchievement(PlatformManager::Achievement::NEW_ACHIEVEMENT_1_0);
         else if (_data->name == "Puerta_Ojo")
-            UnlockAchievement(1);
+            PlatformManager::UnlockAchievement(PlatformManager::Achievement::NEW_ACHIEVEMENT_1_1);
     }
 
     _data->abriertaPrimeraVez = true;

@@ -12,6 +12,7 @@
 #include "engine/render/Prefab.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "objects/BotonAnimController.h"
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoEntradaTeletransporte.h"
 #include "objects/ObjetoFragmento.h"
@@ -153,6 +154,7 @@ engine::GameObject* PoolManager::MakeSombraAnimada() {
         copy.setSheet(a->sheet());
         copy.speed = a->speed;
         if (!a->currentState().empty()) copy.Play(a->currentState());
+        go.AddComponent<BotonAnimController>();
     }
     return &go;
 }

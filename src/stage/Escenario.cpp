@@ -282,7 +282,7 @@ void Escenario::Reset() {
     _speedTeletransporte = SPEED_TELETRANSPORTE_NORMAL;
 
     if (personaja) personaja->Reset();
-    if (hooks.hideTuto) hooks.hideTuto();
+    if (hooks.resetTuto) hooks.resetTuto();
 
     Progreso().objectsStatus.clear();
 
@@ -516,7 +516,10 @@ void Escenario::FixedUpdate() {
     _speedScale = speed * engine::Time::kFixedDeltaTime;
     CameraController* camera = CameraController::instance;
     if (camera && camera->zoomEnabled) {
-        camera->Zoom(std::fabs(speed) == 1.0f ? CameraController::ZOOM_LEJOS : CameraController::ZOOM_CERCA);
+        // Far at full walking speed: the run sets exactly SPEED_ANDAR, and a stop or a landing decays
+        // below it.
+        camera->Zoom(std::fabs(speed) == Personaja::SPEED_ANDAR ? CameraController::ZOOM_LEJOS
+                                                                : CameraController::ZOOM_CERCA);
         if (personaja->Posicion() == Personaja::FRENTE) camera->Zoom(CameraController::ZOOM_LEJOS);
     }
     UpdateAndaLoop();

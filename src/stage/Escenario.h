@@ -71,6 +71,8 @@ public:
     struct Hooks {
         std::function<void()> startInterfaceJuego, enableMenu, showPauseButton, hidePauseButton, showBolas, addBola,
             addBolaRecuerdo, hideTuto;
+        // TutorialBase.Reset: the overlay hidden at once and back at its resting place (a restart).
+        std::function<void()> resetTuto;
         // The stage's own narrator lines (door voice 6, voice 40); empty: SoundManager::PlayVoiceOff.
         std::function<void(int voice, bool force)> playVoiceOff;
         // The loop room's third ball: IntefaceJuego.AnimabolasFinal and ShowFlashBack, each calling

@@ -124,6 +124,9 @@ void IntefaceJuego::ConnectStageHooks(Escenario::Hooks& stageHooks) {
     stageHooks.hideTuto = [self] {
         if (self && self->tutoriales) self->tutoriales->HideTuto(nullptr, false);
     };
+    stageHooks.resetTuto = [self] {
+        if (self && self->tutoriales) self->tutoriales->Reset();
+    };
 }
 
 void IntefaceJuego::OnPauseClicked() {

@@ -122,7 +122,7 @@ public:
     void AnimaRecuerdosFinal(std::function<void()> onComplete);
 
     // Points the stage's hooks that belong to the interface at it: showBolas, addBolaRecuerdo,
-    // showPauseButton, hidePauseButton and hideTuto (through tutoriales). The others stay as they are.
+    // showPauseButton, hidePauseButton, hideTuto and resetTuto (through tutoriales). The others stay as they are.
     void ConnectStageHooks(Escenario::Hooks& stageHooks);
 
     // ---- Read by tests and the snapshot ----

@@ -168,7 +168,8 @@ void MenuPrincipal::AbrirOjos() {
                             if (menu->captura) menu->captura->gameObject().SetActive(false);
                             engine::Tweener& t = menu->scene().engine().Use<engine::Tweener>();
                             menu->_escalaCareto =
-                                t.Scale(menu->careto->transform(), {kEscalaFinal, kEscalaFinal, 1.0f}, kTiempoFinal);
+                                t.Scale(menu->careto->transform(), {kEscalaFinal, kEscalaFinal, 1.0f}, kTiempoFinal)
+                                    .SetEase(engine::Ease::Linear);
                             if (menu->servicios.setEffectsAndVoicesVolume)
                                 menu->servicios.setEffectsAndVoicesVolume(1.0f, 2.0f);
                             auto* group = menu->careto->GetComponent<engine::CanvasGroup>();

@@ -2,6 +2,7 @@
 // named operations, drawing order against the character and the return to the pool.
 #include <cmath>
 
+#include "objects/BotonAnimController.h"
 #include "objects/ObjetoBoton.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "objects/ObjetosFixture.h"
@@ -528,6 +529,7 @@ TEST_F(ObjetoBotonTest, ShadowIsBorrowedPlayedAndGivenBack) {
               sombraTemplate->GetComponent<engine::Animator>()->sheet());
     EXPECT_EQ(SpriteOf(*sombra), SpriteOf(*sombraTemplate));
 
+    ASSERT_NE(sombra->GetComponent<BotonAnimController>(), nullptr) << "the press animation's controller";
     b.PulsaBoton(false);
     EXPECT_EQ(sombra->GetComponent<engine::Animator>()->currentState(), "anim_pulsarBoton");
 

@@ -4,6 +4,7 @@
 #include "objects/ObjetoInterruptorLuz.h"
 #include "objects/ObjetoPuerta.h"
 #include "objects/ObjetosFixture.h"
+#include "ui/PlatformManager.h"
 
 using objetos_test::ObjetosTest;
 using CIERRE = PuertaData::CIERRE;
@@ -358,6 +359,36 @@ TEST_F(ObjetoPuertaTest, FirstOpeningOfANearDoorShakesAndZoomsTheCamera) {
     door.TurnOnObject("P");
     EXPECT_TRUE(camara->zoomEnabled);
     EXPECT_TRUE(personaja->ButtonsEnabled());
+}
+
+TEST_F(ObjetoPuertaTest, TheFirstOpeningsOfTheTwoNamedDoorsReachThePlatformsAchievements) {
+    struct Case {
+        const char* name;
+        bool first;  // opened for the first time, not rebuilt open
+        std::vector<int> unlocked;
+    };
+    const Case cases[] = {
+        {"PUERTA_7", true, {0}},
+        {"Puerta_Ojo", true, {1}},
+        {"PUERTA_7", false, {}},
+        {"puerta_lados_10", true, {}},
+    };
+    std::vector<int> unlocked;
+    PlatformManager::unlockService = [&unlocked](int n) { unlocked.push_back(n); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.first ? " first" : " again"));
+        unlocked.clear();
+        PuertaData data = Record(c.name);
+        data.abriertaPrimeraVez = !c.first;
+        ObjetoPuerta& door = Door(data);
+        personaja->EnableButtons();
+        door.Abre(false, {});
+        Seconds(5.0f);
+        EXPECT_EQ(unlocked, c.unlocked);
+        engine.scene().Destroy(&door.gameObject());
+        Seconds(0.1f);
+    }
+    PlatformManager::ResetForTests();
 }
 
 TEST_F(ObjetoPuertaTest, NearDoorKeepsControlOffWhileAPuzzleIsOpen) {

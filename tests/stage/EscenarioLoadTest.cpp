@@ -23,7 +23,11 @@ TEST_F(EscenarioTest, SavedStateSurvivesANewRunAndNewPanelsKeepTheirShippedState
     escenario->SaveJSONEscenario();
 
     // The next version of the level has more panels; one of the new ones ships turned.
+    std::vector<std::string> tutorial;
+    escenario->hooks.hideTuto = [&tutorial] { tutorial.push_back("HideTuto"); };
+    escenario->hooks.resetTuto = [&tutorial] { tutorial.push_back("Reset"); };
     escenario->Reset();
+    EXPECT_EQ(tutorial, std::vector<std::string>{"Reset"}) << "the tutorials are reset, not faded out";
     EXPECT_TRUE(escenario->FondosBase().empty());
     EXPECT_FALSE(escenario->GetObjectState("boton_a"));
     level = Panels(24);

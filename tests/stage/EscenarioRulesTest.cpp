@@ -394,16 +394,18 @@ TEST_F(EscenarioRulesTest, PhysicsStepAsksTheCameraForTheWalkingZoom) {
         float speed;
         float zoom;
     };
-    // Far at exactly walking speed one, near otherwise; always far facing the viewer.
-    for (const Case& c : {Case{Personaja::ESPALDAS, 1.0f, 7.0f}, Case{Personaja::ESPALDAS, 1.1f, 5.0f},
-                          Case{Personaja::ESPALDAS, 0.0f, 5.0f}, Case{Personaja::FRENTE, -1.0f, 7.0f},
+    // Far at full walking speed, near otherwise (slowing down, a jump's take-off); always far facing
+    // the viewer.
+    for (const Case& c : {Case{Personaja::ESPALDAS, 1.1f, 7.0f}, Case{Personaja::ESPALDAS, 1.0f, 5.0f},
+                          Case{Personaja::ESPALDAS, 0.66f, 5.0f}, Case{Personaja::ESPALDAS, 1.65f, 5.0f},
+                          Case{Personaja::ESPALDAS, 0.0f, 5.0f}, Case{Personaja::FRENTE, -1.1f, 7.0f},
                           Case{Personaja::FRENTE, -0.5f, 7.0f}}) {
         Walk(c.facing, c.speed);
         loop.Tick(0.02f);
         EXPECT_FLOAT_EQ(camera.destOrtoSize(), c.zoom) << c.facing << " " << c.speed;
     }
     camera.zoomEnabled = false;
-    Walk(Personaja::ESPALDAS, 1.0f);
+    Walk(Personaja::ESPALDAS, 1.1f);
     loop.Tick(0.02f);
     EXPECT_FLOAT_EQ(camera.destOrtoSize(), 7.0f);
     Walk(Personaja::ESPALDAS, 0.0f);

@@ -419,6 +419,13 @@ TEST_F(UiJuegoTest, TheStageHooksReachTheInterfaceAndTheTutorialAndGoQuietOnceIt
     Seconds(0.5);
     stage.hideTuto();
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    // A restart's reset hides the picture at once, where the hide fades it.
+    tutorial->ShowTuto(TutorialBase::TUTO_LADOS);
+    Seconds(0.5);
+    ASSERT_TRUE(Must(tutorial->imgTuto).gameObject().activeSelf());
+    stage.resetTuto();
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
+    EXPECT_FALSE(Must(tutorial->imgTuto).gameObject().activeSelf()) << "hidden in the same frame";
     engine.scene().DestroyImmediate(&ui->gameObject());
     ui = nullptr;
     stage.addBolaRecuerdo();

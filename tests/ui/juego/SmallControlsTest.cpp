@@ -13,7 +13,7 @@
 #include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/AtlasUI.h"
 #include "ui/Boton.h"
-#include "ui/BotonAnimController.h"
+#include "objects/BotonAnimController.h"
 #include "ui/EventUtility.h"
 #include "ui/UIButtonLateral.h"
 #include "ui/UITemplate.h"

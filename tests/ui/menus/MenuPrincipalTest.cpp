@@ -88,7 +88,16 @@ TEST_F(MenuPrincipalTest, AKeyOpensTheEyesZoomsThroughTheFaceAndHandsOverToPlay)
     EXPECT_EQ(juego.calls, (std::vector<std::string>{"shepard(on)", "shepard(off)", "effectsVolume(1,2)"}));
     EXPECT_TRUE(menu->gameObject().activeSelf());
 
-    Seconds(2.1f);  // the 2 s zoom and fade
+    // The 2 s zoom from 50 to 150 is linear: 25 more every half second (an eased one slows down).
+    Seconds(0.4f);
+    const float s1 = menu->careto->transform().localScale().x;
+    Seconds(0.5f);
+    const float s2 = menu->careto->transform().localScale().x;
+    Seconds(0.5f);
+    const float s3 = menu->careto->transform().localScale().x;
+    EXPECT_NEAR(s2 - s1, 25.0f, 0.5f);
+    EXPECT_NEAR(s3 - s2, 25.0f, 0.5f);
+    Seconds(0.7f);  // the rest of the 2 s zoom and fade
     EXPECT_FALSE(menu->gameObject().activeSelf());
     EXPECT_NEAR(CaretoAlpha(), 0.0f, 1e-4f);
     EXPECT_EQ(juego.calls, (std::vector<std::string>{"shepard(on)", "shepard(off)", "effectsVolume(1,2)", "checkInit",
