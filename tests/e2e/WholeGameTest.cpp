@@ -4,6 +4,8 @@
 // ends in the walking tutorial, and every label of the game having its text in all eight languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "character/Personaja.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "objects/ObjetoBoton.h"
 #include "stage/Escenario.h"
@@ -39,10 +43,10 @@ ObjetoBoton* Boton(const std::string& name) {
     return nullptr;
 }
 
-// Holds Up until the character's depth reaches z (at most 10 s), then lets go and lets it settle.
+// Holds Up until the character's depth reaches z (at most 30 s), then lets go and lets it settle.
 void WalkTo(LiveGame& game, float z) {
     game.Key("Up", true);
-    game.Until([&] { return Stage().Z() >= z; }, 600);
+    game.Until([&] { return Stage().Z() >= z; }, 1800);
     game.Key("Up", false);
     game.Seconds(0.5f);
 }
@@ -221,4 +225,244 @@ TEST_F(GameRun, EveryLabelOfTheGameHasItsTextInAllEightLanguagesAndLevellintChec
         }
         EXPECT_NE(std::find(required.begin(), required.end(), name), required.end()) << "levellint does not check it";
     }
+}
+
+namespace {
+
+struct Picture {
+    std::shared_ptr<engine::Texture> image;
+    // Pixels of rows [top, bottom) brighter than `level` (mean of the channels), every 2nd pixel.
+    int Bright(int top, int bottom, float level = 0.6f) const {
+        int n = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < image->width(); x += 2) {
+                const glm::vec4 c = image->GetPixel(x, y);
+                n += (c.r + c.g + c.b) / 3.0f > level;
+            }
+        return n;
+    }
+    // Pixels of rows [top, bottom) that differ from the other picture by more than 0.25 in a channel.
+    int Differ(const Picture& other, int top, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < image->width(); x += 2) {
+                const glm::vec4 d = glm::abs(image->GetPixel(x, y) - other.image->GetPixel(x, y));
+                n += std::max({d.r, d.g, d.b}) > 0.25f;
+            }
+        return n;
+    }
+};
+
+Picture Load(const fs::path& file) {
+    return Picture{engine::ImageFile::Load(file)};
+}
+
+}  // namespace
+
+TEST_F(GameRun, TheSubtitleOfLineOneIsDrawnInTheLowerPartOfTheScreen) {
+    // The same first start twice, the second with the walking tutorial already seen, so without the
+    // opening narration: what differs is the subtitle.
+    const fs::path with = dir / "with.png", without = dir / "without.png";
+    const RunResult narrated = Headless("wait 2.2\nscreenshot " + with.string() + "\nquit\n");
+    ASSERT_EQ(narrated.code, 0) << narrated.log;
+    fs::remove_all(Data());
+    fs::create_directories(Saves());
+    UserGameData progress;
+    progress.lastZ = 0.2f;
+    progress.tutoAndar = true;
+    DataFiles::Save(Saves() / "dataugd.json", progress.ToJson().dump());
+    const RunResult quiet = Headless("wait 2.2\nscreenshot " + without.string() + "\nquit\n");
+    ASSERT_EQ(quiet.code, 0) << quiet.log;
+    const Picture a = Load(with), b = Load(without);
+    if (!a.image || !b.image) GTEST_SKIP() << "no headless GL for screenshots here\n" << narrated.log;
+    ASSERT_EQ(a.image->height(), 1080);
+    // The line stands in the lower part of the 1080 rows, above the ball panel's place.
+    constexpr int kTop = 700, kBottom = 960;
+    const int band = a.Differ(b, kTop, kBottom);
+    EXPECT_GT(band, 800) << "no subtitle where it goes";
+    EXPECT_GT(a.Bright(kTop, kBottom, 0.85f), b.Bright(kTop, kBottom, 0.85f) + 400) << "light text on the picture";
+    EXPECT_LT(a.Differ(b, 0, kTop - 40) + a.Differ(b, kBottom + 40, 1080), band / 10) << "and nothing else differs";
+}
+
+TEST_F(GameRun, TheEndCardAndTheCreditsAreDrawnOverTheFadedStage) {
+    // Past the first ending's depth: the walk into its limit starts the ending at once.
+    SaveDepth(Saves(), 322.8f);
+    const fs::path card = dir / "card.png", roll1 = dir / "roll1.png", roll2 = dir / "roll2.png";
+    const RunResult r = Headless(std::string(kHastaJugar) + "key down Up\nwait 1.5\nkey up Up\nwait 10\nscreenshot " +
+                                 card.string() + "\nwait 10\nscreenshot " + roll1.string() + "\nwait 4\nscreenshot " +
+                                 roll2.string() + "\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["screen"], "credits") << r.log;
+    const Picture c = Load(card), p1 = Load(roll1), p2 = Load(roll2);
+    if (!c.image || !p1.image || !p2.image) GTEST_SKIP() << "no headless GL for screenshots here\n" << r.log;
+    EXPECT_GT(c.Bright(0, 1080), 500) << "the end line on its card";
+    EXPECT_GT(p1.Bright(0, 1080), 500) << "the credits' text";
+    EXPECT_GT(p2.Bright(0, 1080), 500);
+    EXPECT_GT(p1.Differ(p2, 0, 1080), 500) << "the credits roll";
+}
+
+TEST_F(GameRun, LeftTurnsAFaceRingCounterclockwiseAndRightClockwiseAsTheLevelGuideSays) {
+    // Standing on the push button of face ring 1 (panel 30), Left and Right turn that ring; its
+    // record counts counterclockwise quarter turns (the guide's IZQUIERDA, symbol left, is 90).
+    SaveDepth(Saves(), 54.6f);
+    LiveGame game(Data());
+    game.Seconds(2.0f);
+    ASSERT_TRUE(Escenario::instance && Character().ButtonsEnabled());
+    WalkTo(game, 55.12f);
+    ASSERT_EQ(Stage().TurnAro(), "aros_cara/aro_cara1") << "on the ring's button at z " << Stage().Z();
+    AroData* ring = nullptr;
+    for (AroData& a : Stage().GetDataAtOrder(31)->aroDatas)
+        if (a.name == "aros_cara/aro_cara1") ring = &a;
+    ASSERT_NE(ring, nullptr);
+    struct Case {
+        const char* key;
+        float rot;  // after the turn
+    };
+    const float start = ring->rot;
+    ASSERT_FLOAT_EQ(start, 90.0f);
+    for (const Case& c : {Case{"Left", 180.0f}, Case{"Right", 90.0f}, Case{"Right", 0.0f}, Case{"Left", 90.0f}}) {
+        SCOPED_TRACE(c.key);
+        game.Key(c.key, true);
+        game.Frames(2);
+        game.Key(c.key, false);
+        ASSERT_GE(game.Until([] { return Character().ButtonsEnabled(); }, 5 * 60), 0);
+        game.Frames(5);
+        EXPECT_FLOAT_EQ(ring->rot, c.rot);
+        // The face controller may take the controls after a face; wait for them back.
+        game.Until([] { return Character().ButtonsEnabled(); }, 8 * 60);
+    }
+}
+
+namespace {
+
+// Holds Down until the depth falls to z (the character turns round first when it faces inward).
+void WalkBackTo(LiveGame& game, float z) {
+    game.Key("Down", true);
+    game.Until([&] { return Stage().Z() <= z; }, 900);
+    game.Key("Down", false);
+    game.Seconds(0.5f);
+}
+
+// Waits for the controls to come back (staged door openings, narrated chains, turns).
+::testing::AssertionResult Controls(LiveGame& game, float seconds) {
+    game.Frames(3);
+    if (game.Until([] { return Character().ButtonsEnabled() && !Character().Auto(); }, int(seconds * 60)) < 0)
+        return ::testing::AssertionFailure() << "no controls after " << seconds << " s at z " << Stage().Z();
+    game.Frames(3);
+    return ::testing::AssertionSuccess();
+}
+
+// A left or right command: a side step, a stage turn or a ring turn, whichever the place allows.
+::testing::AssertionResult Press(LiveGame& game, const char* key) {
+    game.Key(key, true);
+    game.Frames(2);
+    game.Key(key, false);
+    return Controls(game, 10.0f);
+}
+
+float RingRot(const char* name) {
+    for (AroData& a : Stage().GetDataAtOrder(31)->aroDatas)
+        if (a.name == name) return a.rot;
+    return -1.0f;
+}
+
+}  // namespace
+
+TEST_F(GameRun, FromACleanStartTheKeysAloneLeadThroughTheSideStepsTheLightsTheEyeAndTheFacesIntoTheFirstPuzzle) {
+    LiveGame game(Data());
+    game.Seconds(2.0f);
+    ASSERT_TRUE(Escenario::instance && Character().ButtonsEnabled());
+    const auto on = [](const char* name) { return Stage().GetObjectState(name); };
+
+    // 1-3. Awakening (the opening lines play on), the first door, the side steps of panel 9.
+    WalkTo(game, 13.56f);
+    ASSERT_TRUE(on("interruptor_7"));
+    ASSERT_TRUE(Press(game, "Left"));
+    ASSERT_TRUE(Press(game, "Right"));
+    ASSERT_TRUE(on("interruptor_izq_9") && on("interruptor_der_9")) << "z " << Stage().Z();
+    ASSERT_TRUE(Controls(game, 10.0f));
+
+    // 4. Lights: the left switch of tile 14, the group LUCES_1 and its door.
+    WalkTo(game, 24.01f);
+    ASSERT_TRUE(on("interruptor_luz_1a"));
+    ASSERT_TRUE(Press(game, "Left"));
+    ASSERT_TRUE(on("interruptor_luz_1b")) << "z " << Stage().Z();
+    WalkTo(game, 25.6f);
+    ASSERT_TRUE(Controls(game, 10.0f));
+    // The turn tile of panel 18: the left wall down, its switch, back onto the wall's tile, the floor.
+    WalkTo(game, 31.30f);
+    ASSERT_TRUE(Press(game, "Left"));
+    ASSERT_NEAR(Stage().RotationDegrees(), 90.0f, 1.0f) << "turned a quarter counterclockwise: the left wall is down";
+    WalkTo(game, 31.90f);
+    ASSERT_TRUE(Controls(game, 10.0f));
+    ASSERT_TRUE(on("interruptor_luz_2c"));
+    WalkBackTo(game, 31.33f);
+    ASSERT_TRUE(Press(game, "Right"));
+    ASSERT_NEAR(Stage().RotationDegrees(), 0.0f, 1.0f) << "the floor is down again";
+    WalkTo(game, 36.7f);
+    ASSERT_TRUE(Controls(game, 10.0f));
+    ASSERT_GT(Stage().Z(), 36.0f) << "through puerta_luces_19";
+
+    // 5. The eye: the floor switch, then the left wall's and the right wall's, from the turn tiles.
+    WalkTo(game, 46.05f);
+    ASSERT_TRUE(on("boton_ojo_suelo"));
+    WalkBackTo(game, 45.33f);
+    ASSERT_TRUE(Press(game, "Left"));
+    WalkTo(game, 46.05f);
+    ASSERT_TRUE(on("boton_ojo_izq")) << "rotation " << Stage().RotationDegrees();
+    WalkBackTo(game, 45.33f);
+    ASSERT_TRUE(Press(game, "Right"));
+    // Off the floor tile and on again, so that it grants the turn once more.
+    WalkTo(game, 45.55f);
+    WalkBackTo(game, 45.33f);
+    ASSERT_TRUE(Press(game, "Right"));
+    WalkTo(game, 46.05f);
+    ASSERT_TRUE(Controls(game, 10.0f));
+    ASSERT_TRUE(on("boton_ojo_der")) << "rotation " << Stage().RotationDegrees();
+    WalkBackTo(game, 45.33f);
+    ASSERT_TRUE(Press(game, "Left"));
+    ASSERT_NEAR(Stage().RotationDegrees(), 0.0f, 1.0f);
+    WalkTo(game, 50.0f);
+    ASSERT_GT(Stage().Z(), 49.6f) << "through Puerta_Ojo";
+
+    // 6. Faces: line 14 takes the controls for its chain, then three faces open the face door.
+    WalkTo(game, 53.4f);
+    ASSERT_TRUE(Controls(game, 40.0f));
+    struct Ring {
+        const char* name;
+        float z;
+    };
+    const Ring rings[] = {{"aros_cara/aro_cara1", 55.12f},
+                          {"aros_cara/aro_cara2", 56.02f},
+                          {"aros_cara/aro_cara3", 57.12f},
+                          {"aros_cara/aro_cara4", 58.02f}};
+    const auto turn = [&](int ring, const char* key) {
+        if (Stage().Z() < rings[ring].z)
+            WalkTo(game, rings[ring].z);
+        else
+            WalkBackTo(game, rings[ring].z + 0.02f);
+        ASSERT_EQ(Stage().TurnAro(), rings[ring].name) << "z " << Stage().Z();
+        ASSERT_TRUE(Press(game, key));
+    };
+    // Face 1 from 90/180/270/0.
+    turn(0, "Right");
+    turn(1, "Left");
+    turn(2, "Right");
+    turn(3, "Left");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Controls(game, 10.0f));
+    game.Seconds(1.0f);
+    ASSERT_FLOAT_EQ(RingRot(rings[0].name), 0.0f) << "the controller set the rings for the next face";
+    // Face 2: every ring a left turn; face 3: every ring a right turn (the door opens).
+    for (int i = 3; i >= 0; --i) turn(i, "Left");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Controls(game, 10.0f));
+    game.Seconds(1.0f);
+    for (int i = 0; i < 4; ++i) turn(i, "Right");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Controls(game, 10.0f));
+    game.Seconds(1.0f);
+    WalkTo(game, 63.3f);
+    ASSERT_TRUE(Stage().InPuzzle()) << "z " << Stage().Z();
+    EXPECT_EQ(Stage().CurrentPuzzle()->name(), "puzzle_pulpo");
 }
