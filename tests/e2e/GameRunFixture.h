@@ -131,9 +131,19 @@ public:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.Tick(1.0f / 60.0f);
+        frames_ += n;
     }
     void Seconds(float s) { Frames(int(std::lround(s * 60.0f))); }
-    void Key(const char* name, bool down) { engine.Use<engine::Input>().Push(engine::InputEvent::Key(down, name)); }
+    void Key(const char* name, bool down) {
+        engine.Use<engine::Input>().Push(engine::InputEvent::Key(down, name));
+        Wait();
+        script_ += std::string("key ") + (down ? "down " : "up ") + name + "\n";
+    }
+    // The keys given so far as an input script, with the frames between them as waits.
+    std::string Script() {
+        Wait();
+        return script_;
+    }
     // Frames until the condition holds, at most limit; the number run, or -1 when it never held.
     template <class F>
     int Until(F condition, int limit) {
@@ -146,6 +156,14 @@ public:
 
     engine::Engine engine;
     engine::FrameLoop loop{engine};
+
+private:
+    void Wait() {
+        if (frames_ > written_) script_ += "wait " + std::to_string(double(frames_ - written_) / 60.0) + "\n";
+        written_ = frames_;
+    }
+    long frames_ = 0, written_ = 0;
+    std::string script_;
 };
 
 }  // namespace e2e

@@ -465,4 +465,12 @@ TEST_F(GameRun, FromACleanStartTheKeysAloneLeadThroughTheSideStepsTheLightsTheEy
     WalkTo(game, 63.3f);
     ASSERT_TRUE(Stage().InPuzzle()) << "z " << Stage().Z();
     EXPECT_EQ(Stage().CurrentPuzzle()->name(), "puzzle_pulpo");
+
+    // The same keys as an input script for the real binary from a clean start end there too.
+    const std::string script = game.Script() + "wait 1\nquit\n";
+    fs::remove_all(Data());
+    const RunResult r = Headless(script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.state["inPuzzle"], true) << "z " << r.state["z"] << "\n" << script;
+    EXPECT_EQ(r.state["puzzles"]["puzzle_pulpo"], false) << "open, not solved";
 }
