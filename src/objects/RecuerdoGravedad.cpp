@@ -19,7 +19,8 @@ ZonaGravedadRecuerdo* RecuerdoGravedad::Socket(engine::Component& other) {
 
 void RecuerdoGravedad::OnTriggerEnter(engine::Component& other) {
     ZonaGravedadRecuerdo* socket = Socket(other);
-    if (!socket || colocada || !socket->Libre()) return;
+    // A socket switched off (before the puzzle's game starts) catches nothing.
+    if (!socket || !socket->enabled() || colocada || !socket->Libre()) return;
     socket->goObjetoAtraido = &gameObject();
     SetMaterial(true);
     colocada = true;

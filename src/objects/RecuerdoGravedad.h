@@ -1,5 +1,6 @@
-// A ball rolling inside the rotate-ball puzzle's sphere. Its trigger volume entering a free "MAGNET"
-// socket places it there (it turns to the good material); leaving the socket that holds it frees it.
+// A ball rolling on the rotate-ball puzzle's sphere. Its trigger volume entering a free "MAGNET"
+// socket that is switched on places it there (it turns to the good material); leaving the socket that
+// holds it frees it.
 // The puzzle is solved when every ball is placed.
 #pragma once
 

@@ -26,12 +26,6 @@
 namespace {
 // A free slot without a picture still needs a box the pointer can find (a ball is about half a unit).
 constexpr float kFormaSinSprite = 0.5f;
-
-std::vector<engine::SpriteRenderer*> SpritesBajo(engine::GameObject& root) {
-    std::vector<engine::SpriteRenderer*> out;
-    root.GetComponentsInChildren<engine::SpriteRenderer>(out, true);
-    return out;
-}
 }  // namespace
 
 PuzzleBase::PuzzleBase(engine::GameObject& owner, Ajustes ajustes)
@@ -84,7 +78,7 @@ void PuzzleBase::Init(PuzzleData& data) {
 
     if (CameraPuzzle::instance) CameraPuzzle::instance->EnableCamera();
     Revelar();
-    Despues(REVELADO_RETARDO + REVELADO_DURACION, [this] { FinRevelado(); });
+    Despues(DuracionRevelado(), [this] { FinRevelado(); });
 }
 
 void PuzzleBase::CrearFlashPuerta(engine::GameObject& parent) {
@@ -109,7 +103,7 @@ void PuzzleBase::Revelar() {
     const bool far = _ajustes.revelado != Revelado::FADE_SPRITES;
     if (fade) {
         if (camera) camera->setFarClipPlane(FAR_ABIERTO);
-        for (engine::SpriteRenderer* r : SpritesBajo(Raiz())) {
+        for (engine::SpriteRenderer* r : SpritesBajoCamara()) {
             glm::vec4 c = r->color();
             c.a = 0.0f;
             r->setColor(c);
@@ -214,8 +208,8 @@ void PuzzleBase::ExitPuzzle(bool solved) {
     started = false;
 
     if (!solved) {
-        Ocultar(SALIDA_SIN_RESOLVER);
-        Despues(SALIDA_SIN_RESOLVER, [this] {
+        Ocultar(false);
+        Despues(DuracionSalida(false), [this] {
             AlSalir();
             DestruirFlashPuerta();
             if (CameraPuzzle::instance) CameraPuzzle::instance->DisableCamera();
@@ -226,8 +220,8 @@ void PuzzleBase::ExitPuzzle(bool solved) {
     }
     SonidoPuzzle::Actual().OnPuzzle(2);
     SonidoPuzzle::Actual().PlayVoiceOff(VOZ_RESUELTO);
-    Ocultar(SALIDA_RESUELTO);
-    Despues(SALIDA_RESUELTO, [this] {
+    Ocultar(true);
+    Despues(DuracionSalida(true), [this] {
         AlSalir();
         DestruirFlashPuerta();
         InterfazPuzzle::Actual().HideBolas();
@@ -246,11 +240,12 @@ void PuzzleBase::ExitPuzzle(bool solved) {
     });
 }
 
-void PuzzleBase::Ocultar(float seconds) {
+void PuzzleBase::Ocultar(bool solved) {
     engine::Tweener& tweener = scene().engine().Use<engine::Tweener>();
     engine::Camera* camera = Camara();
+    const float seconds = DuracionSalida(solved);
     if (_ajustes.revelado != Revelado::FAR_PLANE)
-        for (engine::SpriteRenderer* r : SpritesBajo(Raiz())) tweener.Fade(*r, 0.0f, seconds).SetUnscaled();
+        for (engine::SpriteRenderer* r : SpritesBajoCamara()) tweener.Fade(*r, 0.0f, seconds).SetUnscaled();
     if (_ajustes.revelado != Revelado::FADE_SPRITES && camera)
         tweener.CameraFar(*camera, FAR_CERRADO, seconds).SetEase(engine::Ease::InQuad).SetUnscaled();
 }
@@ -260,7 +255,7 @@ void PuzzleBase::PararTweensCamara() {
     engine::GameObject& raiz = Raiz();
     tweener.Kill(raiz);
     if (engine::Camera* camera = Camara()) tweener.Kill(*camera);
-    for (engine::SpriteRenderer* r : SpritesBajo(raiz)) tweener.Kill(*r);
+    for (engine::SpriteRenderer* r : SpritesBajoCamara()) tweener.Kill(*r);
 }
 
 void PuzzleBase::DestruirFlashPuerta() {
@@ -330,6 +325,12 @@ void PuzzleBase::DarForma(engine::GameObject& object) {
 
 void PuzzleBase::MostrarSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite) {
     if (auto* renderer = object.GetComponent<engine::SpriteRenderer>()) renderer->setSprite(sprite);
+}
+
+std::vector<engine::SpriteRenderer*> PuzzleBase::SpritesBajoCamara() {
+    std::vector<engine::SpriteRenderer*> out;
+    Raiz().GetComponentsInChildren<engine::SpriteRenderer>(out, true);
+    return out;
 }
 
 void PuzzleBase::Despues(float seconds, std::function<void()> fn) {

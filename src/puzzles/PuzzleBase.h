@@ -105,6 +105,12 @@ protected:
     virtual void UpdateJuego() {}
     // Before the door flash goes at the exit (the kinds with a model destroy it here).
     virtual void AlSalir() {}
+    // The board's reveal after Init and its hiding at the exit, by the settings' kind; kinds with
+    // timings of their own override these with the seconds each takes.
+    virtual void Revelar();
+    virtual float DuracionRevelado() const { return REVELADO_RETARDO + REVELADO_DURACION; }
+    virtual void Ocultar(bool solved);
+    virtual float DuracionSalida(bool solved) const { return solved ? SALIDA_RESUELTO : SALIDA_SIN_RESOLVER; }
 
     // ---- Helpers for the kinds ----
     // The kind's win: solved in the record, started off, ExitPuzzle(true).
@@ -125,15 +131,15 @@ protected:
     static void MostrarSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite);
     // A delayed call in real time that dies with the puzzle.
     void Despues(float seconds, std::function<void()> fn);
+    // Every sprite under the puzzle camera (or under the puzzle's own object without one).
+    std::vector<engine::SpriteRenderer*> SpritesBajoCamara();
 
     PuzzleData* _data = nullptr;
     engine::Ref<engine::GameObject> flashpuerta;
 
 private:
     void CrearFlashPuerta(engine::GameObject& parent);
-    void Revelar();
     void FinRevelado();
-    void Ocultar(float seconds);
     void ColocarBolas();
     void Colocar(int slot, engine::GameObject& hit);
     void PararTweensCamara();

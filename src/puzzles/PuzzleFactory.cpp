@@ -1,14 +1,22 @@
 #include "puzzles/PuzzleFactory.h"
 
-#include <spdlog/spdlog.h>
-
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
 #include "puzzles/PuzzleBase.h"
 #include "puzzles/PuzzleConnectLines.h"
 #include "puzzles/PuzzleLightsOut.h"
+#include "puzzles/PuzzleRotateBall.h"
 #include "puzzles/PuzzleRotation.h"
 #include "puzzles/PuzzleStopAtTime.h"
 #include "puzzles/PuzzleUnravel.h"
+
+namespace {
+std::string SinClase(PuzzleData::TYPE type) {
+    return "its type " + std::to_string(static_cast<int>(type)) + " has no puzzle";
+}
+}  // namespace
 
 engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type) {
     switch (type) {
@@ -23,15 +31,33 @@ engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE t
         case PuzzleData::TYPE::CONNECT_LINES:
             return &go.AddComponent<PuzzleConnectLines>();
         case PuzzleData::TYPE::ROTATE_BALL:
-            break;
+            return &go.AddComponent<PuzzleRotateBall>();
     }
-    spdlog::warn("Puzzle {} of type {} is not built yet; no puzzle starts", go.name(), static_cast<int>(type));
     return nullptr;
 }
 
-bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data) {
+std::string PuzzleNoJugable(engine::GameObject& go, const PuzzleData& data) {
+    switch (data.type) {
+        case PuzzleData::TYPE::ROTATE_BALL:
+            return PuzzleRotateBall::ProblemaEsfera(go.scene().engine().Find<engine::Resources>());
+        case PuzzleData::TYPE::LIGHTS_OUT:
+        case PuzzleData::TYPE::STOP_AT_TIME:
+        case PuzzleData::TYPE::ROTATION:
+        case PuzzleData::TYPE::UNRAVEL:
+        case PuzzleData::TYPE::CONNECT_LINES:
+            return {};
+    }
+    return SinClase(data.type);
+}
+
+bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data, std::string& why) {
+    why = PuzzleNoJugable(go, data);
+    if (!why.empty()) return false;
     auto* puzzle = dynamic_cast<PuzzleBase*>(AddPuzzleBehaviour(go, data.type));
-    if (!puzzle) return false;
+    if (!puzzle) {
+        why = SinClase(data.type);
+        return false;
+    }
     puzzle->Init(data);
     return true;
 }

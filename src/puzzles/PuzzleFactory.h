@@ -1,6 +1,8 @@
 // Gives a scene object the puzzle behaviour of a record's type, for the stage's START_PUZZLE.
 #pragma once
 
+#include <string>
+
 #include "stage/PuzzleData.h"
 
 namespace engine {
@@ -8,9 +10,14 @@ class Behaviour;
 class GameObject;
 }  // namespace engine
 
-// The new PuzzleBase, to be Init-ed by the caller; null (and a log line) for a kind not built yet.
+// The new PuzzleBase, to be Init-ed by the caller; null for a kind that has no class.
 engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type);
 
-// The stage's `iniciaPuzzle`: the behaviour of data's type on go, then its Init(data); false when the
-// kind is not built (go is left without a puzzle).
-bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data);
+// What keeps the puzzle of `data` from being opened with the resources of go's engine (a kind
+// without a class, a model it cannot play); empty when it can be opened.
+std::string PuzzleNoJugable(engine::GameObject& go, const PuzzleData& data);
+
+// The stage's `iniciaPuzzle`: the behaviour of data's type on go, then its Init(data). False, with
+// `why` saying why, when the puzzle cannot be opened (go is left without a puzzle); the stage logs
+// it once and keeps the limit closed.
+bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data, std::string& why);

@@ -653,19 +653,21 @@ bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
 }
 
 void Escenario::StartPuzzle(PuzzleData& puzzle) {
-    const std::string unbuilt =
-        "Puzzle " + puzzle.id + " cannot start: its kind is not built yet; its limit keeps blocking";
+    auto unbuilt = [&](const std::string& why) {
+        WarnUnbuilt("puzzle:" + puzzle.id, "Puzzle " + puzzle.id + " cannot start: " + why + "; its limit keeps blocking");
+    };
     if (!iniciaPuzzle) {
-        WarnUnbuilt("puzzle:" + puzzle.id, unbuilt);
+        unbuilt("no puzzle kinds are wired");
         return;
     }
-    // The puzzle first: a kind that is not built leaves the character as it was, still blocked.
+    // The puzzle first: one that cannot be opened leaves the character as it was, still blocked.
     engine::GameObject& go = scene().CreateGameObject(puzzle.id);
     _currentPuzzle = &go;
-    if (!iniciaPuzzle(go, puzzle)) {
+    std::string why;
+    if (!iniciaPuzzle(go, puzzle, why)) {
         _currentPuzzle = nullptr;
         scene().DestroyImmediate(&go);
-        WarnUnbuilt("puzzle:" + puzzle.id, unbuilt);
+        unbuilt(why.empty() ? "it could not be built" : why);
         return;
     }
     if (CameraController::instance) CameraController::instance->Zoom(CameraController::ZOOM_CERCA);

@@ -100,9 +100,10 @@ public:
     engine::GameObject* sombraAnimadaTemplate = nullptr;
     engine::GameObject* bolaTemplate = nullptr;
     Hooks hooks;
-    // Gives a puzzle's object the behaviour of its record's type and runs its Init; false when that
-    // kind is not built. The game's wiring sets it from the puzzle factory; empty: no puzzle starts.
-    std::function<bool(engine::GameObject& go, PuzzleData& data)> iniciaPuzzle;
+    // Gives a puzzle's object the behaviour of its record's type and runs its Init; false, with the
+    // reason in `why`, when the puzzle cannot be opened. The game's wiring sets it from the puzzle
+    // factory; empty: no puzzle starts.
+    std::function<bool(engine::GameObject& go, PuzzleData& data, std::string& why)> iniciaPuzzle;
 
     // ---- Life cycle ----
     void Init(std::function<void()> onComplete);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <set>
+#include <vector>
 
 namespace inward::assetgen {
 namespace {
@@ -68,6 +71,55 @@ TEST(PuzzleBuilder, SphereHasItsSlotBallsSocketsAndPhysics) {
         EXPECT_TRUE(balls.count(slot)) << slot;
     }
     EXPECT_GE(sockets, static_cast<int>(balls.size())) << "every ball must be able to rest in a socket";
+}
+
+
+TEST(PuzzleBuilder, SphereBallsStartApartFromTheSocketsAndTheSlotBallsFaceThePlayer) {
+    const auto m = PuzzleBuilder::SphereModel();
+    const Quat q = PuzzleBuilder::FromEuler(412, 131, 569);
+    auto world = [&](const nlohmann::ordered_json& p) {
+        // v' = q v q*
+        const Quat v{p["x"].get<double>(), p["y"].get<double>(), p["z"].get<double>(), 0};
+        auto mul = [](const Quat& a, const Quat& b) {
+            return Quat{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                        a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+        };
+        const Quat r = mul(mul(q, v), Quat{-q.x, -q.y, -q.z, q.w});
+        return std::array<double, 3>{r.x, r.y, r.z};
+    };
+    auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    };
+    std::vector<std::pair<std::string, std::array<double, 3>>> balls, sockets;
+    double ballTrigger = 0, socketTrigger = 0;
+    for (const auto& c : m["children"]) {
+        const auto w = world(c["localPosition"]);
+        const double scale = c["localScale"]["x"].get<double>();
+        if (c.value("behaviour", "") == "RecuerdoGravedad") {
+            balls.emplace_back(c["name"].get<std::string>(), w);
+            ballTrigger = c["trigger"]["radius"].get<double>() * scale;
+            EXPECT_NEAR(distance(w, {0, 0, 0}), PuzzleBuilder::kSphereRadius + PuzzleBuilder::kSphereBallRadius, 1e-9)
+                << "resting on the surface";
+        } else if (c.value("tag", "") == "MAGNET") {
+            sockets.emplace_back(c["name"].get<std::string>(), w);
+            socketTrigger = c["trigger"]["radius"].get<double>() * scale;
+        }
+    }
+    ASSERT_EQ(balls.size(), 7u);
+    ASSERT_EQ(sockets.size(), 7u);
+    // No ball starts caught, nor near enough for the first nudge to catch it.
+    for (const auto& [ball, b] : balls)
+        for (const auto& [socket, s] : sockets)
+            EXPECT_GT(distance(b, s), 2 * (ballTrigger + socketTrigger)) << ball << " near " << socket;
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        for (std::size_t k = i + 1; k < balls.size(); ++k)
+            EXPECT_GT(distance(balls[i].second, balls[k].second), 4 * PuzzleBuilder::kSphereBallRadius);
+    // The slot balls are on the half turned to the player (towards -z).
+    for (const auto& [ball, b] : balls) {
+        if (ball == "bolica_4" || ball == "bolica_6" || ball == "bolica_7") {
+            EXPECT_LT(b[2], -1.0) << ball;
+        }
+    }
 }
 
 }  // namespace

@@ -188,19 +188,30 @@ TEST_F(EscenarioRulesTest, PuzzleLimitStartsThePuzzleAndExitGivesControlBack) {
     PlaceLimite("Limite_1_0", true);
     std::vector<std::string> started;
     bool built = false;
-    escenario->iniciaPuzzle = [&](engine::GameObject& go, PuzzleData& data) {
+    escenario->iniciaPuzzle = [&](engine::GameObject& go, PuzzleData& data, std::string& why) {
         started.push_back(go.name() + ":" + data.id);
+        if (!built) why = "its sphere is missing";
         return built;
     };
 
-    // A kind that is not built: nothing starts, nothing is left behind, the limit blocks.
-    Walk(Personaja::ESPALDAS, 1.0f);
-    Rules();
-    EXPECT_EQ(started.size(), 1u);
-    EXPECT_FALSE(escenario->InPuzzle());
-    EXPECT_FALSE(engine.scene().Find("puz1"));
-    EXPECT_TRUE(personaja->ButtonsEnabled());
-    EXPECT_FALSE(escenario->CanMoveForward());
+    // A puzzle that cannot be opened: nothing starts, nothing is left behind, the limit blocks, and
+    // the reason is logged once however long the character pushes against it.
+    {
+        stage_test::LogCapture log;
+        for (int step = 0; step < 3; ++step) {
+            Walk(Personaja::ESPALDAS, 1.0f);
+            Rules();
+        }
+        EXPECT_EQ(started.size(), 3u);
+        EXPECT_FALSE(escenario->InPuzzle());
+        EXPECT_FALSE(engine.scene().Find("puz1"));
+        EXPECT_TRUE(personaja->ButtonsEnabled());
+        EXPECT_FALSE(escenario->CanMoveForward());
+        const std::string all = log.All();
+        const std::string line = "Puzzle puz1 cannot start: its sphere is missing; its limit keeps blocking";
+        ASSERT_NE(all.find(line), std::string::npos) << all;
+        EXPECT_EQ(all.find(line, all.find(line) + 1), std::string::npos) << "logged once: " << all;
+    }
 
     built = true;
     voices.clear();
@@ -213,7 +224,7 @@ TEST_F(EscenarioRulesTest, PuzzleLimitStartsThePuzzleAndExitGivesControlBack) {
 
     // While it runs, touching the limit starts nothing more.
     Rules();
-    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(started.size(), 4u);
 
     // Left unsolved: the character turns and walks back out, so the limit does not restart it.
     escenario->ExitPuzzle(true);
@@ -221,7 +232,7 @@ TEST_F(EscenarioRulesTest, PuzzleLimitStartsThePuzzleAndExitGivesControlBack) {
     EXPECT_EQ(personaja->Posicion(), Personaja::FRENTE);
     EXPECT_TRUE(personaja->ButtonsEnabled());
     escenario->ExitPuzzle(true);  // a second exit does nothing
-    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(started.size(), 4u);
 }
 
 TEST_F(EscenarioRulesTest, ClosedEyeDoorSpeaksOncePerApproach) {

@@ -306,50 +306,130 @@ ordered_json PuzzleBuilder::RotationModel(const std::string& id, bool unravel) {
     return model;
 }
 
+namespace {
+
+struct V3 {
+    double x, y, z;
+};
+
+V3 Rotate(const Quat& q, const V3& v) {
+    const Quat p{v.x, v.y, v.z, 0};
+    const Quat c{-q.x, -q.y, -q.z, q.w};
+    const Quat r = Mul(Mul(q, p), c);
+    return {r.x, r.y, r.z};
+}
+
+// Rotation that turns the z axis (the axis a ring is seen along) onto direction d.
+Quat AlignZ(const V3& d) {
+    // y onto d, after turning z onto y.
+    return Mul(AlignY(d.x, d.y, d.z), Axis(1, 0, 0, -90));
+}
+
+// A direction `polar` degrees from the view axis (towards the viewer, -z) at `azimuth` degrees.
+V3 Frente(double polar, double azimuth) {
+    const double p = polar * kPi / 180, a = azimuth * kPi / 180;
+    return {std::sin(p) * std::cos(a), std::sin(p) * std::sin(a), -std::cos(p)};
+}
+
+}  // namespace
+
+std::vector<PuzzleBuilder::SphereSpot> PuzzleBuilder::SphereSpots() {
+    std::vector<SphereSpot> spots;
+    const Quat inverse = [] {
+        const Quat q = FromEuler(kSphereEuler[0], kSphereEuler[1], kSphereEuler[2]);
+        return Quat{-q.x, -q.y, -q.z, q.w};
+    }();
+    // The balls start on the face turned to the player, in a ring round the door flash, so that they
+    // can be seen and take collected balls; the slot balls 4, 6 and 7 sit where a drop finds them.
+    for (int i = 0; i < kSphereBalls; ++i) {
+        const V3 w = Frente(38, 90 + i * 360.0 / kSphereBalls);
+        const V3 l = Rotate(inverse, w);
+        spots.push_back({"bolica_" + std::to_string(i + 1), false, l.x, l.y, l.z});
+    }
+    // The sockets are spread over the whole sphere (a golden-angle spiral), so that every ball needs
+    // the sphere turned to a socket and some of them start out of sight; the spiral is turned to lie
+    // as far as it can from every ball the puzzle opens with.
+    const Quat q = FromEuler(kSphereEuler[0], kSphereEuler[1], kSphereEuler[2]);
+    auto spiral = [](int i, double turn) {
+        const double y = 1 - 2 * (i + 0.5) / kSphereBalls;
+        const double r = std::sqrt(1 - y * y);
+        const double a = i * 2.399963 + turn;
+        return V3{r * std::cos(a), y, r * std::sin(a)};
+    };
+    double best = -1, bestTurn = 0;
+    for (int k = 0; k < 64; ++k) {
+        const double turn = k * 2 * kPi / 64;
+        double nearest = 1e9;
+        for (int i = 0; i < kSphereBalls; ++i) {
+            const V3 w = Rotate(q, spiral(i, turn));
+            for (int b = 0; b < kSphereBalls; ++b) {
+                const V3& l = {spots[b].x, spots[b].y, spots[b].z};
+                const V3 wb = Rotate(q, l);
+                nearest = std::min(nearest, std::hypot(w.x - wb.x, w.y - wb.y, w.z - wb.z));
+            }
+        }
+        if (nearest > best) {
+            best = nearest;
+            bestTurn = turn;
+        }
+    }
+    for (int i = 0; i < kSphereBalls; ++i) {
+        const V3 d = spiral(i, bestTurn);
+        spots.push_back({"MAGNET_" + std::to_string(i + 1), true, d.x, d.y, d.z});
+    }
+    return spots;
+}
+
 ordered_json PuzzleBuilder::SphereModel() {
     ordered_json m;
     m["name"] = "SpherePuzz";
     m["layer"] = "PUZZLES";
-    m["localPosition"] = Vec(0, 0, 3);
+    // In front of the door flash, inside the depth the reveal opens (far plane 1 to 5).
+    m["localPosition"] = Vec(0, 0, 4);
+    m["localRotation"] = QuatJson(FromEuler(kSphereEuler[0], kSphereEuler[1], kSphereEuler[2]));
     m["localScale"] = Vec(1, 1, 1);
     m["mesh"] = "sphere";
-    m["radius"] = 1.25;
+    m["radius"] = kSphereRadius;
     m["material"] = "materialEsfera";
-    // Heavy and damped: a drag spins it, then it settles within a few seconds.
-    m["rigidBody"] = {{"mass", 4.0}, {"drag", 0.5}, {"angularDrag", 2.2}, {"useGravity", false},
-                      {"freezePosition", true}, {"maxAngularVelocity", 6.0}};
-    m["attractor"] = {{"name", "Atractor"}, {"strength", 12.0}, {"localPosition", Vec(0, 0, 0)}};
-    // The small balls roll on the inner core; sockets sit in its surface.
-    m["core"] = {{"name", "Nucleo"}, {"radius", 0.95}, {"collider", {{"type", "sphere"}, {"radius", 0.95}}}};
+    // The spin follows the pointer: a drag of about 300 pixels turns it a quarter and it stops about
+    // a second after the pointer does. Its top speed keeps a held ball in its socket; only a knock
+    // (or a spin stopped and started hard) shakes one out.
+    m["rigidBody"] = {{"mass", 70.0},  {"drag", 0.0},       {"angularDrag", 3.0},
+                      {"useGravity", false}, {"freezePosition", true}, {"maxAngularVelocity", 1.2}};
+    m["collider"] = {{"type", "sphere"}, {"radius", kSphereRadius}, {"friction", 0.3}};
+    // The attractor at the centre keeps the small balls on the surface.
+    m["behaviour"] = "PlanetaGravedad";
+    m["gravitationalPull"] = 9.8;
     auto children = ordered_json::array();
-    const int count = 7;
-    for (int i = 1; i <= count; ++i) {
-        // Balls and sockets spread over the core with a golden-angle spiral.
-        const auto place = [](double k, double n, double r) {
-            const double y = 1 - 2 * (k + 0.5) / n;
-            const double rad = std::sqrt(1 - y * y);
-            const double a = k * 2.399963;
-            return Vec(rad * std::cos(a) * r, y * r, rad * std::sin(a) * r);
-        };
-        ordered_json ball;
-        ball["name"] = "bolica_" + std::to_string(i);
-        ball["mesh"] = "sphere";
-        ball["localPosition"] = place(i - 1, count, 1.08);
-        ball["localScale"] = Vec(0.22, 0.22, 0.22);
-        ball["material"] = "materialBolaBien";
-        ball["behaviour"] = "RecuerdoGravedad";
-        ball["rigidBody"] = {{"mass", 0.05}, {"drag", 0.8}, {"angularDrag", 0.5}, {"useGravity", false}};
-        ball["collider"] = {{"type", "sphere"}, {"radius", 0.5}};
-        ball["trigger"] = {{"type", "sphere"}, {"radius", 0.6}};
-        children.push_back(ball);
-        ordered_json socket;
-        socket["name"] = "MAGNET_" + std::to_string(i);
-        socket["tag"] = "MAGNET";
-        socket["behaviour"] = "ZonaGravedadRecuerdo";
-        socket["mesh"] = "ring";
-        socket["localPosition"] = place(i - 1 + 0.5, count, 0.97);
-        socket["trigger"] = {{"type", "sphere"}, {"radius", 0.14}};
-        children.push_back(socket);
+    const double reach = kSphereRadius + kSphereBallRadius;  // a ball's centre as it rests on the surface
+    for (const auto& spot : SphereSpots()) {
+        const double len = std::sqrt(spot.x * spot.x + spot.y * spot.y + spot.z * spot.z);
+        const V3 d{spot.x / len, spot.y / len, spot.z / len};
+        ordered_json o;
+        o["name"] = spot.name;
+        o["localPosition"] = Vec(d.x * reach, d.y * reach, d.z * reach);
+        if (!spot.socket) {
+            o["mesh"] = "sphere";
+            o["localScale"] = Vec(2 * kSphereBallRadius, 2 * kSphereBallRadius, 2 * kSphereBallRadius);
+            o["material"] = "materialBolaBien";
+            o["behaviour"] = "RecuerdoGravedad";
+            o["rigidBody"] = {{"mass", 0.1}, {"drag", 1.0}, {"angularDrag", 1.0}, {"useGravity", false}};
+            o["collider"] = {{"type", "sphere"}, {"radius", 0.5}, {"friction", 0.3}};
+            o["trigger"] = {{"type", "sphere"}, {"radius", 0.6}};
+            // Bigger than the ball, so a dragged ball finds its slot easily.
+            o["hitShape"] = {{"type", "sphere"}, {"radius", 1.0}};
+        } else {
+            // A ring round the place a held ball rests in; its small volume is what catches.
+            o["localRotation"] = QuatJson(AlignZ(d));
+            o["localScale"] = Vec(kSocketScale, kSocketScale, kSocketScale);
+            o["mesh"] = "ring";
+            o["thickness"] = 0.1;
+            o["material"] = "materialZona";
+            o["tag"] = "MAGNET";
+            o["behaviour"] = "ZonaGravedadRecuerdo";
+            o["trigger"] = {{"type", "sphere"}, {"radius", 0.3}};
+        }
+        children.push_back(o);
     }
     m["children"] = children;
     return m;
@@ -382,7 +462,7 @@ void PuzzleBuilder::Build(const LevelNames& names, AssetSink& sink) {
     ordered_json cam;
     cam["materials"] = {{"materialBolaBien", {0.42, 0.78, 1.0, 1.0}}, {"materialBolaMal", {0.35, 0.35, 0.4, 1.0}},
                         {"materialPaloMal", {0.55, 0.42, 0.3, 1.0}}, {"bolaPuzzle5Bien", {1.0, 0.85, 0.5, 1.0}},
-                        {"materialEsfera", {0.8, 0.9, 1.0, 0.35}}};
+                        {"materialEsfera", {0.5, 0.58, 0.78, 1.0}}, {"materialZona", {0.16, 0.14, 0.22, 1.0}}};
     cam["spriteConnectLinesTileConectado"] = "Puzzles/ConnectLines/tile_conectado";
     cam["spriteConnectLinesBallNormal"] = "Puzzles/ConnectLines/ball_normal";
     cam["spriteConnectLinesBallLlena"] = "Puzzles/ConnectLines/ball_llena";

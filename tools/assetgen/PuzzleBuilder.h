@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace inward::assetgen {
 
@@ -26,7 +27,21 @@ public:
 
     // The model "Puzzles/Rotation/<id>"; unravel puzzles get a different figure.
     static nlohmann::ordered_json RotationModel(const std::string& id, bool unravel);
+    // The rotate-ball sphere "Puzzles/RotateBall/SpherePuzz": its seven small balls and seven sockets,
+    // the attractor and the physics settings.
     static nlohmann::ordered_json SphereModel();
+    static constexpr double kSphereEuler[3] = {412, 131, 569};  // the orientation the puzzle opens with
+    static constexpr int kSphereBalls = 7;
+    static constexpr double kSphereRadius = 1.9;
+    static constexpr double kSphereBallRadius = 0.19;
+    static constexpr double kSocketScale = 0.5;
+    // Where the balls and sockets sit, as directions from the centre in the sphere's own axes.
+    struct SphereSpot {
+        std::string name;
+        bool socket;
+        double x, y, z;
+    };
+    static std::vector<SphereSpot> SphereSpots();
 
     // Writes every puzzle resource the level's puzzles and the code need.
     static void Build(const LevelNames& names, AssetSink& sink);

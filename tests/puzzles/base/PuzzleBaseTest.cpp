@@ -7,6 +7,7 @@
 #include "PuzzleFixture.h"
 #include "character/TutorialPersonaja.h"
 #include "puzzles/PuzzleLightsOut.h"
+#include "puzzles/PuzzleRotateBall.h"
 #include "puzzles/PuzzleStopAtTime.h"
 
 using puzzle_test::PuzzleFixture;
@@ -280,18 +281,19 @@ TEST_F(PuzzleBaseTest, WithoutTemplateOrPrefabThePuzzleOpensWithoutADoorFlash) {
 
 struct FactoryCase {
     PuzzleData::TYPE type;
-    bool built;
+    // Opens with this fixture's resources (it has no sphere for the rotate-ball puzzle).
+    bool opens;
 };
 
 class PuzzleFactoryTest : public PuzzleFixture, public testing::WithParamInterface<FactoryCase> {};
 
-TEST_P(PuzzleFactoryTest, BuildsTheKindsThatExistAndRefusesTheOthersWithALogLine) {
+TEST_P(PuzzleFactoryTest, EveryKindHasItsBehaviour) {
     puzzle_test::LogCapture log;
     engine::GameObject& go = engine.scene().CreateGameObject("puzzle");
     engine::Behaviour* behaviour = AddPuzzleBehaviour(go, GetParam().type);
-    EXPECT_EQ(behaviour != nullptr, GetParam().built);
-    EXPECT_EQ(go.components().size(), GetParam().built ? 1u : 0u);
-    EXPECT_EQ(log.Count("not built yet"), GetParam().built ? 0 : 1);
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(go.components().size(), 1u);
+    EXPECT_EQ(log.Count("not built yet"), 0);
     switch (GetParam().type) {
         case PuzzleData::TYPE::LIGHTS_OUT:
             EXPECT_NE(dynamic_cast<PuzzleLightsOut*>(behaviour), nullptr);
@@ -299,22 +301,31 @@ TEST_P(PuzzleFactoryTest, BuildsTheKindsThatExistAndRefusesTheOthersWithALogLine
         case PuzzleData::TYPE::STOP_AT_TIME:
             EXPECT_NE(dynamic_cast<PuzzleStopAtTime*>(behaviour), nullptr);
             break;
+        case PuzzleData::TYPE::ROTATE_BALL:
+            EXPECT_NE(dynamic_cast<PuzzleRotateBall*>(behaviour), nullptr);
+            break;
         default:
             break;
     }
 }
 
-TEST_P(PuzzleFactoryTest, TheStagesStartHookBuildsAndInitsOrReportsTheKindUnbuilt) {
+TEST_P(PuzzleFactoryTest, TheStagesStartHookBuildsAndInitsOrSaysWhyNot) {
     puzzle_test::LogCapture log;
     PuzzleData data = Record(GetParam().type, 0);
     engine::GameObject& go = engine.scene().CreateGameObject(data.id);
-    EXPECT_EQ(IniciaPuzzle(go, data), GetParam().built);
+    std::string why;
+    EXPECT_EQ(IniciaPuzzle(go, data, why), GetParam().opens);
     auto* puzzle = go.GetComponent<PuzzleBase>();
-    EXPECT_EQ(puzzle != nullptr, GetParam().built);
+    EXPECT_EQ(puzzle != nullptr, GetParam().opens);
     if (puzzle) {
         EXPECT_EQ(puzzle->Data(), &data);
+        EXPECT_TRUE(why.empty()) << why;
+    } else {
+        EXPECT_NE(why.find("Puzzles/RotateBall/SpherePuzz is missing"), std::string::npos) << why;
+        EXPECT_TRUE(go.components().empty()) << "nothing half-built is left on the object";
     }
-    EXPECT_EQ(sonido.Count("OnPuzzle(0)"), GetParam().built ? 1 : 0);
+    // A puzzle that does not open makes no sound.
+    EXPECT_EQ(sonido.Count("OnPuzzle(0)"), GetParam().opens ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PuzzleFactoryTest,
