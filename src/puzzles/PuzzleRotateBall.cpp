@@ -115,7 +115,10 @@ void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
         spdlog::error("Puzzle {}: {}; it shows nothing to spin and can only be left", _data->id, problema);
         return;
     }
-    const auto materiales = AparienciaPuzzle::Materiales(resources);
+    auto materiales = AparienciaPuzzle::Materiales(resources);
+    // The sphere's own looks, from the same list as the shared ones.
+    for (const char* name : {"materialEsfera", "materialZona"})
+        materiales[name] = AparienciaPuzzle::Material(resources, name);
     engine::PrefabOptions options;
     options.materials = &materiales;
     options.resources = resources;

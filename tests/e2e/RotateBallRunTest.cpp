@@ -1,0 +1,411 @@
+// The rotate-ball puzzle in the whole game, headless, on the shipped level and the asset build. The
+// saved progress puts the character a little before the puzzle's limit with three balls (written
+// through the game's own records, as a player's earlier run would have left it). A player made of
+// code walks into the limit, drags the three balls from the ball panel onto the slot balls, spins
+// the sphere with pointer drags until every small ball is held, sits through the door and the
+// flashback and walks on through the door; its input is recorded as a script, which the real binary
+// then plays from the same saved state to the same end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/DataFiles.h"
+#include "app/GameBootstrap.h"
+#include "app/GameOptions.h"
+#include "app/MainController.h"
+#include "app/UserGameData.h"
+#include "character/Personaja.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PlatformRandom.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Screen.h"
+#include "engine/window/VirtualDisplay.h"
+#include "objects/RecuerdoGravedad.h"
+#include "objects/ZonaGravedadRecuerdo.h"
+#include "puzzles/PuzzleRotateBall.h"
+#include "puzzles/rotateball/SolverEsfera.h"
+#include "stage/CameraPuzzle.h"
+#include "stage/Escenario.h"
+#include "stage/PuzzleData.h"
+#include "toolkit/Random.h"
+#include "ui/IntefaceJuego.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Assets() {
+    const char* env = std::getenv("INWARD_E2E_ASSETS");
+    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr float kAntesDelLimite = 270.0f;  // the limit of puzzle_esfera stops the walk at 271.14
+constexpr std::int64_t kSeed = 7;
+
+// What the code player does, frame by frame.
+class Jugador {
+public:
+    explicit Jugador(engine::Engine& engine) : engine_(engine), input_(engine.Use<engine::Input>()) {}
+
+    enum class Fase { Esperar, Andar, Revelado, Colocar, Girar, Salida, Cruzar, Fin };
+
+    void Frame(std::int64_t frame) {
+        Escenario* escenario = Escenario::instance;
+        PuzzleRotateBall* puzzle = Puzzle();
+        switch (fase) {
+            case Fase::Esperar:
+                if (frame >= 150) {
+                    Key(true, "Up");
+                    fase = Fase::Andar;
+                }
+                break;
+            case Fase::Andar:
+                if (escenario && escenario->InPuzzle()) {
+                    Key(false, "Up");
+                    abierto = frame;
+                    fase = Fase::Revelado;
+                } else if (frame > 150 + 60 * 10) {
+                    fase = Fase::Fin;  // never reached the limit
+                }
+                break;
+            case Fase::Revelado:
+                if (puzzle && puzzle->ArrastrePermitido()) fase = Fase::Colocar;
+                break;
+            case Fase::Colocar:
+                if (!puzzle) {
+                    fase = Fase::Fin;
+                } else if (puzzle->started) {
+                    empezado = frame;
+                    fase = Fase::Girar;
+                } else {
+                    Colocar(*puzzle);
+                }
+                break;
+            case Fase::Girar:
+                if (!puzzle || puzzle->exiting) {
+                    resuelto = frame;
+                    Pointer(ultimo_, false, true);
+                    fase = Fase::Salida;
+                } else if (frame - empezado > 60 * 180) {
+                    fase = Fase::Fin;
+                } else {
+                    const auto paso = solver_.Siguiente(Estado(*puzzle));
+                    Pointer(paso.puntero, paso.down, paso.up);
+                }
+                break;
+            case Fase::Salida:
+                // The flashback gives the controls back.
+                if (escenario && !escenario->InPuzzle() && escenario->personaja && escenario->personaja->ButtonsEnabled()) {
+                    Key(true, "Up");
+                    devuelto = frame;
+                    fase = Fase::Cruzar;
+                } else if (frame - resuelto > 60 * 60) {
+                    fase = Fase::Fin;
+                }
+                break;
+            case Fase::Cruzar:
+                if (frame - devuelto >= 60 * 3) {
+                    Key(false, "Up");
+                    fase = Fase::Fin;
+                }
+                break;
+            case Fase::Fin:
+                if (++fin == 30) engine_.Quit();
+                break;
+        }
+    }
+
+    Fase fase = Fase::Esperar;
+    std::int64_t abierto = -1, empezado = -1, resuelto = -1, devuelto = -1;
+
+private:
+    static PuzzleRotateBall* Puzzle() {
+        Escenario* e = Escenario::instance;
+        engine::GameObject* go = e ? e->CurrentPuzzle() : nullptr;
+        return go ? go->GetComponent<PuzzleRotateBall>() : nullptr;
+    }
+
+    void Key(bool down, const char* name) { input_.Push(engine::InputEvent::Key(down, name)); }
+    // Pixels from the bottom-left, as the engine reads them; the events take the window's top-left.
+    void Pointer(glm::vec2 p, bool down, bool up) {
+        ultimo_ = p;
+        input_.Push(engine::InputEvent::PointerAt(p.x, float(input_.screenHeight()) - p.y));
+        if (up) input_.Push(engine::InputEvent::Pointer(false));
+        if (down) input_.Push(engine::InputEvent::Pointer(true));
+    }
+
+    glm::vec2 EnPantalla(const glm::vec3& world) const {
+        const engine::Camera* camera = CameraPuzzle::instance->camara();
+        const glm::vec3 c = camera->transform().position();
+        const float w = float(input_.screenWidth()), h = float(input_.screenHeight());
+        const float size = camera->orthographicSize();
+        return {((world.x - c.x) / (size * w / h) + 1.0f) * 0.5f * w, ((world.y - c.y) / size + 1.0f) * 0.5f * h};
+    }
+
+    // One ball at a time: onto the panel's first ball, press, carry it over the free slot ball in
+    // small steps, let go, and give the panel time to take the ball away.
+    void Colocar(PuzzleRotateBall& puzzle) {
+        if (espera_ > 0) {
+            --espera_;
+            return;
+        }
+        IntefaceJuego* interfaz = MainController::instance ? MainController::instance->interfaceJuego : nullptr;
+        if (paso_ == 0) {
+            engine::GameObject* slot = interfaz ? interfaz->GetFirstBolicaAvailable() : nullptr;
+            auto* rect = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
+            if (!rect) return;
+            const glm::vec4 r = rect->screenRect();
+            desde_ = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+            const char* libre = !puzzle.colocado3() ? "bolica_4" : !puzzle.colocado2() ? "bolica_7" : "bolica_6";
+            for (const auto& b : puzzle.Bolitas())
+                if (b->gameObject().name() == libre) hasta_ = EnPantalla(b->transform().position());
+            Pointer(desde_, false, false);
+            paso_ = 1;
+        } else if (paso_ == 1) {
+            Pointer(desde_, true, false);
+            paso_ = 2;
+        } else if (paso_ < 2 + 20) {
+            const float t = float(paso_ - 1) / 20.0f;
+            Pointer(desde_ + (hasta_ - desde_) * t, false, false);
+            ++paso_;
+        } else {
+            Pointer(hasta_, false, true);
+            paso_ = 0;
+            espera_ = 40;
+        }
+    }
+
+    static puzzle_test::EstadoEsfera Estado(const PuzzleRotateBall& puzzle) {
+        puzzle_test::EstadoEsfera e;
+        e.centro = puzzle.bola->transform().position();
+        e.omega = puzzle.Cuerpo()->angularVelocity();
+        for (const auto& b : puzzle.Bolitas()) {
+            e.bolas.push_back(b->transform().position());
+            e.colocadas.push_back(b->colocada);
+        }
+        for (const auto& z : puzzle.Zonas()) {
+            e.zonas.push_back(z->transform().position());
+            e.zonasLibres.push_back(z->Libre());
+        }
+        return e;
+    }
+
+    engine::Engine& engine_;
+    engine::Input& input_;
+    puzzle_test::SolverEsfera solver_;
+    int paso_ = 0, espera_ = 0, fin = 0;
+    glm::vec2 desde_{0.0f}, hasta_{0.0f}, ultimo_{0.0f};
+};
+
+class EsferaRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
+            GTEST_SKIP() << "no asset build at " << Assets() << " (build the assets target or set INWARD_E2E_ASSETS)";
+        dir = fs::temp_directory_path() / ("inward_esfera_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    // The saved state of a player a little before the puzzle, with three balls carried and the four
+    // puzzles on the way there solved (the ball panel sizes itself for the next unsolved one).
+    static void Guardado(const fs::path& data) {
+        fs::create_directories(data / "data");
+        UserGameData progress;
+        progress.lastZ = kAntesDelLimite;
+        progress.balls = 3;
+        DataFiles::Save(data / "data" / "dataugd.json", progress.ToJson().dump());
+        nlohmann::json puzzles = nlohmann::json::parse(ReadText(Assets() / "Levels" / "datap.json"));
+        for (auto& record : puzzles["array"]) {
+            PuzzleData p = PuzzleData::FromJson(record);
+            if (p.id == "puzzle_esfera") break;
+            p.solved = p.solved1 = p.solved2 = true;
+            p.ballsPositioned = p.requiredBalls;
+            record = p.ToJson();
+        }
+        DataFiles::Save(data / "data" / "datap.json", puzzles.dump());
+        DataFiles::Save(data / "data" / "dataf.json", ReadText(Assets() / "Levels" / "dataf.json"));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(EsferaRun, APointerPlayerOpensTheSphereSolvesItAndWalksThroughItsDoorAndTheBinaryReplaysIt) {
+    const fs::path script = dir / "esfera.txt";
+    Guardado(dir / "a");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Jugador::Fase fase;
+    float zFinal = 0.0f;
+    std::int64_t abierto = 0, empezado = 0, resuelto = 0;
+    {
+        // As main builds the headless game: seeds, null sound, the real bootstrap, the host's services.
+        engine::Engine engine;
+        engine.Use<engine::Resources>().setRoot(Assets());
+        Quillfen::Math::Random::setSeed(kSeed);
+        engine.Use<engine::PlatformRandom>().Seed(static_cast<std::uint64_t>(kSeed));
+        engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
+        GameOptions options;
+        options.headless = true;
+        options.skipMenu = true;
+        options.seed = kSeed;
+        options.dataDir = (dir / "a").string();
+        CreateGame(engine, options);
+        engine::Input& input = engine.Use<engine::Input>();
+        engine.Use<engine::Screen>();
+        engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
+        Jugador jugador(engine);
+        {
+            engine::InputRecorder recorder(input, script.string());
+            engine::HeadlessHost host(engine, kSeed);
+            host.Run(60 * 400, [&](std::int64_t frame) { jugador.Frame(frame); });
+        }
+        fase = jugador.fase;
+        abierto = jugador.abierto;
+        empezado = jugador.empezado;
+        resuelto = jugador.resuelto;
+        ASSERT_NE(Escenario::instance, nullptr);
+        zFinal = Escenario::instance->Z();
+        const PuzzleData* data = Escenario::instance->GetPuzzleData("puzzle_esfera");
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->solved);
+        EXPECT_EQ(data->ballsPositioned, 3);
+        if (MainController::instance) MainController::instance->OnRunEnded();
+    }
+    ASSERT_EQ(fase, Jugador::Fase::Fin);
+    ASSERT_GT(abierto, 0) << "the walk reached the puzzle's limit";
+    ASSERT_GT(empezado, abierto) << "the three balls went in";
+    ASSERT_GT(resuelto, empezado) << "the sphere was solved";
+    std::printf("[ esfera ] opened at frame %lld, balls placed %.1f s later, solved %.1f s after that\n",
+                static_cast<long long>(abierto), double(empezado - abierto) / 60.0, double(resuelto - empezado) / 60.0);
+    EXPECT_LT(resuelto - empezado, 60 * 120) << "two minutes of spinning at most";
+    EXPECT_GT(zFinal, 273.0f) << "walked on through puerta_puzzle_esfera";
+    std::ofstream(script, std::ios::app) << "wait 0.5\nquit\n";
+    // The part from the frame the puzzle opened (the first "key up Up") on, for playthrough scripts.
+    if (const char* segment = std::getenv("INWARD_ESFERA_SEGMENT")) {
+        const std::string text = ReadText(script);
+        const auto from = text.find("key up Up");
+        std::ofstream(segment) << "# puzzle_esfera from the frame it opens: the three balls, the spin, the door\n"
+                               << text.substr(from == std::string::npos ? 0 : from);
+    }
+
+    // The real binary plays the recorded script from the same saved state; and again started up to
+    // half a second later, so that the puzzle opens at every phase of the physics steps against the
+    // frames (as it does when a player arrives at another moment): the same pointer path still solves it.
+    const std::string recorded = ReadText(script);
+    for (int retraso : {0, 1, 2, 3, 4, 5, 30}) {
+        SCOPED_TRACE("started " + std::to_string(retraso) + " frames later");
+        const fs::path data = dir / ("b" + std::to_string(retraso));
+        Guardado(data);
+        const fs::path shifted = dir / ("esfera_" + std::to_string(retraso) + ".txt");
+        std::ofstream(shifted) << (retraso ? "wait " + std::to_string(retraso / 60.0) + "\n" : std::string()) << recorded;
+        const fs::path state = dir / "state.json", log = dir / "stderr.txt";
+        fs::remove(state);
+        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
+                                    "/bin/inward --headless --skip-menu --seed " + std::to_string(kSeed) + " --assets " +
+                                    Assets().string() + " --data-dir " + data.string() + " --state-out " +
+                                    state.string() + " --script " + shifted.string() + " > /dev/null 2> " + log.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+        const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
+        ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
+        EXPECT_EQ(snapshot["puzzles"]["puzzle_esfera"], true);
+        EXPECT_EQ(snapshot["inPuzzle"], false);
+        EXPECT_EQ(snapshot["balls"], 0);
+        EXPECT_GT(snapshot["z"].get<float>(), 273.0f) << "through the door";
+        if (retraso == 0) {
+            EXPECT_NEAR(snapshot["z"].get<float>(), zFinal, 1e-3f) << "the replay ends where the recorded run did";
+        }
+        const std::string text = ReadText(log);
+        EXPECT_EQ(text.find("cannot start"), std::string::npos) << text;
+        EXPECT_EQ(text.find("not built yet"), std::string::npos) << text;
+    }
+}
+
+
+TEST_F(EsferaRun, TheRealWindowShowsTheSphereItsSmallBallsAndTheSlots) {
+    inward_test::VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.why();
+    Guardado(dir / "a");
+    const fs::path shot = dir / "esfera.png", script = dir / "ventana.txt", log = dir / "stderr.txt";
+    // Into the limit, then the 3 s reveal; no ball placed yet, so the three slot balls show free.
+    std::ofstream(script) << "wait 2.5\nkey down Up\nwait 1.5\nkey up Up\nwait 4\nscreenshot " << shot.string()
+                          << "\nwait 0.1\nquit\n";
+    const std::string command = "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null " +
+                                std::string(INWARD_BINARY_DIR) + "/bin/inward --windowed --skip-menu --assets " +
+                                Assets().string() + " --data-dir " + (dir / "a").string() + " --script " +
+                                script.string() + " > /dev/null 2> " + log.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+    auto picture = engine::ImageFile::Load(shot);
+    ASSERT_TRUE(picture) << ReadText(log);
+    if (const char* keep = std::getenv("INWARD_KEEP_SCREENSHOTS")) fs::copy_file(shot, fs::path(keep) / "esfera.png", fs::copy_options::overwrite_existing);
+    // The middle of the picture: the sphere's blue-grey, the small balls' light blue (four) and the
+    // free slot balls' dark grey (three), and the rings round the sockets.
+    const int w = picture->width(), h = picture->height();
+    int esfera = 0, azules = 0, grises = 0, muestras = 0;
+    for (int y = h / 4; y < 3 * h / 4; y += 2)
+        for (int x = w / 3; x < 2 * w / 3; x += 2) {
+            const glm::vec4 c = picture->GetPixel(x, y);
+            ++muestras;
+            if (c.b > 0.75f && c.g > 0.55f && c.r < 0.55f) ++azules;
+            else if (std::abs(c.r - c.g) < 0.06f && std::abs(c.g - c.b) < 0.08f && c.r > 0.12f && c.r < 0.42f) ++grises;
+            else if (c.b > c.r + 0.12f && c.b > 0.35f) ++esfera;
+        }
+    EXPECT_GT(esfera, muestras / 6) << "the sphere fills the middle";
+    EXPECT_GT(azules, 200) << "the four small balls that take no collected ball";
+    EXPECT_GT(grises, 100) << "the three free slot balls";
+}
+
+
+TEST_F(EsferaRun, TheCommittedPointerPathSolvesItForAWalkThatArrivesAtAnotherMoment) {
+    // The playthroughs' path: the walk lets go of Up a little after the puzzle has opened, not on
+    // the frame it opens, so everything after comes a few frames later than it was recorded.
+    const std::string segment = ReadText(fs::path(INWARD_SOURCE_DIR) / "tests/e2e/scripts/puzzle_esfera.txt");
+    ASSERT_NE(segment.find("key up Up"), std::string::npos);
+    for (const char* andar : {"1.2", "1.45"}) {
+        SCOPED_TRACE(andar);
+        const fs::path data = dir / (std::string("c") + andar);
+        Guardado(data);
+        const fs::path script = dir / "llegada.txt", state = dir / "state.json", log = dir / "stderr.txt";
+        std::ofstream(script) << "wait 2.5\nkey down Up\nwait " << andar << "\n" << segment << "wait 0.5\nquit\n";
+        fs::remove(state);
+        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
+                                    "/bin/inward --headless --skip-menu --assets " + Assets().string() + " --data-dir " +
+                                    data.string() + " --state-out " + state.string() + " --script " + script.string() +
+                                    " > /dev/null 2> " + log.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+        const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
+        ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
+        EXPECT_EQ(snapshot["puzzles"]["puzzle_esfera"], true);
+        EXPECT_GT(snapshot["z"].get<float>(), 273.0f) << "through the door";
+    }
+}
+
+}  // namespace
