@@ -27,6 +27,7 @@
 #include "engine/ui/UISystem.h"
 #include "objects/PoolManager.h"
 #include "puzzles/AparienciaPuzzle.h"
+#include "puzzles/EscenarioPuzzleJuego.h"
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
 #include "stage/CameraController.h"
@@ -42,6 +43,7 @@
 #include "ui/MenusJuego.h"
 #include "ui/ReinicioJuego.h"
 #include "ui/TutorialBase.h"
+#include "ui/UISettings.h"
 #include "ui/VideoIntro.h"
 
 namespace {
@@ -64,6 +66,25 @@ std::shared_ptr<engine::SpriteSheet> LoadSheet(engine::Resources& resources, con
     if (!sheet) spdlog::error("The sprite sheet {} is missing; that object is drawn without animation", path);
     return sheet;
 }
+
+// Keeps the puzzles' view of the stage and the application alive exactly as long as the stage's object,
+// and takes the stage out of the controller's hooks when it goes.
+class EscenarioPuzzleLink : public engine::Behaviour {
+public:
+    EscenarioPuzzleLink(engine::GameObject& owner, Escenario& escenario, MainController& controller)
+        : engine::Behaviour(owner), _escenario(escenario, controller), _controller(&controller), _stage(&escenario) {
+        EscenarioPuzzle::instance = &_escenario;
+    }
+    ~EscenarioPuzzleLink() override {
+        if (EscenarioPuzzle::instance == &_escenario) EscenarioPuzzle::instance = nullptr;
+        if (MainController* c = _controller.get(); c && c->hooks.stage == _stage) c->hooks.stage = nullptr;
+    }
+
+private:
+    EscenarioPuzzleJuego _escenario;
+    engine::Ref<MainController> _controller;
+    UserRecords::Stage* _stage;
+};
 
 // Keeps the puzzles' view of the in-game interface alive exactly as long as the interface's object.
 class InterfazPuzzleLink : public engine::Behaviour {
@@ -302,8 +323,11 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     ui.juego = &InGameLayout::BuildIntefaceJuego(root, &resources);
     ui.tutorial = &InGameLayout::BuildTutorialBase(root, &resources);
     ui.juego->tutoriales = ui.tutorial;
+    ui.juego->userGameData = &controller.userGameData;
     ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial);
     ui.menus = CreateMenus(root);
+    if (ui.menus.settings) ui.menus.settings->aplicacion = &controller;
+    if (ui.menus.reinicio) ui.menus.reinicio->aplicacion = &controller;
     ConnectMenusToInterface(ui.menus, *ui.juego);
     CreateEndScreens(root, controller);
     ui.subtitulos = InGameLayout::BuildSubtitulos(root);
@@ -336,6 +360,8 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
     CreateTemplates(scene, resources, escenario, camaraPuzzle);
     escenario.iniciaPuzzle = IniciaPuzzle;
+    escenario.aplicacion = &controller;
+    escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller);
     Personaja& personaja = CreatePersonaja(scene, resources);
     escenario.personaja = &personaja;
     personaja.escenario = &escenario;

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/PlatformManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "toolkit/Textos.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/MenuPrincipal.h"
-#include "ui/PlatformManager.h"
 
 MainController* MainController::instance = nullptr;
 std::string MainController::DATA_PATH;
@@ -23,7 +23,8 @@ MainController::MainController(engine::GameObject& owner) : engine::Behaviour(ow
 
 MainController::~MainController() {
     if (instance == this) instance = nullptr;
-    if (SoundManager::instance && SoundManager::instance->aplicacion == this) SoundManager::instance->aplicacion = nullptr;
+    if (SoundManager::instance && SoundManager::instance->aplicacion == this)
+        SoundManager::instance->aplicacion = nullptr;
 }
 
 void MainController::OnDestroy() {
@@ -196,6 +197,12 @@ std::string MainController::CheckLang(engine::SystemLanguage language) {
         default:
             return "en";
     }
+}
+
+void MainController::LanguageChosen() {
+    // The player's choice outranks a language given on the command line.
+    langOverride.clear();
+    UpdateTextos();
 }
 
 void MainController::UpdateTextos() {

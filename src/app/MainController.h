@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Aplicacion.h"
 #include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "app/UserRecords.h"
@@ -22,7 +23,7 @@ class Escenario;
 class IntefaceJuego;
 class MenuPrincipal;
 
-class MainController : public engine::Behaviour, public AplicacionSonido {
+class MainController : public engine::Behaviour, public Aplicacion, public AplicacionSonido {
 public:
     static constexpr const char* VERSION = "0.9.2";
     // The one controller, set at start-up.
@@ -94,9 +95,9 @@ public:
 
     void StartAll();
     void LoadUserSettingsData();
-    void SaveUserSettingsData();
-    void LoadUserGameData();
-    void SaveUserGameData();
+    void SaveUserSettingsData() override;
+    void LoadUserGameData() override;
+    void SaveUserGameData() override;
     // Two-letter code of the system language for the first run.
     std::string CheckLang() const;
     static std::string CheckLang(engine::SystemLanguage language);
@@ -106,12 +107,12 @@ public:
     // A new game from the pause menu; the soft reset after an ending.
     void Reset();
     void SoftResetAndReload(std::function<void()> onComplete);
-    void EnableCursor() {}
-    void DisableCursor() {}
+    void EnableCursor() override {}
+    void DisableCursor() override {}
 
     // −80 dB below volume 10, else (1 − volume / 100) × −40 dB.
     static float MasterVolumeDecibels(int volume);
-    void ApplyMasterVolume();
+    void ApplyMasterVolume() override;
     void OnFocusChanged(bool focused);
     // The run is ending (window closed, quit, frame count reached): saves the level state once when
     // the character accepts input, so free play since the last save is not lost.
@@ -122,7 +123,13 @@ public:
     bool TutoAndar() const override { return userGameData.tutoAndar; }
 
     // DATA_PATH + "/data/".
-    std::filesystem::path DataFolder() const;
+    std::filesystem::path DataFolder() const override;
+
+    // ---- Aplicacion ----
+    UserGameData& ProgresoJuego() override { return userGameData; }
+    UserData& AjustesUsuario() override { return userSettingsData; }
+    bool& ForceClean() override { return forceClean; }
+    void LanguageChosen() override;
     bool started() const { return started_; }
 
 private:

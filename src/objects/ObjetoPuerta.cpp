@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/PlatformManager.h"
 #include "app/RotationQuarter.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
@@ -16,7 +17,6 @@
 #include "objects/ObjetoInterruptorLuz.h"
 #include "stage/CameraController.h"
 #include "stage/PuzzleData.h"
-#include "ui/PlatformManager.h"
 
 namespace {
 

@@ -2,45 +2,39 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/MainController.h"
-#include "engine/core/GameObject.h"
-#include "stage/Escenario.h"
-
 EscenarioPuzzle* EscenarioPuzzle::instance = nullptr;
 
-EscenarioPuzzle& EscenarioPuzzle::Actual() {
-    static EscenarioPuzzle live;
-    return instance ? *instance : live;
-}
+namespace {
 
-bool EscenarioPuzzle::Paused() const {
-    return Escenario::instance && Escenario::instance->Paused();
-}
-
-void EscenarioPuzzle::ExitPuzzle(bool back) {
-    if (!Escenario::instance) {
-        spdlog::error("Puzzle exit without a stage: nothing to hand control back to");
-        return;
+// Stands in while nothing is installed: a puzzle then changes nothing outside itself.
+class SinEscenario : public EscenarioPuzzle {
+public:
+    bool Paused() const override {
+        Avisa();
+        return false;
     }
-    Escenario::instance->ExitPuzzle(back);
-}
+    void ExitPuzzle(bool) override { Avisa(); }
+    void SetObject(const std::string&, bool) override { Avisa(); }
+    void BroadcastObjetos(const std::string&, const std::string&) override { Avisa(); }
+    UserGameData* Progreso() override {
+        Avisa();
+        return nullptr;
+    }
+    void EnableCursor() override { Avisa(); }
+    void DisableCursor() override { Avisa(); }
 
-void EscenarioPuzzle::SetObject(const std::string& name, bool value) {
-    if (Escenario::instance) Escenario::instance->SetObject(name, value);
-}
+private:
+    void Avisa() const {
+        if (_avisado) return;
+        _avisado = true;
+        spdlog::error("The puzzles have no stage wired: a puzzle's calls to the stage do nothing");
+    }
+    mutable bool _avisado = false;
+};
 
-void EscenarioPuzzle::BroadcastObjetos(const std::string& message, const std::string& argument) {
-    if (Escenario::instance) Escenario::instance->gameObject().BroadcastMessage(message, argument);
-}
+}  // namespace
 
-UserGameData* EscenarioPuzzle::Progreso() {
-    return MainController::instance ? &MainController::instance->userGameData : nullptr;
-}
-
-void EscenarioPuzzle::EnableCursor() {
-    if (MainController::instance) MainController::instance->EnableCursor();
-}
-
-void EscenarioPuzzle::DisableCursor() {
-    if (MainController::instance) MainController::instance->DisableCursor();
+EscenarioPuzzle& EscenarioPuzzle::Actual() {
+    static SinEscenario inerte;
+    return instance ? *instance : inerte;
 }

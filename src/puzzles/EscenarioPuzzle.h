@@ -1,7 +1,6 @@
 // What a puzzle asks of the stage and the application: the pause, the end of the visit, the door it
-// opens, the messages to the stage's objects, the stock of balls and the pointer. The defaults reach
-// the live game (Escenario::instance, MainController::instance); tests install their own through
-// `instance`.
+// opens, the messages to the stage's objects, the stock of balls and the pointer. The game's wiring
+// installs the live one (EscenarioPuzzleJuego) as `instance`; tests install their own there.
 #pragma once
 
 #include <string>
@@ -10,21 +9,21 @@ class UserGameData;
 
 class EscenarioPuzzle {
 public:
-    // Replaces the live game when set (tests); null: the defaults below.
+    // The one in force, set by the game's wiring (or a test).
     static EscenarioPuzzle* instance;
-    // The one in force: instance, or the live game.
+    // instance; without one (a wiring error) an inert one that does nothing and says so once.
     static EscenarioPuzzle& Actual();
 
     virtual ~EscenarioPuzzle() = default;
 
-    virtual bool Paused() const;
+    virtual bool Paused() const = 0;
     // The stage destroys the puzzle's object; back = the character walks back out.
-    virtual void ExitPuzzle(bool back);
-    virtual void SetObject(const std::string& name, bool value);
+    virtual void ExitPuzzle(bool back) = 0;
+    virtual void SetObject(const std::string& name, bool value) = 0;
     // A named message with one text argument to every object of the stage ("Puzzle1On", puzzle id).
-    virtual void BroadcastObjetos(const std::string& message, const std::string& argument);
-    // The progress record whose `balls` is the stock of collected balls; null without an application.
-    virtual UserGameData* Progreso();
-    virtual void EnableCursor();
-    virtual void DisableCursor();
+    virtual void BroadcastObjetos(const std::string& message, const std::string& argument) = 0;
+    // The progress record whose `balls` is the stock of collected balls; null without one.
+    virtual UserGameData* Progreso() = 0;
+    virtual void EnableCursor() = 0;
+    virtual void DisableCursor() = 0;
 };

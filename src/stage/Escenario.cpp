@@ -7,7 +7,8 @@
 #include <cmath>
 #include <exception>
 
-#include "app/MainController.h"
+#include "app/Aplicacion.h"
+#include "app/PlatformManager.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -32,7 +33,6 @@
 #include "stage/LevelStateFiles.h"
 #include "stage/TeletransporteEscenario.h"
 #include "toolkit/Textos.h"
-#include "ui/PlatformManager.h"
 
 Escenario* Escenario::instance = nullptr;
 
@@ -90,8 +90,6 @@ void Escenario::OnDestroy() {
 void Escenario::Unwire() {
     if (instance == this) instance = nullptr;
     if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
-    if (MainController::instance && MainController::instance->hooks.stage == this)
-        MainController::instance->hooks.stage = nullptr;
     if (SoundManager::instance && SoundManager::instance->escenario == this)
         SoundManager::instance->escenario = nullptr;
 }
@@ -122,11 +120,11 @@ float Escenario::GetZ() const {
 }
 
 UserGameData& Escenario::Progreso() {
-    return MainController::instance ? MainController::instance->userGameData : _progresoPropio;
+    return aplicacion ? aplicacion->ProgresoJuego() : _progresoPropio;
 }
 
 const UserGameData& Escenario::Progreso() const {
-    return MainController::instance ? MainController::instance->userGameData : _progresoPropio;
+    return aplicacion ? aplicacion->ProgresoJuego() : _progresoPropio;
 }
 
 void Escenario::WarnUnbuilt(const std::string& key, const std::string& line) {
@@ -176,11 +174,9 @@ void Escenario::Init(std::function<void()> onComplete) {
 
 void Escenario::WireParts() {
     // Only what the game's wiring left empty: the stage never replaces a part set elsewhere.
-    MainController* controller = MainController::instance;
-    if (controller && !controller->hooks.stage) controller->hooks.stage = this;
     if (personaja) {
         if (!personaja->escenario) personaja->escenario = this;
-        if (!personaja->userGameData && controller) personaja->userGameData = &controller->userGameData;
+        if (!personaja->userGameData && aplicacion) personaja->userGameData = &aplicacion->ProgresoJuego();
     }
     if (SoundManager::instance && !SoundManager::instance->escenario) SoundManager::instance->escenario = this;
 }
@@ -219,7 +215,7 @@ void Escenario::DestroyWindow() {
 }
 
 bool Escenario::LoadJSONEscenario() {
-    MainController* controller = MainController::instance;
+    Aplicacion* controller = aplicacion;
     if (controller) controller->LoadUserGameData();
 
     const std::string shippedPanels = ShippedText("Levels/dataf");
@@ -238,7 +234,7 @@ bool Escenario::LoadJSONEscenario() {
     bool ok = false;
     try {
         ok = LevelStateFiles(controller->DataFolder())
-                 .Load(shippedPanels, shippedPuzzles, controller->forceClean, _fondosBase, _puzzlesData);
+                 .Load(shippedPanels, shippedPuzzles, controller->ForceClean(), _fondosBase, _puzzlesData);
     } catch (const std::exception& e) {
         spdlog::error("Exception : {}", e.what());
         ok = false;
@@ -249,7 +245,7 @@ bool Escenario::LoadJSONEscenario() {
 }
 
 void Escenario::SaveJSONEscenario() {
-    MainController* controller = MainController::instance;
+    Aplicacion* controller = aplicacion;
     if (!controller) {
         spdlog::error("No application controller: the level state is not saved");
         return;
@@ -340,7 +336,7 @@ void Escenario::Pause() {
     }
     adelante = false;
     scene().engine().Use<engine::Tweener>().PauseAll();
-    if (MainController::instance) MainController::instance->EnableCursor();
+    if (aplicacion) aplicacion->EnableCursor();
 }
 
 void Escenario::UnPause(bool enablePer) {
@@ -353,7 +349,7 @@ void Escenario::UnPause(bool enablePer) {
         if (enablePer) personaja->EnableButtons();
     }
     adelante = true;
-    if (MainController::instance) MainController::instance->DisableCursor();
+    if (aplicacion) aplicacion->DisableCursor();
 }
 
 // ---- Records ----

@@ -35,6 +35,7 @@ struct Sprite;
 }  // namespace engine
 
 class AccionesEscenario;
+class Aplicacion;
 class FondoEscenario;
 class GiroEscenario;
 class LevelLoopController;
@@ -97,6 +98,9 @@ public:
 
     // ---- Wiring, set before Init ----
     Personaja* personaja = nullptr;
+    // The progress record, the data folder and the pointer; null (layout tests): a record of the
+    // stage's own, never saved.
+    Aplicacion* aplicacion = nullptr;
     engine::GameObject* sombraAnimadaTemplate = nullptr;
     engine::GameObject* bolaTemplate = nullptr;
     Hooks hooks;

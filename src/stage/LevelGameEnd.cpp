@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PlatformManager.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,6 @@
 #include "stage/FondoData.h"
 #include "stage/FondoEscenario.h"
 #include "toolkit/Textos.h"
-#include "ui/PlatformManager.h"
 
 namespace {
 

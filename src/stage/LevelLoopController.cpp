@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/PlatformManager.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/audio/AudioClip.h"
@@ -20,7 +21,6 @@
 #include "stage/FondoData.h"
 #include "stage/FondoEscenario.h"
 #include "stage/LoopData.h"
-#include "ui/PlatformManager.h"
 
 namespace {
 

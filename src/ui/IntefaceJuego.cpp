@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/MainController.h"
 #include "app/UserGameData.h"
 #include "audio/SoundManager.h"
 #include "character/GameInputManager.h"
@@ -27,7 +26,6 @@ IntefaceJuego::~IntefaceJuego() = default;
 
 UserGameData& IntefaceJuego::Progreso() {
     if (userGameData) return *userGameData;
-    if (MainController::instance) return MainController::instance->userGameData;
     if (!_progresoPropio) _progresoPropio = std::make_unique<UserGameData>();
     return *_progresoPropio;
 }

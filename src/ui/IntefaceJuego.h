@@ -85,7 +85,7 @@ public:
     // are laid out in a row, centred on the ball panel and from the left of the memory panel.
     float huecoSpacing = 140.0f;
     float huecoRecuerdoSpacing = 100.0f;
-    // The progress record; null: the application controller's, or else one of the interface's own.
+    // The progress record; null (tests of the layout): one of the interface's own.
     UserGameData* userGameData = nullptr;
     Hooks hooks;
 

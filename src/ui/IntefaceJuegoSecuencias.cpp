@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "app/PlatformManager.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "toolkit/tweens/Juggler.h"
 #include "ui/IntefaceJuego.h"
-#include "ui/PlatformManager.h"
 
 using Quillfen::Tweens::Ease;
 using Quillfen::Tweens::Juggler;

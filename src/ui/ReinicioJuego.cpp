@@ -2,8 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/Aplicacion.h"
 #include "app/DataFiles.h"
-#include "app/MainController.h"
+#include "app/UserGameData.h"
 #include "app/UserRecords.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -90,7 +91,7 @@ void ReinicioJuego::Run(bool nuevaPartida, std::function<void()> onComplete) {
 }
 
 void ReinicioJuego::OnOverlayShown(bool nuevaPartida, std::function<void()> onComplete) {
-    MainController* controller = MainController::instance;
+    Aplicacion* controller = aplicacion;
     if (nuevaPartida) {
         if (controller) {
             // The settings stay; a deleted file must not come back from its backup copy.
@@ -98,7 +99,7 @@ void ReinicioJuego::OnOverlayShown(bool nuevaPartida, std::function<void()> onCo
             for (const char* file : {LevelStateFiles::PANELS_FILE, LevelStateFiles::PUZZLES_FILE})
                 DataFiles::Remove(folder / file);
             DataFiles::Remove(folder / std::string(UserRecords::PROGRESS_FILE));
-            controller->userGameData.ResetGame();
+            controller->ProgresoJuego().ResetGame();
         } else {
             spdlog::error("New game: no application controller, so no saved game to delete");
         }

@@ -12,6 +12,7 @@
 namespace engine {
 class CanvasGroup;
 }
+class Aplicacion;
 class MenuPrincipal;
 
 class ReinicioJuego : public engine::Behaviour {
@@ -31,6 +32,8 @@ public:
 
     engine::CanvasGroup* loader = nullptr;  // the full-screen loading overlay
     MenuPrincipal* menuPrincipal = nullptr;
+    // The progress record and the data folder a new game clears; set by the game's wiring.
+    Aplicacion* aplicacion = nullptr;
     MenuServicios servicios = MenuServicios::Juego();
 
     // Start-up with the title screen: the overlay covers everything from the start (ShowLoader)

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/MainController.h"
+#include "app/Aplicacion.h"
+#include "app/UserData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -115,7 +116,7 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
 }
 
 UserData& UISettings::Datos() {
-    return MainController::instance ? MainController::instance->userSettingsData : _sinControlador;
+    return aplicacion ? aplicacion->AjustesUsuario() : _sinControlador;
 }
 
 std::string UISettings::ModeText(const engine::DisplayMode& mode) {
@@ -186,12 +187,12 @@ void UISettings::OnOpen() {
 
 void UISettings::OnClose() {
     spdlog::info("OnEndUISettings");
-    if (!MainController::instance) {
+    if (!aplicacion) {
         spdlog::error("UISettings: no application controller; the settings are not saved");
         return;
     }
     try {
-        MainController::instance->SaveUserSettingsData();
+        aplicacion->SaveUserSettingsData();
     } catch (const std::exception& e) {
         spdlog::error("Exception : {}", e.what());
     }
@@ -208,11 +209,7 @@ void UISettings::ChangeLanguage(int step) {
     currentIndex = Wrap(currentIndex + step, static_cast<int>(langs.size()));
     const std::string code = langs[currentIndex];
     Datos().lang = code;
-    if (MainController* controller = MainController::instance) {
-        // The player's choice outranks a language given on the command line.
-        controller->langOverride.clear();
-        controller->UpdateTextos();
-    }
+    if (aplicacion) aplicacion->LanguageChosen();
     // After the reload, so the name shows in the new table's own words.
     if (txtLang) txtLang->setText(Texto(code));
 }
@@ -251,5 +248,5 @@ void UISettings::OnvolumeChanged() {
     if (!sliderVolume) return;
     UserData& datos = Datos();
     datos.volume = VolumeFromSlider(sliderVolume->value());
-    if (MainController* controller = MainController::instance) controller->ApplyMasterVolume();
+    if (aplicacion) aplicacion->ApplyMasterVolume();
 }

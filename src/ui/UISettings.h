@@ -17,6 +17,8 @@ class View;
 }  // namespace engine
 class UISlider;
 
+class Aplicacion;
+
 class UISettings : public engine::Behaviour {
 public:
     static constexpr int ANCHO_MINIMO = 700;
@@ -26,6 +28,10 @@ public:
 
     // Builds the settings screen (its view hidden) under parent, as the UI authoring holds it.
     static UISettings& Create(engine::GameObject& parent);
+
+    // The settings record and its file, the volume and the texts; set by the game's wiring. Null (tests
+    // of the screen): a record of the screen's own, never saved.
+    Aplicacion* aplicacion = nullptr;
 
     // ---- Authored parts (found by name when the component comes to life) ----
     engine::View* view = nullptr;  // on the same object

@@ -8,20 +8,20 @@
 
 #include "app/DataFiles.h"
 #include "app/MainController.h"
+#include "app/PlatformManager.h"
 #include "app/UserData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
-#include "ui/PlatformManager.h"
 
 namespace {
 
 class MainControllerTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("inward_mc_" + std::to_string(::getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("inward_mc_" + std::to_string(::getpid()) + "_" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         engine.Use<engine::Application>().setPersistentDataPath(folder.string());
     }
@@ -66,7 +66,8 @@ TEST_F(MainControllerTest, StartUpStartsThePlatformServicesOnceBeforeSilencingTh
     PlatformManager::startService = [&calls] { calls.push_back("StartPlatform"); };
     MainController& c = Create();
     c.hooks.setEffectsAndVoicesVolume = [&calls](float volume, float time) {
-        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) + ")");
+        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) +
+                        ")");
     };
     StartUp();
     loop.Tick(1 / 60.f);
@@ -81,7 +82,8 @@ TEST_F(MainControllerTest, WithoutTheTitlePlayStartsWithTheSoundUpAndTheOpeningN
     c.hooks.initStage = [](std::function<void()> onComplete) { onComplete(); };
     c.hooks.enableGame = [&calls] { calls.push_back("EnableGame"); };
     c.hooks.setEffectsAndVoicesVolume = [&calls](float volume, float time) {
-        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) + ")");
+        calls.push_back("SetEffectsAndVoicesVolume(" + std::to_string(int(volume)) + "," + std::to_string(int(time)) +
+                        ")");
     };
     c.hooks.initGame = [&calls] { calls.push_back("InitGame"); };
     StartUp();
@@ -119,9 +121,9 @@ TEST(MainController, MasterVolumeDecibels) {
 TEST(MainController, CheckLangMapsOnlyTheGamesLanguages) {
     using L = engine::SystemLanguage;
     const std::pair<L, const char*> cases[] = {
-        {L::French, "fr"},  {L::German, "de"},  {L::Italian, "it"},          {L::Japanese, "ja"},
+        {L::French, "fr"},  {L::German, "de"},  {L::Italian, "it"},           {L::Japanese, "ja"},
         {L::Russian, "ru"}, {L::Spanish, "es"}, {L::ChineseSimplified, "zh"}, {L::ChineseTraditional, "en"},
-        {L::Chinese, "en"}, {L::English, "en"}, {L::Portuguese, "en"},       {L::Unknown, "en"},
+        {L::Chinese, "en"}, {L::English, "en"}, {L::Portuguese, "en"},        {L::Unknown, "en"},
     };
     for (auto [language, code] : cases) EXPECT_EQ(MainController::CheckLang(language), code);
 }

@@ -1,10 +1,10 @@
 // Doors: the trigger rules, the motions and their sounds, the staging of a first opening, the two
 // doors without a controller yet, and the puzzle markers.
+#include "app/PlatformManager.h"
 #include "app/RotationQuarter.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "objects/ObjetoPuerta.h"
 #include "objects/ObjetosFixture.h"
-#include "ui/PlatformManager.h"
 
 using objetos_test::ObjetosTest;
 using CIERRE = PuertaData::CIERRE;

@@ -120,6 +120,8 @@ protected:
 
         escenario = &engine.scene().CreateGameObject("Escenario").AddComponent<Escenario>();
         escenario->personaja = personaja;
+        escenario->aplicacion = controller;
+        controller->hooks.stage = escenario;
         personaja->escenario = escenario;
     }
 

@@ -1,12 +1,13 @@
-// A puzzle on the live stage, through the defaults only (no fakes): the stage's limit starts it
-// through IniciaPuzzle, the puzzle reaches the stage as Escenario::instance, and the stage gives the
-// character back when the puzzle ends.
+// A puzzle on the live stage, through the live view of it (no fakes): the stage's limit starts it
+// through IniciaPuzzle, the puzzle reaches the stage and the application through EscenarioPuzzleJuego,
+// and the stage gives the character back when the puzzle ends.
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "objects/ObjetoLimite.h"
 #include "puzzles/EscenarioPuzzle.h"
+#include "puzzles/EscenarioPuzzleJuego.h"
 #include "puzzles/InterfazPuzzle.h"
 #include "puzzles/PuzzleFactory.h"
 #include "puzzles/PuzzleLightsOut.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         EscenarioTest::SetUp();
         ASSERT_EQ(EscenarioPuzzle::instance, nullptr);
+        live_ = std::make_unique<EscenarioPuzzleJuego>(*escenario, *controller);
+        EscenarioPuzzle::instance = live_.get();
         ASSERT_EQ(InterfazPuzzle::instance, nullptr);
         ASSERT_EQ(SonidoPuzzle::instance, nullptr);
         engine::GameObject& cam = engine.scene().CreateGameObject("CameraPuzzle");
@@ -61,6 +64,12 @@ protected:
         ASSERT_NE(puzzle_, nullptr);
     }
 
+    void TearDown() override {
+        EscenarioPuzzle::instance = nullptr;
+        EscenarioTest::TearDown();
+    }
+
+    std::unique_ptr<EscenarioPuzzleJuego> live_;
     CameraPuzzle* camaraPuzzle = nullptr;
     PuzzleLightsOut* puzzle_ = nullptr;
 };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PlatformManager.h"
 #include "objects/ObjetoBoton.h"
 #include "stage/LevelGameEnd.h"
 #include "stage/loop/ShippedStageFixture.h"
-#include "ui/PlatformManager.h"
 
 namespace escenario_test {
 namespace {

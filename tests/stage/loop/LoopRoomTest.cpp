@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PlatformManager.h"
 #include "stage/LevelLoopController.h"
 #include "stage/LoopData.h"
 #include "stage/loop/ShippedStageFixture.h"
-#include "ui/PlatformManager.h"
 
 namespace escenario_test {
 namespace {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlatformManager.h"
 #include "app/UserGameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +37,6 @@
 #include "toolkit/tweens/Juggler.h"
 #include "ui/InGameLayout.h"
 #include "ui/IntefaceJuego.h"
-#include "ui/PlatformManager.h"
 #include "ui/TutorialBase.h"
 
 namespace uijuego {

@@ -13,6 +13,7 @@
 #include "ui/MenuPrincipal.h"
 #include "ui/MenusJuego.h"
 #include "ui/ReinicioJuego.h"
+#include "ui/UISettings.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ protected:
         auto& uiRoot = engine.scene().CreateGameObject("UI");
         uiRoot.AddComponent<engine::RectTransform>().setSizeDelta({1920.0f, 1080.0f});
         menus = CreateMenus(uiRoot);
+        menus.reinicio->aplicacion = controller;
+        menus.settings->aplicacion = controller;
     }
     void Key(const char* name) {
         input.Push(engine::InputEvent::Key(true, name));

@@ -36,6 +36,7 @@ struct ReinicioJuegoTest : MenusFixture {
         reinicio = &ReinicioJuego::Create(*root);
         reinicio->servicios = juego.Servicios();
         reinicio->menuPrincipal = menu;
+        reinicio->aplicacion = controller;
 
         // A game in progress: the three game files (with backups) and the settings.
         UserGameData progress;

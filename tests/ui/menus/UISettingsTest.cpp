@@ -42,6 +42,7 @@ struct UISettingsTest : MenusFixture {
         host.Run(1);
         masterDb = 1.0f;  // start-up applied the stored volume
         settings = &UISettings::Create(*root);
+        settings->aplicacion = controller;
         label = &root->CreateChild("txtJugar").AddComponent<engine::Text>();
     }
     void TearDown() override {

@@ -1,7 +1,6 @@
 // The achievement hook: the game reports achievements here, and a platform's achievement service (none
 // in this build) may be connected through the two service functions.
-// Defined in the header on purpose: the stage objects and the stage report achievements too, and they
-// are linked before the interface library, so nothing here may need a symbol of it.
+// Header only, at the bottom of the game's libraries, so that every part may report without linking more.
 #pragma once
 
 #include <spdlog/spdlog.h>
