@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/BuildSettings.h"
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
 #include "app/MainController.h"
@@ -23,16 +24,22 @@
 #ifndef INWARD_DEFAULT_ASSETS
 #define INWARD_DEFAULT_ASSETS "assets"
 #endif
+#ifndef INWARD_ASSETS_FROM_BINARY
+#define INWARD_ASSETS_FROM_BINARY "../share/inward/assets"
+#endif
 
 namespace {
 
 std::filesystem::path DefaultAssets(const char* argv0) {
-    // Next to the binary first (build/bin/../assets), then the build-time folder.
+    // Relative to the binary first, so a moved build or an install finds its own assets: the build's
+    // layout (build/bin/../assets), then the installed one (bin/../share/inward/assets); last the
+    // folder the build wrote them to.
     std::error_code ec;
     const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
-    const auto besideBinary = base.parent_path() / "assets";
-    if (std::filesystem::is_directory(besideBinary, ec)) return besideBinary;
+    for (const auto& candidate : {base.parent_path() / "assets", base / INWARD_ASSETS_FROM_BINARY}) {
+        if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
+    }
     return INWARD_DEFAULT_ASSETS;
 }
 
@@ -64,6 +71,7 @@ engine::SystemLanguage SystemLanguage() {
 int main(int argc, char** argv) {
     GameOptions options;
     CLI::App cli{"Inward: a walk into nested rooms"};
+    cli.set_version_flag("--version", "inward " + std::string(BuildSettings::VERSION));
     cli.add_flag("--headless", options.headless, "Run without a window, GL or sound card, on a virtual clock");
     cli.add_option("--frames", options.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generators");
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets =
         options.assetsDir.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(options.assetsDir);
     engine.Use<engine::Resources>().setRoot(assets);
+    spdlog::info("Assets from {}", assets.string());
     if (options.seed) {
         Quillfen::Math::Random::setSeed(*options.seed);
         engine.Use<engine::PlatformRandom>().Seed(static_cast<std::uint64_t>(*options.seed));

@@ -336,6 +336,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     controller.subtitulos = ui.subtitulos.pantalla;
     controller.menuPrincipal = ui.menus.menuPrincipal;
     controller.creditos = ui.menus.creditos;
+    if (ui.menus.menuIngame) ui.menus.menuIngame->logros = &controller.achievements;
     controller.loader = ui.menus.reinicio ? ui.menus.reinicio->loader : nullptr;
     engine::Ref<ReinicioJuego> reinicio(ui.menus.reinicio);
     controller.hooks.startMenuAfterLoading = [reinicio] {

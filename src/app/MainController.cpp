@@ -29,6 +29,8 @@ MainController::~MainController() {
 
 void MainController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (ownsAchievementService_) PlatformManager::unlockService = nullptr;
+    ownsAchievementService_ = false;
 }
 
 void MainController::Start() {
@@ -57,6 +59,15 @@ void MainController::Start() {
     if (ec) spdlog::error("Exception : cannot create the save folder {}: {}", DATA_PATH, ec.message());
 
     engine::Ref<MainController> self(this);
+    achievements = LocalAchievements(DataFolder());
+    achievements.Load();
+    // Without a platform's achievement service the unlocks are kept on this machine.
+    if (!PlatformManager::unlockService) {
+        PlatformManager::unlockService = [self](int number) {
+            if (self) self->achievements.Unlock(number);
+        };
+        ownsAchievementService_ = true;
+    }
     app.AddFocusListener([self](bool focused) {
         if (self) self->OnFocusChanged(focused);
     });

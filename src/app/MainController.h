@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Aplicacion.h"
+#include "app/LocalAchievements.h"
 #include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "app/UserRecords.h"
@@ -89,6 +90,8 @@ public:
 
     UserData userSettingsData;
     UserGameData userGameData;
+    // Read at start-up from the save folder; takes the achievements when no platform service does.
+    LocalAchievements achievements{{}};
 
     void Start() override;
     void OnDestroy() override;
@@ -145,5 +148,6 @@ private:
     bool started_ = false;
     bool interfaceWarned_ = false;
     bool savedAtEnd_ = false;
+    bool ownsAchievementService_ = false;
     engine::TweenHandle loaderFade_;
 };

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
+
 #include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/View.h"
+#include "app/LocalAchievements.h"
+#include "engine/ui/Text.h"
 #include "toolkit/Textos.h"
 #include "ui/MenuAutoria.h"
 
@@ -46,6 +50,15 @@ std::string Texto(const std::string& key) {
 template <class T>
 T* ComponentOf(engine::GameObject* o) {
     return o ? o->GetComponent<T>() : nullptr;
+}
+
+// The local date of an unlock, as a player reads it in a list.
+std::string FechaLogro(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    char text[16];
+    return std::strftime(text, sizeof text, "%Y-%m-%d", &local) ? std::string(text) : std::string();
 }
 
 }  // namespace
@@ -113,8 +126,27 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
     Boton(p, "btSaveAndExit", "txtSalir", {480, 80}, {520, -470}, {});
     Rect(p, "goScreenResolutionSelector", {600, 80}, {-520, -470});
 
+    // The achievements: a name keyed by its text and a state line. The state is keyed as "locked", so
+    // a change of language reads right at once; the list writes the dates of the unlocked ones.
+    engine::GameObject& logros = Rect(p, "goLogros", {420, 420}, {700, -265}).gameObject();
+    logros.AddComponent<engine::Image>().setColor({1.0f, 1.0f, 1.0f, 0.06f});
+    Etiqueta(logros, "txtLogros", {400, 50}, {0, 180}, 34.0f);
+    std::vector<FilaLogro> filas;
+    for (std::size_t i = 0; i < std::size(LOGROS_LISTADOS); ++i) {
+        const int n = LOGROS_LISTADOS[i];
+        const glm::vec2 row(0, 130.0f - float(i) * 33.0f);
+        engine::GameObject& fila = Rect(logros, "goLogro_" + std::to_string(n), {400, 32}, row).gameObject();
+        auto& nombre = Etiqueta(fila, "logro_" + std::to_string(n), {250, 32}, {-70, 0}, 24.0f);
+        nombre.setAlign(engine::Text::Align::Left);
+        auto& estado = Etiqueta(fila, "txtLogroBloqueado", {140, 32}, {130, 0}, 20.0f);
+        estado.setAlign(engine::Text::Align::Right);
+        filas.push_back({n, &nombre, &estado});
+    }
+
     root.scene().engine().Use<engine::UISystem>().RegisterPopupTemplate(POPUP_TEMPLATE, engine::PopupTemplate{});
     auto& menu = root.AddComponent<MenuIngame>();
+    menu.goLogros_ = &logros;
+    menu.filasLogros_ = std::move(filas);
     // The buttons' bindings, as the UI authoring makes them.
     engine::Ref<MenuIngame> self(&menu);
     auto bind = [&root, self](const char* name, std::function<void(MenuIngame&)> fn) {
@@ -140,7 +172,23 @@ engine::UISystem& MenuIngame::Ui() const {
     return scene().engine().Use<engine::UISystem>();
 }
 
+void MenuIngame::RefreshLogros() {
+    if (!goLogros_) return;
+    goLogros_->SetActive(logros != nullptr);
+    if (!logros) return;
+    const std::string bloqueado = Texto("txtLogroBloqueado");
+    for (const FilaLogro& fila : filasLogros_) {
+        const auto at = logros->UnlockedAt(fila.numero);
+        const glm::vec4 colour = at ? glm::vec4(1.0f, 0.86f, 0.55f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.4f);
+        fila.nombre->setColor(colour);
+        fila.estado->setText(at ? FechaLogro(*at) : bloqueado);
+        fila.estado->setColor(colour);
+    }
+}
+
 void MenuIngame::Update() {
+    // Kept current while shown: the language may change in the settings opened from here.
+    if (view && view->visible()) RefreshLogros();
     if (!_enabled || !GameInputManager::GetEscape()) return;
     if (servicios.buttonsEnabled && servicios.buttonsEnabled() && !(servicios.paused && servicios.paused()))
         ShowPauseMenu();
@@ -151,6 +199,7 @@ void MenuIngame::ShowPauseMenu() {
     if (servicios.paused && servicios.paused()) return;
     if (servicios.pause) servicios.pause();
     if (servicios.save) servicios.save();
+    RefreshLogros();
     if (view) view->Show();
     if (!Ui().focused()) {
         engine::Ref<MenuIngame> self(this);

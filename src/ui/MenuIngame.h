@@ -12,9 +12,12 @@
 namespace engine {
 class Button;
 class Image;
+class Text;
 class UISystem;
 class View;
 }  // namespace engine
+
+class LocalAchievements;
 
 class MenuIngame : public engine::Behaviour {
 public:
@@ -47,6 +50,10 @@ public:
     std::function<void()> resetGame;
     // Opens the settings and the credits screens (bound by the menus' wiring).
     std::function<void()> showSettings, showCredits;
+    // The achievements kept on this machine, listed beside the buttons; null: the list stays hidden.
+    const LocalAchievements* logros = nullptr;
+    // The achievements the list shows, in its order (6 is never reported, so it is not listed).
+    static constexpr int LOGROS_LISTADOS[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11};
 
     bool MenuIngameEnabled() const { return _enabled; }
     void SetMenuIngameEnabled(bool enabled) { _enabled = enabled; }
@@ -59,9 +66,19 @@ public:
     void SelectFirstButton();
 
     void Update() override;
+    // Shows each listed achievement as unlocked (with its date) or locked.
+    void RefreshLogros();
 
 private:
     engine::UISystem& Ui() const;
+
+    struct FilaLogro {
+        int numero;
+        engine::Text* nombre;
+        engine::Text* estado;
+    };
+    engine::GameObject* goLogros_ = nullptr;
+    std::vector<FilaLogro> filasLogros_;
 
     bool _enabled = false;
 };

@@ -294,6 +294,13 @@ Generator::Entries Generator::Interface() {
         }
         atlas["sprites"] = sprites;
         SpriteWriter::WriteJson(item, "UI/atlasUI", atlas);
+        // Desktop icons, in the folder layout of the freedesktop icon theme (installed, not loaded).
+        for (int size : UiPainter::IconSizes()) {
+            Image icon = UiPainter::AppIcon(size);
+            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+            const std::string resource = "Icons/hicolor/" + folder + "/apps/com.quillfen.Inward";
+            item.Write(resource, resource + ".png", icon.EncodePng());
+        }
         cache.Record("ui", code, item);
         sink.Restore(item.Entries());
     }

@@ -545,6 +545,42 @@ std::vector<UiPicture> UiPainter::PaintAll() {
     return out;
 }
 
+const std::vector<int>& UiPainter::IconSizes() {
+    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256, 512};
+    return sizes;
+}
+
+Image UiPainter::AppIcon(int size) {
+    Image img(size, size);
+    cairo_t* cr = img.Cr();
+    cairo_scale(cr, size / 256.0, size / 256.0);
+    // A dark rounded tile so the sign reads on light and dark desktops alike.
+    const double r = 44, m = 8;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 256 - m - r, m + r, r, -kPi / 2, 0);
+    cairo_arc(cr, 256 - m - r, 256 - m - r, r, 0, kPi / 2);
+    cairo_arc(cr, m + r, 256 - m - r, r, kPi / 2, kPi);
+    cairo_arc(cr, m + r, m + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    auto* bg = cairo_pattern_create_linear(0, 0, 0, 256);
+    cairo_pattern_add_color_stop_rgb(bg, 0, 0.16, 0.20, 0.24);
+    cairo_pattern_add_color_stop_rgb(bg, 1, kInk.r * 0.6, kInk.g * 0.6, kInk.b * 0.6);
+    cairo_set_source(cr, bg);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bg);
+    // Fewer, thicker squares at small sizes: thin lines vanish below 32 px.
+    const int rings = size < 32 ? 3 : 5;
+    for (int i = 0; i < rings; ++i) {
+        const double s = 190 * std::pow(0.6, i);
+        cairo_rectangle(cr, 128 - s / 2, 128 - s / 2, s, s);
+        const double width = (size < 32 ? 22 : 14) * std::pow(0.72, i);
+        cairo_set_line_width(cr, width);
+        SetColor(cr, Mix(kAccent, kPaper, i * 0.2));
+        cairo_stroke(cr);
+    }
+    return img;
+}
+
 Image UiPainter::Flashback(int n, bool inserted) {
     const int w = inserted ? 768 : 1280, h = inserted ? 576 : 720;
     Image img(w, h);

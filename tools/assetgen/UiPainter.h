@@ -1,5 +1,5 @@
 // UiPainter: interface art (tutorial frames of the UI atlas, control pictures, the title face,
-// logo, slots, pause button, pointer, loading icon) and the flashback pictures.
+// logo, slots, pause button, pointer, loading icon), the flashback pictures and the desktop icon.
 #pragma once
 
 #include "Image.h"
@@ -23,6 +23,10 @@ public:
     // Flashback n (1..6) and its inserted picture ("_i").
     static Image Flashback(int n, bool inserted);
     static constexpr int kFlashbacks = 6;
+    // The desktop icon at size x size pixels: nested squares seen down a corridor.
+    static Image AppIcon(int size);
+    // Pixel sizes of the icon theme folders the install puts the icon in.
+    static const std::vector<int>& IconSizes();
 };
 
 }  // namespace inward::assetgen

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "app/LocalAchievements.h"
+#include "engine/ui/Text.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/View.h"
@@ -190,4 +197,45 @@ TEST_F(MenuIngameTest, ThePauseButtonOpensTheMenuAndTheTitleHidesIt) {
 
     menus.menuPrincipal->StartMenu();
     EXPECT_FALSE(interfaz.btPause->gameObject().activeSelf());
+}
+
+TEST_F(MenuIngameTest, ThePauseMenuListsTheAchievementsUnlockedWithTheirDateAndTheRestLocked) {
+    // Without a record of achievements the list is not shown at all.
+    OpenMenu();
+    engine::GameObject* panel = menu->gameObject().FindDeep("goLogros");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    menu->OnContinue();
+    Seconds(0.5f);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("inward_logros_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::int64_t when = 1'800'000'000;  // 2027-01-15 08:00 UTC
+    setenv("TZ", "UTC", 1);
+    tzset();
+    LocalAchievements logros(folder, [when] { return when; });
+    logros.Unlock(0);
+    logros.Unlock(11);
+    menu->logros = &logros;
+    OpenMenu();
+    EXPECT_TRUE(panel->activeSelf());
+    auto estado = [&](int n) {
+        engine::GameObject* fila = panel->FindDeep("goLogro_" + std::to_string(n));
+        EXPECT_NE(fila, nullptr) << n;
+        return fila ? fila->FindDeep("txtLogroBloqueado")->GetComponent<engine::Text>() : nullptr;
+    };
+    ASSERT_NE(estado(0), nullptr);
+    EXPECT_EQ(estado(0)->text(), "2027-01-15");
+    EXPECT_EQ(estado(11)->text(), "2027-01-15");
+    const std::string locked = estado(1)->text();
+    EXPECT_NE(locked, "2027-01-15");
+    EXPECT_FALSE(locked.empty());
+    EXPECT_GT(estado(0)->color().a, estado(1)->color().a) << "locked ones are drawn dimmed";
+    EXPECT_EQ(panel->FindDeep("goLogro_6"), nullptr) << "an achievement the game never reports is not listed";
+
+    // A new unlock while the menu is open shows at once.
+    logros.Unlock(1);
+    Seconds(0.1f);
+    EXPECT_EQ(estado(1)->text(), "2027-01-15");
+    std::filesystem::remove_all(folder);
 }

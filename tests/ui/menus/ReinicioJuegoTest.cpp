@@ -8,6 +8,8 @@
 #include "app/UserGameData.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/MenuPrincipal.h"
+#include "app/LocalAchievements.h"
+#include "app/PlatformManager.h"
 #include "ui/ReinicioJuego.h"
 #include "ui/menus/MenusFixture.h"
 
@@ -66,6 +68,9 @@ struct ReinicioJuegoTest : MenusFixture {
 }  // namespace
 
 TEST_F(ReinicioJuegoTest, ANewGameDeletesTheGameFilesKeepsTheSettingsAndReturnsToTheTitle) {
+    // With no platform service the controller keeps the achievements itself, in a file of their own.
+    PlatformManager::UnlockAchievement(PlatformManager::Achievement::NEW_ACHIEVEMENT_1_0);
+    ASSERT_TRUE(controller->achievements.IsUnlocked(0));
     engine.Use<engine::UISystem>().setClicksEnabled(false);  // as the pause menu's Ok leaves them
     reinicio->Reset();
     EXPECT_EQ(juego.calls, std::vector<std::string>{"hideTutorial"});
@@ -87,6 +92,9 @@ TEST_F(ReinicioJuegoTest, ANewGameDeletesTheGameFilesKeepsTheSettingsAndReturnsT
     auto settings = DataFiles::Load(Data() / "datau.json");
     ASSERT_TRUE(settings);
     EXPECT_EQ(UserData::Parse(*settings).volume, 33);
+    LocalAchievements kept(Data());
+    kept.Load();
+    EXPECT_TRUE(kept.IsUnlocked(0)) << "a new game keeps the achievements";
 
     EXPECT_EQ(juego.calls, (std::vector<std::string>{"hideTutorial", "resetPosition(0.2)", "resetInterface",
                                                      "resetStage", "initStage", "menuMusic(on)"}))
