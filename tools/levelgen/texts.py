@@ -18,6 +18,21 @@ UI_KEYS = ["txtJugar", "txtContinuar", "txtNuevaPartida", "txtOpciones", "txtCre
            "txtControlCorrer", "txtControlEspecial", "txtControlSaltar", "txtControlRecuerdos",
            "txtPulsaMobile", "Ok", "Cancel", "txtNewGameMessage", "txtExitGameMessage"]
 
+# The pause menu's list of achievements: its title, the locked state, and one name per achievement
+# the game reports (6 is never reported).
+ACHIEVEMENT_KEYS = ["txtLogros", "txtLogroBloqueado"] + ["logro_%d" % n for n in (0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11)]
+
+ACHIEVEMENTS = {
+    "en": ["Achievements", "Locked", "The first door", "The eye opens", "First flashback", "Second flashback", "Third flashback", "Fourth flashback", "Fifth flashback", "Sixth flashback", "Out of the loop", "Lethe", "Mnemosyne"],
+    "de": ["Erfolge", "Gesperrt", "Die erste Tür", "Das Auge öffnet sich", "Erste Rückblende", "Zweite Rückblende", "Dritte Rückblende", "Vierte Rückblende", "Fünfte Rückblende", "Sechste Rückblende", "Aus der Schleife", "Lethe", "Mnemosyne"],
+    "es": ["Logros", "Bloqueado", "La primera puerta", "El ojo se abre", "Primer recuerdo", "Segundo recuerdo", "Tercer recuerdo", "Cuarto recuerdo", "Quinto recuerdo", "Sexto recuerdo", "Fuera del bucle", "Lete", "Mnemósine"],
+    "it": ["Obiettivi", "Bloccato", "La prima porta", "L'occhio si apre", "Primo ricordo", "Secondo ricordo", "Terzo ricordo", "Quarto ricordo", "Quinto ricordo", "Sesto ricordo", "Fuori dal ciclo", "Lete", "Mnemosine"],
+    "fr": ["Succès", "Verrouillé", "La première porte", "L'œil s'ouvre", "Premier souvenir", "Deuxième souvenir", "Troisième souvenir", "Quatrième souvenir", "Cinquième souvenir", "Sixième souvenir", "Sortie de la boucle", "Léthé", "Mnémosyne"],
+    "zh": ["成就", "未解锁", "第一扇门", "眼睛睁开", "第一段回忆", "第二段回忆", "第三段回忆", "第四段回忆", "第五段回忆", "第六段回忆", "走出循环", "忘川", "记忆女神"],
+    "ja": ["実績", "未解除", "最初の扉", "目が開く", "最初の記憶", "二つ目の記憶", "三つ目の記憶", "四つ目の記憶", "五つ目の記憶", "六つ目の記憶", "ループの外へ", "レーテー", "ムネモシュネ"],
+    "ru": ["Достижения", "Закрыто", "Первая дверь", "Глаз открывается", "Первое воспоминание", "Второе воспоминание", "Третье воспоминание", "Четвёртое воспоминание", "Пятое воспоминание", "Шестое воспоминание", "Из петли", "Лета", "Мнемозина"],
+}
+
 UI = {
     "en": ["Play", "Continue", "New game", "Settings", "Credits", "Exit", "Paused", "Language",
            "Resolution", "Volume", "Back", "Walk", "Step aside / turn", "Jump", "Memories",
@@ -465,6 +480,8 @@ def entries(lang):
     out = []
     for key, text in zip(UI_KEYS, UI[lang]):
         out.append((key, text))
+    for key, text in zip(ACHIEVEMENT_KEYS, ACHIEVEMENTS[lang]):
+        out.append((key, text))
     for code in LANGS:
         out.append((code, LANGUAGE_NAMES[code]))
     for i, text in enumerate(SUBTITLES[lang], start=1):
@@ -485,6 +502,7 @@ def write(root):
     for lang in LANGS:
         assert len(SUBTITLES[lang]) == 40, lang
         assert len(UI[lang]) == len(UI_KEYS), lang
+        assert len(ACHIEVEMENTS[lang]) == len(ACHIEVEMENT_KEYS), lang
         lines = ['<?xml version="1.0" encoding="utf-8"?>', "<textos>"]
         for key, text in entries(lang):
             assert "]]>" not in text

@@ -68,7 +68,10 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         "txtControlSaltar", "txtControlRecuerdos",
         // labels the code fills in, which the refresh of the texts still looks up by their names: the
         // end line, the title's small line, the settings' language and resolution, the credits roll
-        "textEnd", "txtDemo", "txtLang", "txtRes", "textoScroll"};
+        "textEnd", "txtDemo", "txtLang", "txtRes", "textoScroll",
+        // the pause menu's list of achievements
+        "txtLogros", "txtLogroBloqueado", "logro_0", "logro_1", "logro_2", "logro_3", "logro_4", "logro_5", "logro_7",
+        "logro_8", "logro_9", "logro_10", "logro_11"};
     return keys;
 }
 
