@@ -138,7 +138,8 @@ void PuzzleBase::FinRevelado() {
 void PuzzleBase::Update() {
     if (!_data || exiting) return;
     if (EscenarioPuzzle::Actual().Paused() || disableUpdate) return;
-    if (GameInputManager::GetKeyBack()) {
+    // Escape (or the pad's Start), which opens no pause menu inside a puzzle, leaves it as back does.
+    if (GameInputManager::GetKeyBack() || GameInputManager::GetEscape()) {
         ExitPuzzle(false);
         return;
     }

@@ -67,7 +67,8 @@ public:
     // Builds the visit of `data` (the stage's record, changed in place). Called once, right after
     // the component is added.
     virtual void Init(PuzzleData& data);
-    // Leaves the visit, solved or not; runs once, later calls do nothing.
+    // Leaves the visit, solved or not; runs once, later calls do nothing. The back command and
+    // Escape leave it unsolved.
     virtual void ExitPuzzle(bool solved);
 
     PuzzleData* Data() const { return _data; }

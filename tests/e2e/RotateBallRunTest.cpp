@@ -408,4 +408,25 @@ TEST_F(EsferaRun, TheCommittedPointerPathSolvesItForAWalkThatArrivesAtAnotherMom
     }
 }
 
+
+TEST_F(EsferaRun, EscapeLeavesThePuzzleAndGivesTheControlsBackWithTheBallsCarried) {
+    Guardado(dir / "a");
+    const fs::path script = dir / "escape.txt", state = dir / "state.json", log = dir / "stderr.txt";
+    std::ofstream(script) << "wait 2.5\nkey down Up\nwait 1.2\nkey up Up\nwait 4\nkey down Escape\nwait 0.1\n"
+                             "key up Escape\nwait 1.5\nquit\n";
+    const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
+                                "/bin/inward --headless --skip-menu --assets " + Assets().string() + " --data-dir " +
+                                (dir / "a").string() + " --state-out " + state.string() + " --script " + script.string() +
+                                " > /dev/null 2> " + log.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+    const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
+    ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
+    EXPECT_EQ(snapshot["inPuzzle"], false) << ReadText(log);
+    EXPECT_EQ(snapshot["buttonsEnabled"], true);
+    EXPECT_EQ(snapshot["paused"], false) << "Escape in a puzzle opens no pause menu";
+    EXPECT_EQ(snapshot["balls"], 3);
+    EXPECT_EQ(snapshot["puzzles"]["puzzle_esfera"], false);
+}
+
 }  // namespace

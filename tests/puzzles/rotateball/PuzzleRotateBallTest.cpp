@@ -263,8 +263,9 @@ TEST_F(RotateBallTest, SolvedTheSphereGlowsTheBoardClosesAndTheDoorAndFlashbackF
 struct SalidaCase {
     const char* cuando;
     int ballsPositioned;
-    float tras;     // seconds after the opening
-    bool arrastra;  // the pointer is in a spin drag when back is pressed
+    float tras;         // seconds after the opening
+    bool arrastra;      // the pointer is in a spin drag when back is pressed
+    const char* tecla;  // the back command's key, or Escape
 };
 
 class RotateBallLeaving : public RotateBallFixture, public testing::WithParamInterface<SalidaCase> {};
@@ -291,9 +292,15 @@ TEST_P(RotateBallLeaving, BackAtAnyMomentGivesControlBackWithTheBallsCountedAndN
     const int colocadas = data.ballsPositioned;
     const int stock = difusor.progreso.balls;
     EXPECT_GT(Mundo().bodyCount(), 0u);
-    HoldBack(3);
+    auto pulsa = [&] {
+        input->Push(engine::InputEvent::Key(true, c.tecla));
+        Frames(3);
+        input->Push(engine::InputEvent::Key(false, c.tecla));
+        Frames(1);
+    };
+    pulsa();
     EXPECT_TRUE(puzzle.exiting);
-    HoldBack(3);  // pressed again while leaving: nothing more
+    pulsa();  // pressed again while leaving: nothing more
     Seconds(0.6f);
     EXPECT_EQ(difusor.exits, std::vector<bool>{true}) << c.cuando;
     EXPECT_EQ(interfaz.hideBolas, 1);
@@ -309,10 +316,12 @@ TEST_P(RotateBallLeaving, BackAtAnyMomentGivesControlBackWithTheBallsCountedAndN
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, RotateBallLeaving,
-                         testing::Values(SalidaCase{"during the reveal", 0, 1.0f, false},
-                                         SalidaCase{"waiting for balls, one placed", 1, 3.5f, false},
-                                         SalidaCase{"playing", 3, 4.0f, false},
-                                         SalidaCase{"in the middle of a spin", 3, 4.0f, true}));
+                         testing::Values(SalidaCase{"during the reveal", 0, 1.0f, false, "Down"},
+                                         SalidaCase{"waiting for balls, one placed", 1, 3.5f, false, "Down"},
+                                         SalidaCase{"playing", 3, 4.0f, false, "Down"},
+                                         SalidaCase{"in the middle of a spin", 3, 4.0f, true, "Down"},
+                                         SalidaCase{"Escape during the reveal", 0, 1.0f, false, "Escape"},
+                                         SalidaCase{"Escape in the middle of a spin", 3, 4.0f, true, "Escape"}));
 
 TEST_F(RotateBallTest, EveryVisitStartsWithEverySmallBallFree) {
     PuzzleData data = Esfera(3);
