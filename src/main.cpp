@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,12 +70,16 @@ engine::SystemLanguage SystemLanguage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit must show as a write error the game reports (like a full disk), not end it.
+    std::signal(SIGXFSZ, SIG_IGN);
     GameOptions options;
     CLI::App cli{"Inward: a walk into nested rooms"};
     cli.set_version_flag("--version", "inward " + std::string(BuildSettings::VERSION));
     cli.add_flag("--headless", options.headless, "Run without a window, GL or sound card, on a virtual clock");
-    cli.add_option("--frames", options.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random generators");
+    cli.add_option("--frames", options.frames, "Headless: number of frames to run")
+        ->check(CLI::Range(std::int64_t{0}, GameOptions::MAX_FRAMES));
+    cli.add_option("--seed", options.seed, "Seed of the random generators")
+        ->check(CLI::Range(GameOptions::MIN_SEED, GameOptions::MAX_SEED));
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved files");
     cli.add_option("--assets", options.assetsDir, "Folder of the built assets");
     cli.add_option("--script", options.scriptFile, "Input script to play")->check(CLI::ExistingFile);
@@ -82,13 +87,16 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame");
     cli.add_option("--state-out", options.stateOutFile, "Write the game state as JSON at exit");
     cli.add_option("--frame-stats", options.frameStatsFile, "Write the time per frame as JSON at exit");
-    cli.add_option("--lang", options.lang, "Language code (en de es it fr zh ja ru)");
+    cli.add_option("--lang", options.lang, "Language code (en de es it fr zh ja ru)")
+        ->check(CLI::IsMember({"en", "de", "es", "it", "fr", "zh", "ja", "ru"}));
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full-screen")->excludes(windowed);
     cli.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     cli.add_flag("--skip-menu", options.skipMenu, "Start straight in play");
     cli.add_flag("--force-clean", options.forceClean, "Ignore the saved progress and level state");
+    // One line per mistake, naming the option, and a non-zero exit.
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string("inward: ") + e.what() + "\n"; });
     CLI11_PARSE(cli, argc, argv);
 
     const std::string perUser = PerUserFolder();

@@ -3,7 +3,12 @@
 // pointer. The bootstrap hands it to every part that needs it, so nothing below the controller links it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class UserData;
 class UserGameData;
@@ -28,4 +33,18 @@ public:
     virtual void LanguageChosen() = 0;
     virtual void EnableCursor() = 0;
     virtual void DisableCursor() = 0;
+
+    // Save points as whole sets (SaveSet). Before a load: picks the generation to load from the
+    // progress and these level-state files, which the loaders then prefer.
+    virtual void ChooseSaveSet(const std::vector<std::filesystem::path>& /*levelFiles*/) {}
+    virtual std::optional<std::uint64_t> chosenGeneration() const { return std::nullopt; }
+    // One save point: writeLevel(generation) writes the level state, then the progress follows with
+    // the same generation; the first failure stops the set. True when every file was written.
+    virtual bool SaveLevelAndProgress(const std::function<void(std::uint64_t generation)>& writeLevel) {
+        writeLevel(0);
+        SaveUserGameData();
+        return true;
+    }
+    // A save file could not be written (the level's first-run copy): told like any failed save.
+    virtual void ReportWriteFailure(const std::string& /*failure*/) {}
 };

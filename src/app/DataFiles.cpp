@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "app/BuildSettings.h"
+#include "app/FilesUtils.h"
 #include "app/QFCookie.h"
 #include "app/SafeFileWriter.h"
+#include "app/SaveSet.h"
 
 namespace {
 
@@ -21,24 +23,64 @@ std::optional<std::string> LoadOne(const std::filesystem::path& path, const Data
     }
 }
 
+bool Present(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 }  // namespace
 
 std::filesystem::path DataFiles::BackupPath(const std::filesystem::path& path) {
     return Quillfen::Files::SafeFileWriter::BackupPath(path);
 }
 
-std::optional<std::string> DataFiles::Load(const std::filesystem::path& path, const Accept& accept) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        if (auto text = LoadOne(path, accept)) {
+std::filesystem::path DataFiles::DamagedPath(const std::filesystem::path& path) {
+    std::filesystem::path damaged = path;
+    damaged += ".damaged";
+    return damaged;
+}
+
+std::optional<std::string> DataFiles::Load(const std::filesystem::path& path, const Accept& accept,
+                                           std::optional<std::uint64_t> generation) {
+    std::optional<std::string> text;
+    if (Present(path)) {
+        text = LoadOne(path, accept);
+        if (!text) {
+            SetAside(path);
+        } else if (!generation || SaveSet::GenerationOf(*text) == *generation) {
             Quillfen::Files::SafeFileWriter::MarkGood(path);
             return text;
         }
     }
     const std::filesystem::path backup = BackupPath(path);
-    if (!std::filesystem::exists(backup, ec)) return std::nullopt;
+    if (!Present(backup)) return text;
+    if (text) {
+        // The file is of a save point the others never reached: the backup holds the whole set's.
+        auto older = LoadOne(backup, accept);
+        if (older && SaveSet::GenerationOf(*older) == *generation) {
+            spdlog::warn("{} is ahead of the other saved files; loading its backup copy of the last whole save",
+                         path.string());
+            return older;
+        }
+        return text;
+    }
     spdlog::warn("Loading the backup copy {}", backup.string());
     return LoadOne(backup, accept);
+}
+
+std::vector<std::string> DataFiles::Readable(const std::filesystem::path& path) {
+    std::vector<std::string> texts;
+    for (const auto& file : {path, BackupPath(path)}) {
+        if (!Present(file)) continue;
+        try {
+            const std::string content = Quillfen::Files::FilesUtils::ReadAll(file);
+            if (auto text = QFCookie::TryDecode(content, true, true, BuildSettings::STORAGE_PASSWORD))
+                texts.push_back(std::move(*text));
+        } catch (const std::exception&) {
+            // Unreadable here means not part of any set; the load says why.
+        }
+    }
+    return texts;
 }
 
 void DataFiles::Save(const std::filesystem::path& path, std::string_view text, const Accept& accept) {
@@ -52,11 +94,11 @@ void DataFiles::Save(const std::filesystem::path& path, std::string_view text, c
                                        return false;
                                    }
                                });
+    if (auto logger = spdlog::default_logger()) logger->flush();
 }
 
 bool DataFiles::Exists(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec) || std::filesystem::exists(BackupPath(path), ec);
+    return Present(path) || Present(BackupPath(path));
 }
 
 void DataFiles::Remove(const std::filesystem::path& path) {
@@ -65,4 +107,16 @@ void DataFiles::Remove(const std::filesystem::path& path) {
         if (std::filesystem::remove(file, ec)) continue;
         if (ec) spdlog::error("Cannot delete {}: {}", file.string(), ec.message());
     }
+}
+
+bool DataFiles::SetAside(const std::filesystem::path& path) {
+    const std::filesystem::path damaged = DamagedPath(path);
+    std::error_code ec;
+    std::filesystem::rename(path, damaged, ec);
+    if (ec) {
+        spdlog::error("Cannot keep the damaged {} aside: {}", path.string(), ec.message());
+        return false;
+    }
+    spdlog::warn("{} cannot be used; it is kept aside as {}", path.string(), damaged.string());
+    return true;
 }

@@ -18,8 +18,15 @@ public:
     // MD5 of the file's bytes as 32 lowercase hexadecimal digits, or nothing (logged) on failure.
     static std::optional<std::string> GetCheckSumFromFile(const std::filesystem::path& path);
 
-    // All bytes of a file in one piece; throws StorageError with the system's reason.
-    static std::string ReadAll(const std::filesystem::path& path);
+    // The largest file the game reads whole by default: far above any save, small enough that a
+    // huge file cannot take the memory.
+    static constexpr std::size_t MAX_READ_BYTES = 16u * 1024u * 1024u;
+    // Pictures (LoadBytesFromFile) may be larger than saves.
+    static constexpr std::size_t MAX_PICTURE_BYTES = 64u * 1024u * 1024u;
+
+    // All bytes of a file in one piece; throws StorageError with the system's reason, or when the
+    // file holds more than maxBytes (nothing of it is read then).
+    static std::string ReadAll(const std::filesystem::path& path, std::size_t maxBytes = MAX_READ_BYTES);
 };
 
 }  // namespace Quillfen::Files

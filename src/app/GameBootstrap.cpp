@@ -34,6 +34,7 @@
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/LevelLoopController.h"
+#include "ui/AvisoPantalla.h"
 #include "ui/CreditsCont.h"
 #include "ui/InGameLayout.h"
 #include "ui/IntefaceJuego.h"
@@ -411,6 +412,24 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     controller.hooks.saveLevelState = [stage] {
         if (stage) stage->SaveJSONEscenario();
     };
+    escenario.hooks.levelUnplayable = [controllerRef](const std::string& why) {
+        if (controllerRef) controllerRef->OnLevelUnplayable(why);
+    };
+}
+
+// The game's word about itself (a level that cannot be played, saving that fails), over everything
+// else; outside the controller's object, so the text table's refresh leaves its texts alone.
+void CreateAvisos(engine::Engine& engine, MainController& controller) {
+    engine.Use<engine::UISystem>();
+    engine::GameObject& root = engine.scene().CreateGameObject("Avisos");
+    root.AddComponent<engine::RectTransform>().setSizeDelta({1920.0f, 1080.0f});
+    engine::Ref<AvisoPantalla> avisos(&AvisoPantalla::Create(root));
+    controller.hooks.showError = [avisos](const std::string& text) {
+        if (avisos) avisos->MostrarError(text);
+    };
+    controller.hooks.showNotice = [avisos](const std::string& text) {
+        if (avisos) avisos->MostrarAviso(text);
+    };
 }
 
 }  // namespace
@@ -445,6 +464,8 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.empezar_con_menu = !options.skipMenu;
     controller.dataPathOverride = options.dataDir;
     controller.langOverride = options.lang;
+    controller.quitOnUnplayableLevel = options.headless;
+    CreateAvisos(engine, controller);
     if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller), sound);
     return controller;
 }

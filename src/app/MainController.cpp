@@ -2,9 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "app/PlatformManager.h"
+#include "app/SaveSet.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -169,19 +171,86 @@ std::filesystem::path MainController::DataFolder() const {
 }
 
 void MainController::LoadUserSettingsData() {
-    Records().LoadUserSettingsData(userSettingsData);
+    // The record is in place before its fallback is written, so a failed write loses nothing.
+    Write("the settings", [&] { Records().LoadUserSettingsData(userSettingsData); });
 }
 
 void MainController::SaveUserSettingsData() {
-    Records().SaveUserSettingsData(userSettingsData);
+    Write("the settings", [&] { Records().SaveUserSettingsData(userSettingsData); });
 }
 
 void MainController::LoadUserGameData() {
-    Records().LoadUserGameData(userGameData, forceClean, hooks.stage);
+    Write("the progress", [&] { Records().LoadUserGameData(userGameData, forceClean, hooks.stage, chosenGeneration_); });
 }
 
 void MainController::SaveUserGameData() {
-    Records().SaveUserGameData(userGameData, hooks.stage);
+    if (levelUnplayable_) return;
+    Write("the progress", [&] { Records().SaveUserGameData(userGameData, hooks.stage, ++generation_); });
+}
+
+void MainController::ChooseSaveSet(const std::vector<std::filesystem::path>& levelFiles) {
+    std::vector<std::filesystem::path> files{Records().ProgressPath()};
+    files.insert(files.end(), levelFiles.begin(), levelFiles.end());
+    const SaveSet::Choice choice = SaveSet::Choose(files);
+    chosenGeneration_ = choice.generation;
+    // Never back to a generation already on disk: a stale copy of it could pass for this set.
+    generation_ = std::max(generation_, choice.newest);
+}
+
+bool MainController::SaveLevelAndProgress(const std::function<void(std::uint64_t)>& writeLevel) {
+    if (levelUnplayable_) {
+        spdlog::error("The level was not loaded: nothing is saved");
+        return false;
+    }
+    const std::uint64_t generation = ++generation_;
+    return Write("the game", [&] {
+        writeLevel(generation);
+        Records().SaveUserGameData(userGameData, hooks.stage, generation);
+    });
+}
+
+bool MainController::Write(const char* what, const std::function<void()>& write) {
+    try {
+        write();
+        ReportWrite(true, {});
+        return true;
+    } catch (const std::exception& e) {
+        spdlog::error("Exception : saving {} failed: {}", what, e.what());
+        ReportWrite(false, e.what());
+        return false;
+    }
+}
+
+void MainController::ReportWrite(bool ok, const std::string& failure) {
+    if (ok == !savingFails_) return;
+    savingFails_ = !ok;
+    if (!ok) {
+        spdlog::warn("Progress cannot be saved ({}); the game goes on and tries again at the next save point",
+                     failure);
+        if (hooks.showNotice)
+            hooks.showNotice(Text("aviso_guardar_falla", "Progress cannot be saved right now. The game goes on and tries again."));
+    } else {
+        spdlog::warn("Saving works again");
+        if (hooks.showNotice) hooks.showNotice(Text("aviso_guardar_vuelve", "Progress is being saved again."));
+    }
+    if (auto logger = spdlog::default_logger()) logger->flush();
+}
+
+std::string MainController::Text(const char* key, const char* english) {
+    if (auto text = Quillfen::Textos::Textos::getText(key)) return *text;
+    return english;
+}
+
+void MainController::OnLevelUnplayable(const std::string& why) {
+    levelUnplayable_ = true;
+    spdlog::error("The level cannot be played: {}. Nothing is saved, the saved files stay as they are", why);
+    if (auto logger = spdlog::default_logger()) logger->flush();
+    if (hooks.showError)
+        hooks.showError("The game cannot start: its level data is damaged or missing.\n" + why +
+                        "\n\nYour saved progress is untouched. Reinstalling the game should mend this.");
+    auto& engine = scene().engine();
+    engine.setExitCode(EXIT_LEVEL_UNPLAYABLE);
+    if (quitOnUnplayableLevel) engine.Quit();
 }
 
 std::string MainController::CheckLang() const {
@@ -232,6 +301,7 @@ void MainController::ApplyMasterVolume() {
 }
 
 bool MainController::SaveIfInFreePlay() {
+    if (levelUnplayable_) return false;
     if (!hooks.characterAcceptsInput || !hooks.characterAcceptsInput() || !hooks.saveLevelState) return false;
     hooks.saveLevelState();
     return true;

@@ -2,9 +2,12 @@
 // the language and the master volume, saving when the application loses focus or the run ends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Aplicacion.h"
 #include "app/LocalAchievements.h"
@@ -57,7 +60,13 @@ public:
         std::function<void()> startMenuAfterLoading;
         std::function<void()> reset;
         std::function<void(std::function<void()>)> softResetAndReload;
+        // The whole screen, for a failure that stops play; a short notice at the foot of the screen.
+        std::function<void(const std::string&)> showError;
+        std::function<void(const std::string&)> showNotice;
     };
+
+    // Exit code of a run whose level could not be loaded.
+    static constexpr int EXIT_LEVEL_UNPLAYABLE = 3;
 
     // Fade of the loading overlay before play starts without the title screen.
     static constexpr float LOADER_FADE_OUT = 1.5f;
@@ -72,6 +81,9 @@ public:
     std::string dataPathOverride;
     // Replaces the saved language for this run when set (--lang); not saved.
     std::string langOverride;
+    // A run without a window ends at once when the level cannot be played (there is nobody to read
+    // the message); a window shows it until it is closed.
+    bool quitOnUnplayableLevel = false;
     Hooks hooks;
     // The top-level parts, set by the game's bootstrap; each may be null.
     MenuPrincipal* menuPrincipal = nullptr;
@@ -133,6 +145,24 @@ public:
     UserData& AjustesUsuario() override { return userSettingsData; }
     bool& ForceClean() override { return forceClean; }
     void LanguageChosen() override;
+
+    // The stage cannot build play from the shipped level: nothing is saved from here on, the player
+    // reads why on screen (and the log), and the run ends with EXIT_LEVEL_UNPLAYABLE.
+    void OnLevelUnplayable(const std::string& why);
+    bool levelUnplayable() const { return levelUnplayable_; }
+
+    // Picks the save point to load (SaveSet) from the progress and the given level-state files;
+    // LoadUserGameData and the stage's loader then prefer that generation.
+    void ChooseSaveSet(const std::vector<std::filesystem::path>& levelFiles) override;
+    std::optional<std::uint64_t> chosenGeneration() const override { return chosenGeneration_; }
+    // One save point: writeLevel(generation) writes the level-state files, then the progress follows
+    // with the same generation. The first failure stops the set (the files not yet written keep the
+    // last whole set) and is reported; true when every file was written.
+    bool SaveLevelAndProgress(const std::function<void(std::uint64_t generation)>& writeLevel) override;
+    // A save file could not be written elsewhere (the level's first-run copy): told like any other.
+    void ReportWriteFailure(const std::string& failure) override { ReportWrite(false, failure); }
+    // Whether the last attempt to write a save failed (the player has been told).
+    bool savingFails() const { return savingFails_; }
     bool started() const { return started_; }
 
 private:
@@ -144,10 +174,20 @@ private:
     void ShowLoader();
     // Saves the level state when the character accepts input; true when it did.
     bool SaveIfInFreePlay();
+    // Runs a write of a save file; a failure is logged and told to the player once (until a later
+    // write succeeds, which is told too). True when it wrote.
+    bool Write(const char* what, const std::function<void()>& write);
+    void ReportWrite(bool ok, const std::string& failure);
+    // A text of the table, else the English one (the table may be missing with broken assets).
+    static std::string Text(const char* key, const char* english);
 
     bool started_ = false;
     bool interfaceWarned_ = false;
     bool savedAtEnd_ = false;
     bool ownsAchievementService_ = false;
+    bool levelUnplayable_ = false;
+    bool savingFails_ = false;
+    std::optional<std::uint64_t> chosenGeneration_;
+    std::uint64_t generation_ = 0;
     engine::TweenHandle loaderFade_;
 };

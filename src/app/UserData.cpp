@@ -29,3 +29,16 @@ UserData UserData::FromJson(const nlohmann::json& json) {
 UserData UserData::Parse(std::string_view text) { return FromJson(nlohmann::json::parse(text)); }
 
 std::string UserData::ToString() const { return JsonFields::Dump(ToJson()); }
+
+std::vector<std::string> UserData::Problems(const nlohmann::json& json) {
+    if (!json.is_object()) return {"the settings record is not a JSON object"};
+    JsonChecks check(json);
+    check.Required("lang");
+    check.Text("lang", {"none", "en", "de", "es", "it", "fr", "zh", "ja", "ru"});
+    check.Integer("volume", 0, 100);
+    check.Integer("screenWidth", 0, 16384);
+    check.Integer("screenHeight", 0, 16384);
+    check.Integer("refresh", 0, 1000);
+    check.Text("version");
+    return check.problems;
+}

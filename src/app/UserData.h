@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class UserData {
 public:
@@ -24,6 +25,9 @@ public:
     static UserData FromJson(const nlohmann::json& json);
     // Throws on text that is no JSON object.
     static UserData Parse(std::string_view text);
+    // What keeps a saved record from being used: a missing lang, a field of the wrong
+    // kind, a value out of range. Empty for a good record.
+    static std::vector<std::string> Problems(const nlohmann::json& json);
     // Compact JSON, for the log.
     std::string ToString() const;
 };

@@ -62,3 +62,18 @@ UserGameData UserGameData::FromJson(const nlohmann::json& json) {
 UserGameData UserGameData::Parse(std::string_view text) { return FromJson(nlohmann::json::parse(text)); }
 
 std::string UserGameData::ToString() { return JsonFields::Dump(ToJson()); }
+
+std::vector<std::string> UserGameData::Problems(const nlohmann::json& json) {
+    if (!json.is_object()) return {"the progress record is not a JSON object"};
+    JsonChecks check(json);
+    check.Required("lastZ");
+    // Depth is never negative; the longest level is far below this.
+    check.Number("lastZ", 0.0, 100000.0);
+    check.Integer("balls", 0, 1000);
+    check.Integer("recuerdos", 0, 7);
+    for (const char* flag : {"allBalls", "tutoAndar", "tutoSalto", "tutoLados", "tutoGiro"}) check.Flag(flag);
+    check.OneOf("rotation", {0.0, 90.0, 180.0, 270.0});
+    check.Texts("_osKeys");
+    check.Flags("_osValues");
+    return check.problems;
+}

@@ -39,6 +39,9 @@ public:
     static UserGameData FromJson(const nlohmann::json& json);
     // Throws on text that is no JSON object.
     static UserGameData Parse(std::string_view text);
+    // What keeps a saved record from being used: a missing lastZ, a field of the wrong kind, a value
+    // out of range. Empty for a good record.
+    static std::vector<std::string> Problems(const nlohmann::json& json);
     // Compact JSON, for the log.
     std::string ToString();
 };

@@ -1,6 +1,7 @@
 #include "app/UserRecords.h"
 
 #include <optional>
+#include <stdexcept>
 #include <spdlog/spdlog.h>
 
 #include "app/DataFiles.h"
@@ -9,8 +10,28 @@
 
 namespace {
 
-void AcceptSettings(const std::string& text) { UserData::Parse(text); }
-void AcceptProgress(const std::string& text) { UserGameData::Parse(text); }
+// A saved record is taken only when it validates; what is wrong is logged with the file's name.
+template <class Record>
+void AcceptRecord(const std::string& text, const char* what) {
+    const auto problems = Record::Problems(nlohmann::json::parse(text));
+    if (problems.empty()) return;
+    std::string all;
+    for (const auto& p : problems) all += (all.empty() ? "" : "; ") + p;
+    throw std::runtime_error(std::string(what) + " is not a valid record: " + all);
+}
+
+void AcceptSettings(const std::string& text) { AcceptRecord<UserData>(text, UserRecords::SETTINGS_FILE.data()); }
+void AcceptProgress(const std::string& text) {
+    AcceptRecord<UserGameData>(text, UserRecords::PROGRESS_FILE.data());
+}
+
+std::string ProgressText(UserGameData& userGameData, std::uint64_t generation) {
+    nlohmann::ordered_json json;
+    // First, where SaveSet looks for it.
+    json["generation"] = generation;
+    json.update(userGameData.ToJson());
+    return JsonFields::Dump(json);
+}
 
 }  // namespace
 
@@ -26,7 +47,10 @@ void UserRecords::LoadUserSettingsData(UserData& userSettingsData) const {
     const auto path = SettingsPath();
     if (DataFiles::Exists(path)) {
         std::optional<UserData> loaded;
-        DataFiles::Load(path, [&](const std::string& text) { loaded = UserData::Parse(text); });
+        DataFiles::Load(path, [&](const std::string& text) {
+            AcceptSettings(text);
+            loaded = UserData::Parse(text);
+        });
         if (loaded) {
             userSettingsData = *loaded;
             return;
@@ -44,12 +68,19 @@ void UserRecords::SaveUserSettingsData(UserData& userSettingsData) const {
     DataFiles::Save(SettingsPath(), JsonFields::Dump(userSettingsData.ToJson()), AcceptSettings);
 }
 
-void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage) const {
+void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage,
+                                   std::optional<std::uint64_t> generation) const {
     const auto path = ProgressPath();
     const bool withCharacter = stage != nullptr && stage->HasCharacter();
     if (!forceClean && DataFiles::Exists(path)) {
         std::optional<UserGameData> loaded;
-        DataFiles::Load(path, [&](const std::string& text) { loaded = UserGameData::Parse(text); });
+        DataFiles::Load(
+            path,
+            [&](const std::string& text) {
+                AcceptProgress(text);
+                loaded = UserGameData::Parse(text);
+            },
+            generation);
         if (loaded) {
             userGameData = std::move(*loaded);
             if (withCharacter) stage->SetCharacterDepth(userGameData.lastZ);
@@ -59,12 +90,12 @@ void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, 
     userGameData = UserGameData{};
     if (withCharacter) stage->SetCharacterDepth(userGameData.lastZ);
     CreateFolder();
-    DataFiles::Save(path, JsonFields::Dump(userGameData.ToJson()), AcceptProgress);
+    DataFiles::Save(path, ProgressText(userGameData, 0), AcceptProgress);
 }
 
-void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage) const {
+void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage, std::uint64_t generation) const {
     CreateFolder();
     if (stage != nullptr && stage->HasCharacter()) userGameData.lastZ = stage->GetCharacterDepth();
     userGameData.rotation = stage != nullptr ? RotationQuarter::FromAngle(stage->GetRotationAngle()) : 0.0f;
-    DataFiles::Save(ProgressPath(), JsonFields::Dump(userGameData.ToJson()), AcceptProgress);
+    DataFiles::Save(ProgressPath(), ProgressText(userGameData, generation), AcceptProgress);
 }

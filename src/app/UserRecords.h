@@ -2,7 +2,9 @@
 // The application controller calls these; the stage is reached only through the small Stage seam.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "app/BuildSettings.h"
@@ -34,10 +36,14 @@ public:
     // Stamps the version and writes; a write failure throws to the caller.
     void SaveUserSettingsData(UserData& userSettingsData) const;
     // The saved progress unless forceClean; else fresh progress, written at once. With a stage that
-    // has its character, puts the character at lastZ.
-    void LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage) const;
-    // Takes depth and rotation from the stage (rotation 0 without one) and writes; failures throw.
-    void SaveUserGameData(UserGameData& userGameData, const Stage* stage) const;
+    // has its character, puts the character at lastZ. With a generation, the copy of that save point
+    // is preferred (SaveSet). Only a record that validates is taken; a write failure throws, after
+    // the record is in place.
+    void LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage,
+                          std::optional<std::uint64_t> generation = {}) const;
+    // Takes depth and rotation from the stage (rotation 0 without one) and writes, stamped with the
+    // save point's generation (SaveSet); failures throw.
+    void SaveUserGameData(UserGameData& userGameData, const Stage* stage, std::uint64_t generation = 0) const;
 
     std::filesystem::path SettingsPath() const { return dataFolder_ / SETTINGS_FILE; }
     std::filesystem::path ProgressPath() const { return dataFolder_ / PROGRESS_FILE; }

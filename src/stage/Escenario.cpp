@@ -31,6 +31,7 @@
 #include "stage/JsonHelper.h"
 #include "stage/LevelLoopController.h"
 #include "stage/LevelStateFiles.h"
+#include "stage/LevelValidation.h"
 #include "stage/TeletransporteEscenario.h"
 #include "toolkit/Textos.h"
 
@@ -141,6 +142,16 @@ void Escenario::Init(std::function<void()> onComplete) {
     WireParts();
 
     if (!LoadJSONEscenario()) LoadJSONEscenario();
+    if (!_levelError.empty()) {
+        // Nothing is built from a level that did not load, so nothing can be saved from it.
+        _fondosBase.clear();
+        _puzzlesData.clear();
+        if (hooks.levelUnplayable)
+            hooks.levelUnplayable(_levelError);
+        else
+            spdlog::error("The level cannot be played: {}", _levelError);
+        return;
+    }
     _acciones->SetLevel(&_fondosBase, &_puzzlesData);
     _teletransporte->SetLevel(&_fondosBase);
     _fondosSonido.clear();
@@ -216,10 +227,19 @@ void Escenario::DestroyWindow() {
 
 bool Escenario::LoadJSONEscenario() {
     Aplicacion* controller = aplicacion;
-    if (controller) controller->LoadUserGameData();
-
     const std::string shippedPanels = ShippedText("Levels/dataf");
     const std::string shippedPuzzles = ShippedText("Levels/datap");
+    // Before anything is read or written: saved state must never be replaced from a broken level.
+    _levelError.clear();
+    if (auto why = LevelValidation::Unplayable(shippedPanels, shippedPuzzles, WINDOW_SIZE)) {
+        _levelError = *why;
+        return true;
+    }
+    if (controller) {
+        const LevelStateFiles files(controller->DataFolder());
+        controller->ChooseSaveSet({files.PanelsPath(), files.PuzzlesPath()});
+        controller->LoadUserGameData();
+    }
 
     if (!controller) {
         spdlog::error("No application controller: the level starts from the shipped data and is not saved");
@@ -233,8 +253,11 @@ bool Escenario::LoadJSONEscenario() {
 
     bool ok = false;
     try {
+        std::string writeFailure;
         ok = LevelStateFiles(controller->DataFolder())
-                 .Load(shippedPanels, shippedPuzzles, controller->ForceClean(), _fondosBase, _puzzlesData);
+                 .Load(shippedPanels, shippedPuzzles, controller->ForceClean(), _fondosBase, _puzzlesData,
+                       controller->chosenGeneration(), &writeFailure);
+        if (!writeFailure.empty()) controller->ReportWriteFailure(writeFailure);
     } catch (const std::exception& e) {
         spdlog::error("Exception : {}", e.what());
         ok = false;
@@ -250,16 +273,15 @@ void Escenario::SaveJSONEscenario() {
         spdlog::error("No application controller: the level state is not saved");
         return;
     }
-    try {
-        LevelStateFiles(controller->DataFolder()).Save(_fondosBase, _puzzlesData);
-    } catch (const std::exception& e) {
-        spdlog::error("Exception : {}", e.what());
+    if (!_levelError.empty()) {
+        spdlog::error("The level was not loaded: nothing is saved");
+        return;
     }
-    try {
-        controller->SaveUserGameData();
-    } catch (const std::exception& e) {
-        spdlog::error("Exception : {}", e.what());
-    }
+    // One save point: panels, puzzles, then progress, all of one generation; a failure stops the
+    // set, and the loader then takes the last whole one.
+    controller->SaveLevelAndProgress([&](std::uint64_t generation) {
+        LevelStateFiles(controller->DataFolder()).Save(_fondosBase, _puzzlesData, generation);
+    });
 }
 
 void Escenario::Reset() {

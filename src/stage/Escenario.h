@@ -91,6 +91,8 @@ public:
         std::function<void(std::function<void()> onComplete)> rollCredits;
         // MainController.SoftResetAndReload(onComplete).
         std::function<void(std::function<void()> onComplete)> softResetAndReload;
+        // The shipped level cannot be played (why); Init then builds nothing and does not complete.
+        std::function<void(const std::string& why)> levelUnplayable;
     };
 
     explicit Escenario(engine::GameObject& owner);
@@ -120,6 +122,8 @@ public:
     void Pause();
     void UnPause(bool enablePer);
     bool Ready() const { return _ready; }
+    // Why the shipped level could not be played at the last Init; empty when it loaded.
+    const std::string& LevelError() const { return _levelError; }
 
     // ---- Records ----
     // Array position index; null outside the level.
@@ -348,6 +352,7 @@ private:
     bool _andaEndPrimera = false;
     bool _andaEndAlcanzado = false;
     bool _ready = false;
+    std::string _levelError;
 
     // Without a character (tests of the layout) the depth lives here.
     float _zSinPersonaja = 0.0f;

@@ -32,3 +32,10 @@ std::string JsonHelper::arrayToJson(const nlohmann::ordered_json& array) {
     // Text that is no valid UTF-8 is written with U+FFFD rather than lost with the whole save.
     return document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+std::string JsonHelper::arrayToJson(const nlohmann::ordered_json& array, std::uint64_t generation) {
+    nlohmann::ordered_json document;
+    document["generation"] = generation;
+    document["array"] = array;
+    return document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

@@ -2,6 +2,7 @@
 // wrapper as none, so that the caller can fall back (the stage treats it as a damaged file).
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ public:
     static std::optional<nlohmann::json> getJsonArray(std::string_view json);
     // The array wrapped in {"array": ...}, indented.
     static std::string arrayToJson(const nlohmann::ordered_json& array);
+    // The same with the save point's generation as the first field (SaveSet); readers ignore it.
+    static std::string arrayToJson(const nlohmann::ordered_json& array, std::uint64_t generation);
 
     // Records of one kind (FondoData, PuzzleData) from a wrapped document.
     template <class T>
@@ -32,5 +35,9 @@ public:
     template <class T>
     static std::string recordsToJson(const std::vector<T>& records) {
         return arrayToJson(RecordFields::Records(records));
+    }
+    template <class T>
+    static std::string recordsToJson(const std::vector<T>& records, std::uint64_t generation) {
+        return arrayToJson(RecordFields::Records(records), generation);
     }
 };

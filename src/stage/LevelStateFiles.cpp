@@ -29,7 +29,8 @@ std::vector<T> ShippedRecords(const std::string& text, const char* what) {
 }  // namespace
 
 bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& shippedPuzzles, bool& forceClean,
-                           std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData) const {
+                           std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData,
+                           std::optional<std::uint64_t> generation, std::string* writeFailure) const {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (forceClean) {
@@ -37,33 +38,48 @@ bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& 
         DataFiles::Remove(PuzzlesPath());
         forceClean = false;
     }
-    // First run (or a file discarded by the pass before): start from the shipped level.
-    if (!DataFiles::Exists(PanelsPath())) DataFiles::Save(PanelsPath(), shippedPanels);
-    if (!DataFiles::Exists(PuzzlesPath())) DataFiles::Save(PuzzlesPath(), shippedPuzzles);
+    // First run (or a file discarded by the pass before): start from the shipped level. A copy that
+    // cannot be written (a full disk) is no reason to stop: play starts from the shipped records.
+    const auto FirstCopy = [&](const std::filesystem::path& path, const std::string& shipped) {
+        if (DataFiles::Exists(path)) return true;
+        try {
+            DataFiles::Save(path, shipped);
+            return true;
+        } catch (const std::exception& e) {
+            spdlog::error("Exception : {}", e.what());
+            if (writeFailure) *writeFailure = e.what();
+            return false;
+        }
+    };
 
-    const auto savedPanels = DataFiles::Load(PanelsPath(), AcceptLevelDocument);
-    if (!savedPanels) {
-        DataFiles::Remove(PanelsPath());
-        return false;
-    }
     fondosBase = ShippedRecords<FondoData>(shippedPanels, "panels");
-    LevelMerge::MergePanels(fondosBase, *JsonHelper::getRecords<FondoData>(*savedPanels));
-
-    const auto savedPuzzles = DataFiles::Load(PuzzlesPath(), AcceptLevelDocument);
-    if (!savedPuzzles) {
-        DataFiles::Remove(PuzzlesPath());
-        return false;
+    if (FirstCopy(PanelsPath(), shippedPanels)) {
+        const auto savedPanels = DataFiles::Load(PanelsPath(), AcceptLevelDocument, generation);
+        if (!savedPanels) {
+            DataFiles::Remove(PanelsPath());
+            return false;
+        }
+        LevelMerge::MergePanels(fondosBase, *JsonHelper::getRecords<FondoData>(*savedPanels));
     }
+
     puzzlesData = ShippedRecords<PuzzleData>(shippedPuzzles, "puzzles");
-    LevelMerge::MergePuzzles(puzzlesData, *JsonHelper::getRecords<PuzzleData>(*savedPuzzles));
+    if (FirstCopy(PuzzlesPath(), shippedPuzzles)) {
+        const auto savedPuzzles = DataFiles::Load(PuzzlesPath(), AcceptLevelDocument, generation);
+        if (!savedPuzzles) {
+            DataFiles::Remove(PuzzlesPath());
+            return false;
+        }
+        LevelMerge::MergePuzzles(puzzlesData, *JsonHelper::getRecords<PuzzleData>(*savedPuzzles));
+    }
     return true;
 }
 
-void LevelStateFiles::Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData) const {
+void LevelStateFiles::Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData,
+                           std::uint64_t generation) const {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
-    DataFiles::Save(PanelsPath(), JsonHelper::recordsToJson(fondosBase));
-    DataFiles::Save(PuzzlesPath(), JsonHelper::recordsToJson(puzzlesData));
+    DataFiles::Save(PanelsPath(), JsonHelper::recordsToJson(fondosBase, generation));
+    DataFiles::Save(PuzzlesPath(), JsonHelper::recordsToJson(puzzlesData, generation));
 }
 
 void LevelStateFiles::Remove() const {

@@ -3,7 +3,9 @@
 // the shipped level when one of them cannot be read (the other file and the progress stay).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,17 @@ public:
 
     // One pass of the loading rules over the shipped texts. With forceClean the saved state is deleted
     // first (and the flag cleared). Fills both record lists with the shipped records merged with the saved
-    // state; false when a file had to be discarded, in which case the caller loads once more.
+    // state; false when a file had to be discarded, in which case the caller loads once more. With a
+    // generation, the copies of that save point are preferred (SaveSet). A first-run copy that cannot
+    // be written leaves that list as shipped and its reason in writeFailure; it is tried again at the
+    // next save.
     bool Load(const std::string& shippedPanels, const std::string& shippedPuzzles, bool& forceClean,
-              std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData) const;
-    // Writes both lists as wrapped, indented documents; a write failure throws to the caller.
-    void Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData) const;
+              std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData,
+              std::optional<std::uint64_t> generation = {}, std::string* writeFailure = nullptr) const;
+    // Writes both lists as wrapped, indented documents stamped with the save point's generation,
+    // panels first; the first write failure throws to the caller, and the puzzles are then not written.
+    void Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData,
+              std::uint64_t generation = 0) const;
     // Deletes both files and their backup copies (a new game).
     void Remove() const;
 

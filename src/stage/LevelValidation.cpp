@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "stage/JsonHelper.h"
+
 namespace {
 
 bool IsEdge(BotonData::ROT_POS edge) {
@@ -161,4 +163,20 @@ std::vector<std::string> LevelValidation::CheckPuzzles(const std::vector<PuzzleD
         }
     }
     return problems;
+}
+
+std::optional<std::string> LevelValidation::Unplayable(const std::string& panelsText, const std::string& puzzlesText,
+                                                       int windowSize) {
+    if (panelsText.empty()) return "the panels (Levels/dataf) are missing";
+    if (puzzlesText.empty()) return "the puzzles (Levels/datap) are missing";
+    const auto panels = JsonHelper::getRecords<FondoData>(panelsText);
+    if (!panels) return "the panels (Levels/dataf) are no level document";
+    const auto puzzles = JsonHelper::getRecords<PuzzleData>(puzzlesText);
+    if (!puzzles) return "the puzzles (Levels/datap) are no level document";
+    if (static_cast<int>(panels->size()) < windowSize)
+        return fmt::format("the level has {} panels; play needs at least {}", panels->size(), windowSize);
+    // What play survives is said, each with its place, and play goes on.
+    CheckPanels(*panels);
+    CheckPuzzles(*puzzles);
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // edge that is no quarter turn leaves an object unplaced), so the records stay as read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,4 +16,9 @@ public:
     // "panel 12 (sala_12): objetos[0] (boton_a): tipo 9 is no known kind".
     static std::vector<std::string> CheckPanels(const std::vector<FondoData>& panels);
     static std::vector<std::string> CheckPuzzles(const std::vector<PuzzleData>& puzzles);
+    // Why the shipped level texts cannot be played, or none: a text missing or no level document, fewer
+    // panels than the window of windowSize panels needs. A level that can be played has its lesser
+    // problems logged (CheckPanels, CheckPuzzles).
+    static std::optional<std::string> Unplayable(const std::string& panelsText, const std::string& puzzlesText,
+                                                 int windowSize);
 };

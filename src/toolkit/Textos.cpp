@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
@@ -23,14 +24,50 @@ std::unordered_map<std::string, std::string> g_textos;
 bool g_loaded = false;
 std::filesystem::path g_dataPath = INWARD_TOOLKIT_DATA_PATH;
 
+// A text file is a flat list of short entries; anything far deeper or larger is no text file, and
+// must not take the stack or the memory.
+constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxBytes = 4u * 1024u * 1024u;
+
 // All character data below node, concatenated (the parser already drops whitespace-only runs).
+// Walked without recursion, in document order.
 void AppendInnerText(const pugi::xml_node& node, std::string& out) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+    pugi::xml_node child = node.first_child();
+    while (child) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             out += child.value();
-        else if (child.type() == pugi::node_element)
-            AppendInnerText(child, out);
+        } else if (child.type() == pugi::node_element && child.first_child()) {
+            child = child.first_child();
+            continue;
+        }
+        // Next in document order, climbing back up to node at most.
+        while (child && !child.next_sibling()) {
+            child = child.parent();
+            if (child == node) return;
+        }
+        if (child) child = child.next_sibling();
     }
+}
+
+// The deepest element nesting of the document, counted without recursion.
+std::size_t Depth(const pugi::xml_document& document) {
+    std::size_t depth = 0, deepest = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (node == document) return deepest;
+            --depth;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return deepest;
 }
 
 // Reads every texto element in document order into table; stops at one without a key.
@@ -134,11 +171,24 @@ void Textos::init(const std::string& lang, const std::string& xmlPath) {
         spdlog::error("Textos: no text file {} for language {}; the texts stay as they were", xmlPath, lang);
         return;
     }
+    if (textAsset->text.size() > kMaxBytes) {
+        spdlog::error("Textos: {} is {} bytes, more than the {} a text file may hold; the texts stay as they were",
+                      xmlPath, textAsset->text.size(), kMaxBytes);
+        resources.Release(xmlPath);
+        return;
+    }
     auto xmlDoc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = xmlDoc->load_buffer(textAsset->text.data(), textAsset->text.size());
     if (!parsed) {
         spdlog::error("Textos: {} is not well-formed XML ({} at offset {}); the texts stay as they were", xmlPath,
                       parsed.description(), parsed.offset);
+        resources.Release(xmlPath);
+        return;
+    }
+
+    if (const std::size_t depth = Depth(*xmlDoc); depth > kMaxDepth) {
+        spdlog::error("Textos: {} nests its elements {} deep, more than {}; the texts stay as they were", xmlPath,
+                      depth, kMaxDepth);
         resources.Release(xmlPath);
         return;
     }

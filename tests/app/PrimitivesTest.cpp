@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
+#include "app/BuildSettings.h"
 #include "app/Bytearray.h"
 #include "app/FilesUtils.h"
 #include "app/QFSecurity.h"
@@ -15,6 +16,10 @@ using Quillfen::Files::FilesUtils;
 using Quillfen::Security::QFSecurity;
 using storage_test::LogCapture;
 using storage_test::ScratchDir;
+
+namespace {
+const std::string kPassword(BuildSettings::STORAGE_PASSWORD);
+}  // namespace
 
 TEST(Base64, EncodesAndDecodesTheStandardAlphabetWithPadding) {
     const std::pair<std::string, std::string> cases[] = {
@@ -45,16 +50,16 @@ TEST(Md5, GivesThirtyTwoLowercaseHexDigits) {
 }
 
 TEST(Cipher, DecryptOfBadCipherTextLogsAndGivesEmptyText) {
-    const std::string sealed = QFSecurity::Encrypt("eJwDAAAAAAE=", "tK47R%;#");
-    EXPECT_EQ(QFSecurity::Decrypt(sealed, "tK47R%;#"), "eJwDAAAAAAE=");
+    const std::string sealed = QFSecurity::Encrypt("eJwDAAAAAAE=", kPassword);
+    EXPECT_EQ(QFSecurity::Decrypt(sealed, kPassword), "eJwDAAAAAAE=");
     {
         LogCapture log;
-        EXPECT_EQ(QFSecurity::Decrypt(QFSecurity::ToBase64("not a block"), "tK47R%;#"), "");
+        EXPECT_EQ(QFSecurity::Decrypt(QFSecurity::ToBase64("not a block"), kPassword), "");
         EXPECT_TRUE(log.Contains("Exception -> ")) << log.All();
     }
     // Malformed Base64 is not the cipher's failure: it reaches the caller.
-    EXPECT_THROW(QFSecurity::Decrypt("%%%%", "tK47R%;#"), StorageError);
-    EXPECT_THROW(QFSecurity::DecryptStrict(QFSecurity::ToBase64("0123456789abcdef"), "tK47R%;#"), StorageError);
+    EXPECT_THROW(QFSecurity::Decrypt("%%%%", kPassword), StorageError);
+    EXPECT_THROW(QFSecurity::DecryptStrict(QFSecurity::ToBase64("0123456789abcdef"), kPassword), StorageError);
 }
 
 TEST(Utf8Text, MalformedBytesBecomeReplacementCharacters) {

@@ -85,6 +85,8 @@ TEST(ProtectedFile, SavingLogsTheTwoSaveLinesAndLoadingTheTwoLoadLines) {
 }
 
 TEST(ProtectedFile, EveryIndependentVectorDecodesToItsText) {
+    if (!BuildSettings::STORAGE_SETTINGS_ARE_DEFAULTS)
+        GTEST_SKIP() << "the vectors were made with the default storage settings, and this build has others";
     const std::filesystem::path folder = storage_test::FixturePath("protected");
     int vectors = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -182,7 +184,10 @@ TEST(ProtectedFile, AnotherPasswordNeverGivesAText) {
     ScratchDir dir;
     const auto path = dir / "dataf.json";
     QFCookie::SaveCookieToFile(path, "{\"fondos\":[]}", true, true, kPass);
-    for (const char* other : {"tK47R%;$", "password", "", "tK47R%;#x"}) {
+    std::string lastChanged = kPass;
+    lastChanged.back() = lastChanged.back() == '$' ? '#' : '$';
+    for (const std::string& other : {lastChanged, std::string("password"), std::string(), kPass + "x"}) {
+        if (other == kPass) continue;
         SCOPED_TRACE(other);
         LogCapture log;
         EXPECT_THROW(QFCookie::LoadCookieFromFile(path, true, true, other), StorageError);

@@ -9,6 +9,8 @@
 #include "app/QFSecurity.h"
 #include "app/UserRecords.h"
 
+#include <nlohmann/json.hpp>
+
 using Quillfen::Cookies::QFCookie;
 using storage_test::LogCapture;
 using storage_test::ReadFile;
@@ -16,6 +18,8 @@ using storage_test::ScratchDir;
 using storage_test::WriteFile;
 
 namespace {
+
+const std::string kPassword(BuildSettings::STORAGE_PASSWORD);
 
 class FakeStage : public UserRecords::Stage {
 public:
@@ -106,6 +110,7 @@ protected:
         const std::string good = ReadFile(data_ / file);
         std::filesystem::remove(data_ / file);
         const std::string bad = GetParam().content(good);
+        bad_ = bad;
         if (bad != "<missing>") WriteFile(data_ / file, bad);
         std::map<std::string, std::string> others;
         for (const auto& entry : std::filesystem::directory_iterator(data_)) {
@@ -120,13 +125,19 @@ protected:
         }
         for (const auto& entry : std::filesystem::directory_iterator(data_)) {
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == file || others.count(name) == 1) << "unexpected file " << name;
+            EXPECT_TRUE(name == file || name == file + ".damaged" || others.count(name) == 1)
+                << "unexpected file " << name;
+        }
+        // A bad file is kept aside as it was, never deleted.
+        if (bad_ != "<missing>") {
+            EXPECT_EQ(ReadFile(data_ / (file + ".damaged")), bad_);
         }
     }
 
     ScratchDir root_;
     std::filesystem::path data_ = root_ / "data";
     UserRecords records_{data_};
+    std::string bad_;
 };
 
 TEST_P(BadSaveFile, SettingsFallBackToFreshDefaultsWrittenAtOnce) {
@@ -167,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadSave{"Garbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n garbage", 16); }},
         BadSave{"NotARecord",
-                [](const std::string&) { return QFCookie::Encode("[1,2,3]", true, true, "tK47R%;#"); }}),
+                [](const std::string&) { return QFCookie::Encode("[1,2,3]", true, true, kPassword); }}),
     [](const ::testing::TestParamInfo<BadSave>& param) { return std::string(param.param.name); });
 
 TEST_F(UserRecordsTest, DamagedFailureIsLoggedWithItsText) {
@@ -253,14 +264,108 @@ TEST_F(UserRecordsTest, SavingWithoutAStageKeepsTheDepthAndWritesRotationZero) {
 TEST(StoredPreferences, KeepTextsByNameAndReportMissingOnes) {
     ScratchDir dir;
     const auto prefs = dir / "prefs.json";
-    QFCookie::SaveCookie(prefs, "lastLevel", "{\"z\":3}", true, true, "tK47R%;#");
+    QFCookie::SaveCookie(prefs, "lastLevel", "{\"z\":3}", true, true, kPassword);
     QFCookie::SaveCookie(prefs, "name", "Mnemosyne", false, false, "");
-    EXPECT_EQ(QFCookie::LoadCookie(prefs, "lastLevel", true, true, "tK47R%;#"), "{\"z\":3}");
+    EXPECT_EQ(QFCookie::LoadCookie(prefs, "lastLevel", true, true, kPassword), "{\"z\":3}");
     EXPECT_EQ(QFCookie::LoadCookie(prefs, "name", false, false, ""), "Mnemosyne");
     LogCapture log;
-    EXPECT_FALSE(QFCookie::LoadCookie(prefs, "absent", true, true, "tK47R%;#").has_value());
+    EXPECT_FALSE(QFCookie::LoadCookie(prefs, "absent", true, true, kPassword).has_value());
     EXPECT_TRUE(log.Contains("Error loading cookie -> not found")) << log.All();
     // A damaged preferences file falls back to its backup copy.
     WriteFile(prefs, "{broken");
-    EXPECT_EQ(QFCookie::LoadCookie(prefs, "lastLevel", true, true, "tK47R%;#"), "{\"z\":3}");
+    EXPECT_EQ(QFCookie::LoadCookie(prefs, "lastLevel", true, true, kPassword), "{\"z\":3}");
+}
+
+// A record that parses but cannot be the player's: each is refused with the reason.
+struct InvalidRecord {
+    const char* name;
+    const char* json;
+    const char* reason;
+};
+
+void PrintTo(const InvalidRecord& c, std::ostream* os) { *os << c.name; }
+
+class InvalidProgress : public ::testing::TestWithParam<InvalidRecord> {};
+
+TEST_P(InvalidProgress, IsRefusedWithItsReason) {
+    const auto problems = UserGameData::Problems(nlohmann::json::parse(GetParam().json));
+    ASSERT_FALSE(problems.empty());
+    std::string all;
+    for (const auto& p : problems) all += p + "; ";
+    EXPECT_NE(all.find(GetParam().reason), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvalidProgress,
+    ::testing::Values(InvalidRecord{"Empty", "{}", "lastZ is missing"},
+                      InvalidRecord{"NotAnObject", "[0.2]", "not a JSON object"},
+                      InvalidRecord{"DepthAsText", R"({"lastZ":"12"})", "lastZ is not a number"},
+                      InvalidRecord{"NegativeDepth", R"({"lastZ":-8})", "lastZ -8 is out of range"},
+                      InvalidRecord{"HugeDepth", R"({"lastZ":1e30})", "lastZ"},
+                      InvalidRecord{"BallsAsFloat", R"({"lastZ":3,"balls":1.5})", "balls is not a whole number"},
+                      InvalidRecord{"TooManyMemories", R"({"lastZ":3,"recuerdos":8})", "recuerdos 8 is out of range"},
+                      InvalidRecord{"RotationNoQuarter", R"({"lastZ":3,"rotation":45})", "rotation 45"},
+                      InvalidRecord{"FlagAsNumber", R"({"lastZ":3,"tutoSalto":1})", "tutoSalto is not true or false"},
+                      InvalidRecord{"KeysNotTexts", R"({"lastZ":3,"_osKeys":[1]})", "_osKeys holds"},
+                      InvalidRecord{"ValuesNotFlags", R"({"lastZ":3,"_osValues":["x"]})", "_osValues holds"}),
+    [](const ::testing::TestParamInfo<InvalidRecord>& param) { return std::string(param.param.name); });
+
+class InvalidSettings : public ::testing::TestWithParam<InvalidRecord> {};
+
+TEST_P(InvalidSettings, IsRefusedWithItsReason) {
+    const auto problems = UserData::Problems(nlohmann::json::parse(GetParam().json));
+    ASSERT_FALSE(problems.empty());
+    std::string all;
+    for (const auto& p : problems) all += p + "; ";
+    EXPECT_NE(all.find(GetParam().reason), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvalidSettings,
+    ::testing::Values(InvalidRecord{"Empty", "{}", "lang is missing"},
+                      InvalidRecord{"UnknownLanguage", R"({"lang":"xx"})", "lang \"xx\" is no known value"},
+                      InvalidRecord{"LanguageAsNumber", R"({"lang":3})", "lang is not a text"},
+                      InvalidRecord{"LoudVolume", R"({"lang":"en","volume":140})", "volume 140 is out of range"},
+                      InvalidRecord{"VolumeAsText", R"({"lang":"en","volume":"50"})", "volume is not a whole number"},
+                      InvalidRecord{"NegativeWidth", R"({"lang":"en","screenWidth":-1})", "screenWidth -1"}),
+    [](const ::testing::TestParamInfo<InvalidRecord>& param) { return std::string(param.param.name); });
+
+TEST(RecordValidation, GoodRecordsHaveNoProblems) {
+    UserGameData progress;
+    progress.lastZ = 317.5f;
+    progress.recuerdos = 7;
+    progress.rotation = 270.0f;
+    progress.objectsStatus["PUERTA_7"] = true;
+    EXPECT_EQ(UserGameData::Problems(progress.ToJson()), std::vector<std::string>{});
+    UserData settings;
+    EXPECT_EQ(UserData::Problems(settings.ToJson()), std::vector<std::string>{});
+    // Older files without the later fields are still good.
+    EXPECT_EQ(UserData::Problems(nlohmann::json::parse(R"({"lang":"ja"})")), std::vector<std::string>{});
+}
+
+TEST_F(UserRecordsTest, AnInvalidRecordGivesWayToItsBackupAndIsKeptAsideNotBackedUp) {
+    UserGameData progress;
+    progress.balls = 1;
+    progress.lastZ = 30.0f;
+    records_.SaveUserGameData(progress, nullptr);
+    records_.SaveUserGameData(progress, nullptr);
+    const std::string good = ReadFile(data_ / "dataugd.json.bak");
+    // Well-formed, protected like a save, and no record the player could have.
+    DataFiles::Save(data_ / "dataugd.json", "{}");
+
+    FakeStage stage;
+    UserGameData loaded;
+    {
+        LogCapture log;
+        records_.LoadUserGameData(loaded, false, &stage);
+        EXPECT_TRUE(log.Contains("dataugd.json is not a valid record: lastZ is missing")) << log.All();
+    }
+    EXPECT_EQ(loaded.balls, 1);
+    EXPECT_EQ(stage.depth, 30.0f);
+    EXPECT_EQ(Decoded(data_ / "dataugd.json.damaged"), "{}") << "kept aside, as it was";
+    EXPECT_FALSE(std::filesystem::exists(data_ / "dataugd.json"));
+
+    // The next save writes the file anew; the good backup stays the backup.
+    records_.SaveUserGameData(loaded, &stage);
+    EXPECT_EQ(ReadFile(data_ / "dataugd.json.bak"), good);
 }

@@ -115,19 +115,6 @@ TEST_F(EscenarioTest, ResetEmptiesTheStageAndInitRebuildsIt) {
     EXPECT_EQ(EscenarioObjetos::instance, escenario);
 }
 
-TEST_F(EscenarioTest, MissingShippedLevelLeavesAnEmptyStage) {
-    stage_test::LogCapture log;
-    bool done = false;
-    escenario->Init([&done] { done = true; });
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(escenario->WindowOrders().empty());
-    EXPECT_TRUE(log.Contains("The level has no panels"));
-    // The rules and the frame loop run on an empty stage without harm.
-    Play();
-    Frames(5);
-    escenario->CheckInit();
-}
-
 }  // namespace
 }  // namespace escenario_test
 

@@ -61,6 +61,10 @@ public:
 
     bool quitRequested() const { return quitRequested_; }
     void Quit() { quitRequested_ = true; }
+    // The process exit code the run should end with; a failure the game reports keeps it non-zero
+    // even if the run goes on (a window that shows the failure until it is closed).
+    int exitCode() const { return exitCode_; }
+    void setExitCode(int code) { exitCode_ = code; }
 
 private:
     Time time_;
@@ -69,6 +73,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> owned_;
     std::function<std::int64_t()> wallClock_;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
     Engine* previous_ = nullptr;
 };
 

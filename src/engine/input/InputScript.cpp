@@ -1,6 +1,9 @@
 #include "engine/input/InputScript.h"
 
+#include <SDL_keyboard.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +33,13 @@ bool ReadInt(std::istringstream& in, int& out) {
     return true;
 }
 
+// Scripts hold commands, not data: anything this long is no script.
+constexpr std::uintmax_t kMaxScriptBytes = 4u * 1024u * 1024u;
+// About a day of game time: a longer wait is a mistake, not a test.
+constexpr double kMaxWaitSeconds = 86400.0;
+
+bool KnownKey(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
+
 bool AtEnd(std::istringstream& in) {
     std::string rest;
     return !(in >> rest);
@@ -54,7 +64,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         std::string what;
         if (verb == "wait") {
             float seconds = 0.0f;
-            ok = ReadFloat(in, seconds) && seconds >= 0.0f && AtEnd(in);
+            ok = ReadFloat(in, seconds) && seconds >= 0.0f && seconds <= kMaxWaitSeconds && AtEnd(in);
             c.kind = Command::Kind::Wait;
             c.frames = static_cast<int>(std::lround(double(seconds) * 60.0));
         } else if (verb == "key") {
@@ -66,6 +76,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             const auto last = name.find_last_not_of(" \t\r");
             name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
             ok = ok && !name.empty();
+            if (ok && !KnownKey(name)) {
+                error = "line " + std::to_string(number) + ": unknown key \"" + name + "\"";
+                return std::nullopt;
+            }
             c.kind = Command::Kind::Event;
             c.event = InputEvent::Key(what == "down", name);
         } else if (verb == "pointer") {
@@ -118,6 +132,13 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open " + file;
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxScriptBytes) {
+        error = file + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxScriptBytes) +
+                " bytes a script may hold";
         return std::nullopt;
     }
     std::ostringstream text;

@@ -2,13 +2,25 @@
 
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+// Text resources (level data, text tables, prefabs) are small; a huge file is damage, and reading it
+// whole would take the memory.
+constexpr std::uintmax_t kMaxTextBytes = 16u * 1024u * 1024u;
+
 std::shared_ptr<TextAsset> LoadTextFile(const std::filesystem::path& file, const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxTextBytes) {
+        spdlog::error("The text resource {} is {} bytes, more than the {} it may hold; it is not read", path, size,
+                      kMaxTextBytes);
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     std::ostringstream ss;

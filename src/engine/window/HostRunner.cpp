@@ -56,7 +56,7 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
         writeStats();
         if (!options.screenshotFile.empty()) capture.Save(options.screenshotFile);
         spdlog::info("Headless run ended after {} frames", host.framesRun());
-        return code;
+        return code != 0 ? code : engine.exitCode();
     }
 
     std::filesystem::path data = options.dataDir;
@@ -76,7 +76,7 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
     writeStats();
     if (!options.screenshotFile.empty()) host.DrawAndSave(options.screenshotFile);
     spdlog::info("Window run ended after {} frames", host.framesRun());
-    return code;
+    return code != 0 ? code : engine.exitCode();
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ struct HostRunOptions {
 
 class HostRunner {
 public:
-    // The process exit code: 0, 1 when there is no window, 2 for a bad input script.
+    // The process exit code: 0, 1 when there is no window, 2 for a bad input script, else the
+    // engine's exitCode (a failure the game reported).
     static int Run(Engine& engine, HostRunOptions options);
 };
 

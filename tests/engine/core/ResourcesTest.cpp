@@ -45,3 +45,15 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsYieldNothing) {
     struct Unregistered {};
     EXPECT_EQ(resources->Load<Unregistered>("Textos/textos-en"), nullptr);
 }
+
+TEST_F(ResourcesTest, ATextFileBeyondTheSizeCapIsNotRead) {
+    // Sparse: the size is there without the bytes.
+    {
+        std::ofstream(root / "Textos" / "textos-de.xml") << "<textos/>";
+    }
+    std::filesystem::resize_file(root / "Textos" / "textos-de.xml", 17u * 1024u * 1024u);
+    EXPECT_EQ(resources->Load<TextAsset>("Textos/textos-de"), nullptr);
+    // Just below the cap, a file still loads.
+    std::filesystem::resize_file(root / "Textos" / "textos-de.xml", 1024u * 1024u);
+    EXPECT_NE(resources->Load<TextAsset>("Textos/textos-de"), nullptr);
+}

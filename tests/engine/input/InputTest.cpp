@@ -140,12 +140,19 @@ TEST(InputScript, ReportsTheFirstBadLineByNumber) {
         {"touch up x\n", "line 1"},
         {"\n\nscreenshot\n", "line 3"},
         {"quit now\n", "line 1"},
+        {"wait 1\nkey down Upp\n", "line 2: unknown key \"Upp\""},
+        {"key up Space\nkey up Spacebar\n", "line 2: unknown key"},
+        {"wait 100000\n", "line 1"},
+        {"wait 1e30\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, error)) << text;
         EXPECT_EQ(error.rfind(where, 0), 0u) << text << " gave " << error;
     }
+    // Key names are SDL's, in any case, spaces included.
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse("key down keypad enter\nkey up Left Shift\nkey down up\n", error)) << error;
 }
 
 TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {

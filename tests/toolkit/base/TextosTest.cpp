@@ -149,6 +149,42 @@ TEST_F(TextosTest, MissingOrMalformedFileKeepsThePreviousTable) {
     }
 }
 
+TEST_F(TextosTest, ADeepOrHugeFileIsRefusedAndThePreviousTableKept) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "Textos");
+    engine_.Use<engine::Resources>().setRoot(folder.path());
+    std::ofstream(folder.path() / "Textos" / "textos-es.xml")
+        << "<textos><texto key=\"txtJugar\"><idioma lang=\"es\"><![CDATA[Jugar]]></idioma></texto></textos>";
+    Textos::init("es", "Textos/textos-es");
+    ASSERT_EQ(Textos::getText("txtJugar"), "Jugar");
+    {
+        // A hundred thousand levels inside one texto: far past any stack a recursive walk could use.
+        std::ofstream deep(folder.path() / "Textos" / "textos-de.xml");
+        deep << "<textos><texto key=\"txtJugar\">";
+        for (int i = 0; i < 100000; ++i) deep << "<b>";
+        deep << "x";
+        for (int i = 0; i < 100000; ++i) deep << "</b>";
+        deep << "</texto></textos>";
+    }
+    {
+        std::ofstream huge(folder.path() / "Textos" / "textos-fr.xml");
+        huge << "<textos><texto key=\"txtJugar\"><![CDATA[" << std::string(5u * 1024u * 1024u, 'a')
+             << "]]></texto></textos>";
+    }
+    for (const char* lang : {"de", "fr"}) {
+        SCOPED_TRACE(lang);
+        LogCapture log;
+        Textos::init(lang, std::string("Textos/textos-") + lang);
+        EXPECT_TRUE(log.Contains("the texts stay as they were")) << log.All();
+        EXPECT_EQ(Textos::getText("txtJugar"), "Jugar");
+    }
+    // Nesting within the bound still gives the whole inner text, in document order.
+    std::ofstream(folder.path() / "Textos" / "textos-it.xml")
+        << "<textos><texto key=\"k\"><a>uno<b>dos<c>tres</c></b>cuatro</a><d/>cinco</texto></textos>";
+    Textos::init("it", "Textos/textos-it");
+    EXPECT_EQ(Textos::getText("k"), "unodostrescuatrocinco");
+}
+
 TEST_F(TextosTest, UpdateTextosRefreshesLabelsByObjectNameInactiveIncluded) {
     Textos::init("es", "Textos/textos-es");
     engine::GameObject& canvas = engine_.scene().CreateGameObject("Canvas");

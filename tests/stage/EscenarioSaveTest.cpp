@@ -1,0 +1,184 @@
+// What the stage does when the shipped level or the disk fails it: a level that cannot be played is
+// refused before any saved file is touched; a save that cannot be written costs nothing already
+// saved, is told once, and is tried again; a save point lands as a whole set or not at all.
+#include <map>
+#include <sstream>
+
+#include "app/SaveSet.h"
+#include "stage/EscenarioFixture.h"
+#include "stage/FileSizeLimit.h"
+
+namespace escenario_test {
+namespace {
+
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+struct BrokenLevel {
+    const char* name;
+    // Writes the broken shipped level over the good one in the asset folder.
+    void (*spoil)(const std::filesystem::path& levels);
+};
+
+void PrintTo(const BrokenLevel& c, std::ostream* os) { *os << c.name; }
+
+class EscenarioBrokenLevel : public EscenarioTest, public ::testing::WithParamInterface<BrokenLevel> {};
+
+TEST_P(EscenarioBrokenLevel, IsRefusedAndNoSavedFileIsTouched) {
+    // A game in progress: saved depth, a turned panel, a solved puzzle.
+    puzzles.push_back(PuzzleData{});
+    puzzles[0].id = "puz1";
+    Start(0.2f);
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
+    Jump(9.0f);
+    escenario->SaveJSONEscenario();
+    escenario->SaveJSONEscenario();
+    escenario->Reset();
+    const auto before = Snapshot(DataFolder());
+    ASSERT_EQ(before.size(), 6u) << "three files and their backups";
+
+    GetParam().spoil(root / "assets" / "Levels");
+    std::string why;
+    escenario->hooks.levelUnplayable = [&why](const std::string& reason) { why = reason; };
+    controller->forceClean = true;  // not even a requested clean start may delete anything
+    stage_test::LogCapture log;
+    bool done = false;
+    escenario->Init([&done] { done = true; });
+    EXPECT_FALSE(done) << "play must not start";
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(escenario->LevelError(), why);
+    EXPECT_TRUE(escenario->WindowOrders().empty());
+    escenario->SaveJSONEscenario();
+    controller->OnRunEnded();
+    EXPECT_EQ(Snapshot(DataFolder()), before);
+    // The stage's rules run on the unbuilt stage without harm.
+    Play();
+    Frames(5);
+    escenario->CheckInit();
+    EXPECT_EQ(Snapshot(DataFolder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EscenarioBrokenLevel,
+    ::testing::Values(
+        BrokenLevel{"PanelsMissing", [](const std::filesystem::path& l) { std::filesystem::remove(l / "dataf.json"); }},
+        BrokenLevel{"PuzzlesMissing", [](const std::filesystem::path& l) { std::filesystem::remove(l / "datap.json"); }},
+        BrokenLevel{"PanelsCutShort",
+                    [](const std::filesystem::path& l) { std::filesystem::resize_file(l / "dataf.json", 200); }},
+        BrokenLevel{"PanelsNoDocument", [](const std::filesystem::path& l) { std::ofstream(l / "dataf.json") << "[1,2]"; }},
+        BrokenLevel{"FewerPanelsThanTheWindow",
+                    [](const std::filesystem::path& l) {
+                        std::ofstream(l / "dataf.json") << JsonHelper::recordsToJson(Panels(Escenario::WINDOW_SIZE - 1));
+                    }}),
+    [](const ::testing::TestParamInfo<BrokenLevel>& param) { return std::string(param.param.name); });
+
+TEST_F(EscenarioTest, AFullDiskCostsNothingSavedAndIsToldOnceUntilSavingWorksAgain) {
+    Start(0.2f);
+    Jump(4.0f);
+    escenario->SaveJSONEscenario();
+    const auto saved = Snapshot(DataFolder());
+    std::vector<std::string> notices;
+    controller->hooks.showNotice = [&notices](const std::string& text) { notices.push_back(text); };
+
+    escenario->GetDataAtOrder(2)->rotation = FondoData::ROT_POS::BOCABAJO;
+    Jump(7.0f);
+    {
+        const inward_test::FileSizeLimit full(64);
+        stage_test::LogCapture log;
+        escenario->SaveJSONEscenario();
+        escenario->SaveJSONEscenario();
+        controller->SaveUserSettingsData();
+        EXPECT_TRUE(controller->savingFails());
+        EXPECT_EQ(notices.size(), 1u) << "told once, not at every save point";
+        EXPECT_TRUE(log.Contains("Progress cannot be saved")) << log.All();
+    }
+    EXPECT_EQ(Snapshot(DataFolder()), saved) << "the last good save stays as it was";
+
+    // The next save point tries again, and says that it worked.
+    escenario->SaveJSONEscenario();
+    EXPECT_FALSE(controller->savingFails());
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0], notices[1]);
+    escenario->Reset();
+    Start(7.0f);
+    EXPECT_EQ(escenario->GetDataAtOrder(2)->rotation, FondoData::ROT_POS::BOCABAJO);
+}
+
+TEST_F(EscenarioTest, AFullDiskOnTheFirstRunStillStartsPlayFromTheShippedLevel) {
+    level[4].rotation = FondoData::ROT_POS::IZQUIERDA;
+    WriteLevel();
+    std::vector<std::string> notices;
+    controller->hooks.showNotice = [&notices](const std::string& text) { notices.push_back(text); };
+    bool done = false;
+    {
+        const inward_test::FileSizeLimit full(0);
+        stage_test::LogCapture log;
+        escenario->Init([&done] { done = true; });
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(escenario->FondosBase(), level);
+    EXPECT_EQ(escenario->WindowOrders(), Orders(1, 8));
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
+    // Puzzles that take more room on disk than the panels, so that a size limit between the two
+    // lets the panels through and stops the puzzles.
+    for (int i = 0; i < 300; ++i) {
+        PuzzleData puzzle;
+        puzzle.id = "puzzle_" + std::to_string(i * 7919 % 104729) + "_" + std::to_string(i);
+        puzzle.puertaAsociada = "puerta_" + std::to_string(i * 104729 % 7919);
+        puzzles.push_back(puzzle);
+    }
+    Start(0.2f);
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
+    Jump(5.0f);
+    escenario->SaveJSONEscenario();
+    const auto whole = Snapshot(DataFolder());
+    const std::size_t panels = whole.at("dataf.json").size(), puzzlesSize = whole.at("datap.json").size();
+    ASSERT_LT(panels + 64, puzzlesSize);
+
+    // The next save point: the panels land, the puzzles do not, so the progress is not written.
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::BOCABAJO;
+    Jump(11.0f);
+    {
+        const inward_test::FileSizeLimit limit((panels + puzzlesSize) / 2);
+        stage_test::LogCapture log;
+        escenario->SaveJSONEscenario();
+    }
+    const auto cut = Snapshot(DataFolder());
+    EXPECT_NE(cut.at("dataf.json"), whole.at("dataf.json")) << "the panels of the new save point landed";
+    EXPECT_EQ(cut.at("datap.json"), whole.at("datap.json"));
+    EXPECT_EQ(cut.at("dataugd.json"), whole.at("dataugd.json"));
+
+    // A restart loads the last whole set: the panels as they were at depth 5.
+    escenario->Reset();
+    bool done = false;
+    escenario->Init([&done] { done = true; });
+    ASSERT_TRUE(done);
+    EXPECT_FLOAT_EQ(escenario->Z(), 5.0f);
+    EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::DERECHA);
+
+    // The next save point after that is whole again and wins at the next load.
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::IZQUIERDA;
+    Jump(13.0f);
+    escenario->SaveJSONEscenario();
+    escenario->Reset();
+    done = false;
+    escenario->Init([&done] { done = true; });
+    ASSERT_TRUE(done);
+    EXPECT_FLOAT_EQ(escenario->Z(), 13.0f);
+    EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::IZQUIERDA);
+}
+
+}  // namespace
+}  // namespace escenario_test
