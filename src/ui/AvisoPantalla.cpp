@@ -1,5 +1,7 @@
 #include "ui/AvisoPantalla.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -38,7 +40,7 @@ AvisoPantalla& AvisoPantalla::Create(engine::GameObject& parent) {
     pie.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     pie.setAnchoredPosition({0.0f, 80.0f});
     auto& banda = pie.gameObject().AddComponent<engine::Image>();
-    banda.setColor({0.0f, 0.0f, 0.0f, 0.7f});
+    banda.setColor({0.12f, 0.12f, 0.16f, 0.85f});
     banda.setRaycastTarget(false);
     aviso._aviso = &Texto(pie.gameObject(), "avisoTexto", {1460.0f, 80.0f}, {0.0f, 0.0f}, 30.0f);
     pie.gameObject().SetActive(false);
@@ -54,15 +56,15 @@ void AvisoPantalla::MostrarAviso(const std::string& text) {
     engine::GameObject& pie = *_aviso->gameObject().parent();
     _aviso->setText(text);
     pie.SetActive(true);
-    _ocultar.Kill();
-    engine::Ref<AvisoPantalla> self(this);
-    // Real time: a notice given while the game is paused still goes.
-    _ocultar = scene().engine().Use<engine::Tweener>().DelayedCall(
-        AVISO_SEGUNDOS,
-        [self] {
-            if (self) self->_aviso->gameObject().parent()->SetActive(false);
-        },
-        true);
+    _restante = AVISO_SEGUNDOS;
+}
+
+void AvisoPantalla::Update() {
+    if (_restante <= 0.0f) return;
+    // Counted in frames drawn, at most a thirtieth of a second each: the start-up's long frame
+    // (where the first failure often comes) must not take the notice away unseen.
+    _restante -= std::min(scene().engine().time().unscaledDeltaTime, 1.0f / 30.0f);
+    if (_restante <= 0.0f) _aviso->gameObject().parent()->SetActive(false);
 }
 
 std::string AvisoPantalla::TextoVisible() const {

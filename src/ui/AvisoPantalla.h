@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/tween/Tweener.h"
 
 namespace engine {
 class Text;
@@ -24,8 +23,9 @@ public:
 
     // The whole screen, dark, with the text in the middle; it stays.
     void MostrarError(const std::string& text);
-    // A line at the foot of the screen for AVISO_SEGUNDOS; a later one replaces it.
+    // A line at the foot of the screen for AVISO_SEGUNDOS of drawn frames; a later one replaces it.
     void MostrarAviso(const std::string& text);
+    void Update() override;
 
     // What the screen shows now; empty when nothing is shown.
     std::string TextoVisible() const;
@@ -34,5 +34,5 @@ private:
     engine::GameObject* _fondo = nullptr;
     engine::Text* _error = nullptr;
     engine::Text* _aviso = nullptr;
-    engine::TweenHandle _ocultar;
+    float _restante = 0.0f;
 };

@@ -175,7 +175,7 @@ TEST_F(TextosTest, ADeepOrHugeFileIsRefusedAndThePreviousTableKept) {
         SCOPED_TRACE(lang);
         LogCapture log;
         Textos::init(lang, std::string("Textos/textos-") + lang);
-        EXPECT_TRUE(log.Contains("the texts stay as they were")) << log.All();
+        EXPECT_TRUE(log.Contains("the texts stay as they were"));
         EXPECT_EQ(Textos::getText("txtJugar"), "Jugar");
     }
     // Nesting within the bound still gives the whole inner text, in document order.
