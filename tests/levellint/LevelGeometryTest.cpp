@@ -60,6 +60,50 @@ TEST(LevelGeometry, LimitRangeIsWhereItsBoxMeetsTheFeet) {
     EXPECT_LT(LevelGeometry::LimitRange(20, 0.8, -1).lo, LevelGeometry::LimitRange(20, 0.8, 0).lo);
 }
 
+TEST(LevelGeometry, ButtonWindowIsWhereTheDrawnBoxMeetsTheFeet) {
+    // A floor tile 1 unit tall on its pivot at the bottom: drawn from |y| = r up to r - (a + 0.4).
+    struct Case {
+        int order;
+        double posZ;
+        double multiplier;
+        double offset;
+    };
+    const Case cases[] = {{14, 1.5, 1.0, 0.0}, {85, 0.4, 3.2, 0.0}, {30, 0.3, 2.5, 0.3}, {161, 1.0, 1.0, -0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "order " << c.order << " posZ " << c.posZ);
+        LevelGeometry::ButtonBox box;
+        box.sprite = {1.0, 0.0};
+        box.heightMultiplier = c.multiplier;
+        box.hitOffsetY = c.offset;
+        const auto w = LevelGeometry::ButtonWindow(c.order, c.posZ, box);
+        ASSERT_LT(w.lo, w.hi);
+        const double a = (2.0 - c.posZ) * 0.5;
+        const double centre = 7.0 * a + 3.0 - 0.5 * (a + 0.4);
+        const double half = 0.5 * (a + 0.4) * c.multiplier;
+        auto scale = [&](double z) { return FloorY(c.order, c.posZ, z) / (7.0 * a + 3.0); };
+        // First contact: the box's near edge reaches the top of the feet; last: its far edge leaves their bottom.
+        EXPECT_NEAR(-(centre + half) * scale(w.lo) + c.offset, -(LevelGeometry::kFeetY - 0.01), 1e-9);
+        EXPECT_NEAR(-(centre - half) * scale(w.hi) + c.offset, -(LevelGeometry::kFeetY + 0.01), 1e-9);
+    }
+    // The tile on panel 14 as the game measured it: from 23.95 to 24.17.
+    LevelGeometry::ButtonBox tile;
+    tile.sprite = {1.0, 0.0};
+    const auto w = LevelGeometry::ButtonWindow(14, 1.5, tile);
+    EXPECT_NEAR(w.lo, 23.95, 0.005);
+    EXPECT_NEAR(w.hi, 24.17, 0.005);
+    // A taller box reacts longer on both sides; a sprite hung on its middle reaches the feet earlier.
+    tile.heightMultiplier = 3.0;
+    const auto taller = LevelGeometry::ButtonWindow(14, 1.5, tile);
+    EXPECT_LT(taller.lo, w.lo);
+    EXPECT_GT(taller.hi, w.hi);
+    LevelGeometry::ButtonBox centred;
+    centred.sprite = {1.0, 0.5};
+    EXPECT_LT(LevelGeometry::ButtonWindow(14, 1.5, centred).lo, w.lo);
+    // No sprite: never touched.
+    const auto none = LevelGeometry::ButtonWindow(14, 1.5, LevelGeometry::ButtonBox{});
+    EXPECT_GT(none.lo, none.hi);
+}
+
 TEST(LevelGeometry, WindowStartFollowsTheStage) {
     EXPECT_EQ(LevelGeometry::WindowStart(0.2), 1);
     EXPECT_EQ(LevelGeometry::WindowStart(3.0), 1);

@@ -95,6 +95,48 @@ def limit_range(order, pos_z, sentido):
     return lo, hi
 
 
+# The drawn height (units) and pivot of the sprites of objects that grant a side step or a turn,
+# as tools/assetgen draws them; levellint measures the windows against the built sprites.
+SPRITE_BOXES = {
+    "baldosa_lados": (1.0, 0.0),
+    "baldosa_giro": (1.0, 0.0),
+    "pulsador_aro": (1.25, 0.0),
+    "pulsador_rueda": (1.25, 0.0),
+}
+GRANTS = (CAN_MOVE_SIDES, CAN_ROTATE_LEFT, CAN_ROTATE_RIGHT, CAN_ROTATE_BOTH, CAN_MOVE_LEFT,
+          CAN_MOVE_RIGHT, TURN_SCENERY, TURN_ARO)
+# A player walks, stops roughly and presses Left or Right: an object that grants that reacts over
+# this depth (levellint fails a level below 0.6).
+GRANT_WINDOW = 0.7
+
+
+def button_window(order, pos_z, sprite_h, pivot_y, mult=1.0, offset=0.0):
+    """Depth interval in which a button's hit box meets the feet (see levellint's LevelGeometry)."""
+    a = (2 - pos_z) * 0.5
+    r = 7 * a + 3
+    drawn = (a + 0.4) * sprite_h
+    centre = r - drawn * (0.5 - pivot_y)
+    half = 0.5 * drawn * mult
+    lo = 2 * order - 4 + math.log2((FEET_Y - 0.01 + offset) / (centre + half))
+    far = centre - half
+    hi = 2 * order - 4 + math.log2((FEET_Y + 0.01 + offset) / far) if far > 0 else math.inf
+    return lo, hi
+
+
+def forgiving_height(order, pos_z, sprite_h, pivot_y, window=GRANT_WINDOW):
+    """The heightMultiplier that makes the box react over `window` depth units, centred on the drawn
+    sprite (so the drawing order against the character does not move)."""
+    lo_m, hi_m = 1.0, 20.0
+    for _ in range(60):
+        m = 0.5 * (lo_m + hi_m)
+        lo, hi = button_window(order, pos_z, sprite_h, pivot_y, m)
+        if hi - lo < window:
+            lo_m = m
+        else:
+            hi_m = m
+    return round(hi_m, 3)
+
+
 class Level:
     def __init__(self, n):
         self.panels = [None] * n
@@ -569,7 +611,18 @@ def build():
         L.panel(k, "lejos_%03d" % k, OPEN)
 
     assert all(p is not None for p in L.panels)
+    widen_grants(L)
     return L
+
+
+def widen_grants(level):
+    """Every object that grants a side step or a turn gets a hit box a person can stop on."""
+    for i, panel in enumerate(level.panels):
+        for b in panel["objetos"]:
+            if not any(a["type"] in GRANTS for a in b["actions"]):
+                continue
+            sprite_h, pivot_y = SPRITE_BOXES[b["spriteNormal"]]
+            b["heightMultiplier"] = forgiving_height(i + 1, b["posZ"], sprite_h, pivot_y)
 
 
 def depth_report(level):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace inward::levellint {
 
@@ -38,6 +39,27 @@ LevelGeometry::Range LevelGeometry::LimitRange(int order, double posZ, int senti
     const double lowY = kFeetY - 0.01 + shift - 0.75;
     const double highY = kFeetY + 0.01 + shift + 0.75;
     return {2.0 * order - 4.0 + std::log2(lowY / r), 2.0 * order - 4.0 + std::log2(highY / r)};
+}
+
+LevelGeometry::Range LevelGeometry::ButtonWindow(int order, double posZ, const ButtonBox& box) {
+    // In panel units the box spans |y| from far (its top, nearer the centre) to near (its bottom);
+    // the panel's scale 2^(z + 4 - 2k) carries both past the feet.
+    const double a = (2.0 - posZ) * 0.5;
+    const double r = 7.0 * a + 3.0;
+    const double drawn = (a + 0.4) * box.sprite.height;
+    const double centre = r - drawn * (0.5 - box.sprite.pivotY);
+    const double half = 0.5 * drawn * box.heightMultiplier;
+    const double nearEdge = centre + half;
+    const double farEdge = centre - half;
+    const double feetTop = kFeetY - 0.01 + box.hitOffsetY;
+    const double feetBottom = kFeetY + 0.01 + box.hitOffsetY;
+    Range range{1.0, 0.0};
+    if (half <= 0 || nearEdge <= 0 || feetTop <= 0) return range;
+    range.lo = 2.0 * order - 4.0 + std::log2(feetTop / nearEdge);
+    // A box reaching past the centre never leaves the feet again as the panel grows.
+    range.hi = farEdge > 0 && feetBottom > 0 ? 2.0 * order - 4.0 + std::log2(feetBottom / farEdge)
+                                             : std::numeric_limits<double>::infinity();
+    return range;
 }
 
 int LevelGeometry::WindowStart(double z) {

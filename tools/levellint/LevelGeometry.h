@@ -24,6 +24,21 @@ public:
     // Depths in which a limit's 2 x 1.5 box meets the feet; sentido shifts the box.
     static Range LimitRange(int order, double posZ, int sentido);
 
+    // A button's drawn sprite: its height in units and its pivot as a fraction from the bottom.
+    struct SpriteBox {
+        double height = 0;
+        double pivotY = 0;
+    };
+    // The button's hit box: the drawn sprite scaled by (a + 0.4) and the panel, its height times
+    // heightMultiplier, its centre moved by hitOffsetY (a world offset, not scaled).
+    struct ButtonBox {
+        SpriteBox sprite;
+        double heightMultiplier = 1;
+        double hitOffsetY = 0;
+    };
+    // Depths in which that box meets the feet while its edge is down; empty (lo > hi) if never.
+    static Range ButtonWindow(int order, double posZ, const ButtonBox& box);
+
     // The farthest depth the movement rules allow with `panels` panels.
     static double MaxWalkZ(int panels) { return 2.0 * (panels - 5); }
     // First order of the panel window built at depth z.

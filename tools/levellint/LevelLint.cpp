@@ -103,6 +103,10 @@ bool LevelLint::Run(const Inputs& inputs, Problems& problems) {
     } else {
         ok = false;
     }
+    ResourceManifest manifest;
+    const bool haveManifest = inputs.manifest && manifest.Load(*inputs.manifest, problems);
+    if (haveManifest)
+        SetSprites([&manifest](const std::string& resource) { return manifest.Sprite(resource); });
     if (ok) {
         CheckLevel(panels, puzzles, problems);
     } else {
@@ -111,16 +115,14 @@ bool LevelLint::Run(const Inputs& inputs, Problems& problems) {
     TextCatalog texts;
     texts.Load(inputs.texts, problems);
     CheckTexts(texts, problems);
-    if (inputs.manifest) {
-        ResourceManifest manifest;
-        if (manifest.Load(*inputs.manifest, problems) && ok) {
-            CheckResources(manifest, problems);
-            problems.Note(
-                fmt::format("resources checked against {} ({} entries)", inputs.manifest->string(), manifest.Size()));
-        }
-    } else {
+    if (haveManifest && ok) {
+        CheckResources(manifest, problems);
+        problems.Note(fmt::format("resources checked against {} ({} entries)", inputs.manifest->string(), manifest.Size()));
+    } else if (!inputs.manifest) {
         problems.Note("resource checks skipped: no --manifest given");
     }
+    // The lookup reads the manifest of this call only.
+    _sprites = nullptr;
     return ok;
 }
 
@@ -139,6 +141,9 @@ void LevelLint::CheckLevel(const json& panels, const json& puzzles, Problems& pr
     CheckFixedNames(problems);
     CheckCoverage(problems);
     JourneyCheck(_index, _puzzles, _datapName).Run(problems);
+    const ReachWindows reach(_index, _sprites);
+    reach.Check(problems);
+    _windows = reach.Rows();
 }
 
 bool LevelLint::ObjectExists(const std::string& name) const {

@@ -8,6 +8,7 @@
 
 #include "LevelIndex.h"
 #include "Problems.h"
+#include "ReachWindows.h"
 #include "ResourceManifest.h"
 #include "TextCatalog.h"
 
@@ -27,6 +28,11 @@ public:
 
     // Reads everything and runs every check; false when a document could not be read at all.
     bool Run(const Inputs& inputs, Problems& problems);
+
+    // Where the sizes of the sprites come from (the manifest's sidecars); set before CheckLevel.
+    void SetSprites(ReachWindows::SpriteLookup sprites) { _sprites = std::move(sprites); }
+    // The reach window of every button, limit and door, from the last CheckLevel.
+    const std::vector<ReachWindows::Row>& Windows() const { return _windows; }
 
     // The checks on data already read (tests call them on small documents).
     void CheckLevel(const nlohmann::json& panels, const nlohmann::json& puzzles, Problems& problems);
@@ -53,6 +59,8 @@ private:
     bool ObjectExists(const std::string& name) const;
 
     LevelIndex _index;
+    ReachWindows::SpriteLookup _sprites;
+    std::vector<ReachWindows::Row> _windows;
     nlohmann::json _panels = nlohmann::json::array();
     nlohmann::json _puzzles = nlohmann::json::array();
     std::string _datafName = "dataf.json";

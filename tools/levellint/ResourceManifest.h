@@ -2,9 +2,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "LevelGeometry.h"
 #include "Problems.h"
 
 namespace inward::levellint {
@@ -19,8 +22,13 @@ public:
     // A sound key is found under any folder: its resource's last path part is the key.
     bool HasSound(const std::string& key) const { return _leaves.count(key) != 0; }
     std::size_t Size() const { return _paths.size(); }
+    // The drawn size of sprite `resource` from its sidecar "<file>.sprite.json" beside the manifest;
+    // none when the manifest lists no sidecar or it cannot be read.
+    std::optional<LevelGeometry::SpriteBox> Sprite(const std::string& resource) const;
 
 private:
+    std::filesystem::path _root;  // the manifest's folder; empty for a manifest given as text
+    std::map<std::string, std::string> _files;
     std::set<std::string> _paths;
     std::set<std::string> _leaves;
 };

@@ -9,12 +9,14 @@
 namespace {
 
 const char* const kUsage =
-    "usage: levellint [--assets DIR] [--dataf FILE] [--datap FILE] [--texts DIR] [--manifest FILE]\n"
+    "usage: levellint [--assets DIR] [--dataf FILE] [--datap FILE] [--texts DIR] [--manifest FILE] [--windows]\n"
     "  --assets    folder holding Levels/ and Textos/ (default: the repository's assets)\n"
     "  --dataf     panel document (default <assets>/Levels/dataf.json)\n"
     "  --datap     puzzle document (default <assets>/Levels/datap.json)\n"
     "  --texts     folder of the textos-<code>.xml files (default <assets>/Textos)\n"
-    "  --manifest  the asset build's manifest.json; without it resources are not checked\n";
+    "  --manifest  the asset build's manifest.json; without it resources and the windows of buttons\n"
+    "              are not checked\n"
+    "  --windows   also print the depth window of every button, limit and door (the level guide's table)\n";
 
 }  // namespace
 
@@ -22,11 +24,16 @@ int main(int argc, char** argv) {
     using inward::levellint::LevelLint;
     // A handful of options with values; a small loop says more than a parser would.
     std::map<std::string, std::string> options = {{"--assets", INWARD_LEVELLINT_ASSETS}};
+    bool windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (arg == "--windows") {
+            windows = true;
+            continue;
         }
         const bool known =
             arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" || arg == "--manifest";
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
     inward::levellint::Problems problems;
     LevelLint lint;
     lint.Run(inputs, problems);
+    if (windows) inward::levellint::ReachWindows::Print(lint.Windows(), std::cout);
     problems.Print(std::cout);
     return problems.Empty() ? 0 : 1;
 }
