@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -151,16 +152,17 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
 
     EscenarioObjetos* e = EscenarioObjetos::instance;
     switch (_currentTrigger) {
-        case 3:
+        case 3: {
             _currentTrigger = TERMINADO;
             SetImages();
-            RotaArosAleatorio(true);
+            const int girados = RotaArosAleatorio(true);
             if (e) {
                 for (int i = 0; i < NUM_CARAS; ++i) e->SetObject(NombreAro(i), false);
                 e->SetObjectState(ESTADO_TERMINADO, true);
             }
-            DevuelveControl(ESPERA_DEVUELVE_CONTROL);
+            DevuelveControl(EsperaDevuelveControl(girados));
             break;
+        }
         case 2: {
             auto* door = gameObject().GetComponent<ObjetoPuerta>();
             // The door calls back only from the staging of its first opening; without one the
@@ -169,8 +171,12 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
                                 !e->Teletransporting() && e->Character();
             if (staged) {
                 engine::Ref<ObjetoControladorPuertaPulpo> self(this);
-                door->Abre(false, [self] {
-                    if (self) self->TerceraCaraAbierta();
+                engine::Ref<Personaja> personaja(Character());
+                door->Abre(false, [self, personaja] {
+                    if (self)
+                        self->TerceraCaraAbierta();
+                    else if (personaja)
+                        personaja->EnableButtons();  // the panel went meanwhile: nothing else would
                 });
             } else {
                 if (door) door->Abre(false, nullptr);
@@ -178,8 +184,8 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
             }
             break;
         }
-        default:
-            RotaArosAleatorio(false);
+        default: {
+            const int girados = RotaArosAleatorio(false);
             ++_currentTrigger;
             SetImages();
             if (_currentTrigger < TERMINADO) {
@@ -188,8 +194,9 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
                              next ? next->name : NombreTrigger(_currentTrigger));
                 if (next) next->active = true;
             }
-            DevuelveControl(ESPERA_DEVUELVE_CONTROL);
+            DevuelveControl(EsperaDevuelveControl(girados));
             break;
+        }
     }
 }
 
@@ -198,13 +205,18 @@ void ObjetoControladorPuertaPulpo::TerceraCaraAbierta() {
     _currentTrigger = 3;
     if (TriggerData* cuarto = _triggerDatas[3]) cuarto->active = true;
     SetImages();
-    RotaArosAleatorio(false);
-    DevuelveControl(ESPERA_DEVUELVE_CONTROL);
+    DevuelveControl(EsperaDevuelveControl(RotaArosAleatorio(false)));
 }
 
-void ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
+float ObjetoControladorPuertaPulpo::EsperaDevuelveControl(int girados) {
+    // Not before the last ring has stopped: a turn of the player's own would fight the ring's.
+    const float ultimo = girados > 0 ? RETARDO_GIRO_ARO + RETARDO_ENTRE_AROS * float(girados - 1) + TIEMPO_GIRO_ARO : 0.0f;
+    return std::max(ESPERA_DEVUELVE_CONTROL, ultimo);
+}
+
+int ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
     engine::Tweener* tweens = Tweens();
-    if (!tweens) return;
+    if (!tweens) return 0;
     auto* aros = dynamic_cast<EscenarioAros*>(EscenarioObjetos::instance);
     engine::GameObject* root = aros ? aros->RaizEscenario() : nullptr;
     if (!root) {
@@ -234,6 +246,7 @@ void ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
             });
         ++i;
     }
+    return i;
 }
 
 void ObjetoControladorPuertaPulpo::QuitaControl() {

@@ -47,8 +47,9 @@ public:
     // A face trigger has fired: the next step of the sequence.
     void TriggerPuertaCara(const std::string& triggerName);
     void SetImages();
-    // Turns the face rings to [0, 90, 180, 270] (last: all to 180), one after another.
-    void RotaArosAleatorio(bool last);
+    // Turns the face rings to [0, 90, 180, 270] (last: all to 180), one after another; returns how
+    // many it turns.
+    int RotaArosAleatorio(bool last);
 
     int CurrentTrigger() const { return _currentTrigger; }
     TriggerData* GetTriggerData(int index) const;
@@ -77,6 +78,8 @@ private:
     void TerceraCaraAbierta();
     // The character's control back after the step's pause.
     static void DevuelveControl(float delay);
+    // How long after a step the control comes back: once the last of `girados` rings has stopped.
+    static float EsperaDevuelveControl(int girados);
     static void QuitaControl();
     void DestruyeSimbolos();
 

@@ -446,7 +446,9 @@ void ObjetoPuerta::StageNearDoor(std::function<void()> onComplete) {
     ShakeCamera();
     tweens->CameraSize(*camera, 2.5f, 1.5f).OnComplete([personaja, zoom, cam, s0, onComplete] {
         EscenarioObjetos* s = EscenarioObjetos::instance;
-        if (personaja && !(s && s->InPuzzle())) personaja->EnableButtons();
+        // An opener that goes on after the opening (the face door) gives the control back itself:
+        // handing it over here would let the player turn rings that its next step turns again.
+        if (personaja && !onComplete && !(s && s->InPuzzle())) personaja->EnableButtons();
         auto finish = [zoom, onComplete] {
             if (zoom) zoom->zoomEnabled = true;
             if (onComplete) onComplete();

@@ -129,4 +129,65 @@ TEST_F(JourneyRun, ASaveFromBeforeTheWideTilesGetsThemAndKeepsItsProgress) {
     EXPECT_TRUE(kept) << "the saved state of the switch in panel 7";
 }
 
+// Faces 1 to 3 by input from depth 54.6, standing in the middle of each ring's button: the rings
+// start at 90/180/270/0; a ring turn takes 1.9 s.
+std::string TresCaras() {
+    const double turn = 2.2;
+    std::string s = kHastaJugar;
+    // face 1: ring 1 Right, ring 2 Left, ring 3 Right, ring 4 Left
+    s += Walk(0.5) + Press("Right", turn) + Walk(0.8) + Press("Left", turn) + Walk(0.95) + Press("Right", turn) +
+         Walk(0.8) + Press("Left", turn) + "wait 5\n";
+    // face 2: every ring Left from 0/90/180/270, walking back from ring 4 to ring 1
+    s += Press("Left", turn) + Walk(1.15, "Down") + Press("Left", turn) + Walk(1.0, "Down") + Press("Left", turn) +
+         Walk(0.8, "Down") + Press("Left", turn) + "wait 5\n";
+    // face 3: every ring Right, walking in again; the last key is the face's
+    s += Press("Right", turn) + Walk(1.25) + Press("Right", turn) + Walk(0.95) + Press("Right", turn) + Walk(0.8) +
+         "key down Right\nwait 0.1\nkey up Right\n";
+    return s;
+}
+
+// Face 4 from the button of ring 4: every ring two turns, walking back to ring 1.
+std::string CuartaCara() {
+    const double turn = 2.2;
+    return Press("Left", turn) + Press("Left", turn) + Walk(1.15, "Down") + Press("Left", turn) +
+           Press("Left", turn) + Walk(1.0, "Down") + Press("Left", turn) + Press("Left", turn) + Walk(0.8, "Down") +
+           Press("Left", turn) + Press("Left", turn) + "wait 4.5\n";  // its own rings come to rest
+}
+
 }  // namespace
+
+TEST_F(JourneyRun, TheThirdFaceKeepsTheControlsUntilItsRingsHaveStoppedAndTheFourthFollowsAtOnce) {
+    // The third face (1.9 s after its key) opens the door near it: 4 s of staging, then 4 s of ring
+    // turns. The controls never come back in between (they used to at 4.5 s, to be taken again, and
+    // again at 9 s with two rings still turning, which undid the player's own turns).
+    struct Probe {
+        const char* what;
+        const char* wait;  // after the third face's key
+        bool face4;        // then set the fourth face
+        bool enabled;
+    };
+    const Probe probes[] = {
+        {"mid-staging", "5", false, false},
+        {"last rings still turning", "9.5", false, false},
+        {"rings at rest: the fourth face at once", "10.1", true, true},
+    };
+    int n = 0;
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        GameProcess game = Fresh("caras" + std::to_string(n++));
+        game.SaveProgressAt(54.6f);
+        const RunResult r =
+            game.Headless(TresCaras() + "wait " + p.wait + "\n" + (p.face4 ? CuartaCara() : std::string()) + "quit\n");
+        ASSERT_EQ(r.code, 0) << r.log;
+        EXPECT_NE(r.log.find("poniendo trigger en activo trigger_CarasPerro_3"), std::string::npos)
+            << "faces 1 and 2 were not set by input";
+        EXPECT_EQ(r.state["buttonsEnabled"], p.enabled) << r.log;
+        const auto& status = r.state["objectsStatus"];
+        if (p.face4) {
+            EXPECT_EQ(status.value("PerrosEnded", false), true) << "the fourth face did not count";
+            EXPECT_EQ(status.value("palo_caras_32", false), true) << "its post is lit";
+        } else {
+            EXPECT_FALSE(status.value("PerrosEnded", false));
+        }
+    }
+}

@@ -336,8 +336,7 @@ TEST_F(ObjetoPuertaTest, FirstOpeningOfANearDoorShakesAndZoomsTheCamera) {
     engine::Camera* camera = camara->camara();
     const glm::vec3 home = camera->transform().localPosition();
     personaja->EnableButtons();
-    int completed = 0;
-    door.Abre(false, [&completed] { ++completed; });
+    door.TurnOnObject("P");
     EXPECT_TRUE(escenario.goTos.empty());
     EXPECT_FALSE(personaja->ButtonsEnabled());
     EXPECT_FALSE(camara->zoomEnabled);
@@ -352,7 +351,6 @@ TEST_F(ObjetoPuertaTest, FirstOpeningOfANearDoorShakesAndZoomsTheCamera) {
     EXPECT_NEAR(camera->orthographicSize(), 5.0f, 1e-3f);
     EXPECT_EQ(camera->transform().localPosition(), home);
     EXPECT_TRUE(camara->zoomEnabled);
-    EXPECT_EQ(completed, 1);
 
     // A second opening is not staged.
     door.TurnOffObject("P");
@@ -389,6 +387,25 @@ TEST_F(ObjetoPuertaTest, TheFirstOpeningsOfTheTwoNamedDoorsReachThePlatformsAchi
         Seconds(0.1f);
     }
     PlatformManager::ResetForTests();
+}
+
+TEST_F(ObjetoPuertaTest, ANearOpeningThatAnOpenerGoesOnFromLeavesItTheControl) {
+    // The face door's controller goes on after the staging: the control stays off until it gives it back.
+    PuertaData data = Record("P");
+    data.abriertaPrimeraVez = false;
+    ObjetoPuerta& door = Door(data, 2);
+    personaja->EnableButtons();
+    int completed = 0;
+    door.Abre(false, [&completed] { ++completed; });
+    for (int i = 0; i < 39; ++i) {
+        Seconds(0.1f);
+        ASSERT_FALSE(personaja->ButtonsEnabled()) << "at " << (i + 1) * 0.1f << " s";
+    }
+    EXPECT_EQ(completed, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(completed, 1) << "the opener is called when the zoom is back";
+    EXPECT_TRUE(camara->zoomEnabled);
+    EXPECT_FALSE(personaja->ButtonsEnabled()) << "the opener gives the control back itself";
 }
 
 TEST_F(ObjetoPuertaTest, NearDoorKeepsControlOffWhileAPuzzleIsOpen) {

@@ -107,7 +107,10 @@ TEST_F(PuertaPulpoTest, TheFourFacesOpenTheDoorAfterTheThirdAndEndTheSequence) {
         ExpectSimbolos(k + 1, "after face " + std::to_string(k));
         Frames(20);
         EXPECT_FALSE(personaja->ButtonsEnabled()) << "the rings turn with the character held";
-        Frames(250);
+        // The last ring starts 3 s after the face and turns for 1 s; the control waits for it.
+        Frames(3 * 60 + 34);
+        EXPECT_FALSE(personaja->ButtonsEnabled()) << "face " << k << ": the last ring still turns";
+        Frames(30);
         EXPECT_TRUE(personaja->ButtonsEnabled());
         EXPECT_EQ(AngulosAros(), (std::vector<float>{0.0f, 90.0f, 180.0f, 270.0f})) << "face " << k;
         EXPECT_TRUE(Puerta()->Cerrada());
@@ -116,12 +119,15 @@ TEST_F(PuertaPulpoTest, TheFourFacesOpenTheDoorAfterTheThirdAndEndTheSequence) {
     PonCara(2);
     EXPECT_FALSE(Puerta()->Cerrada()) << "the third face opens the door";
     EXPECT_EQ(Controlador()->CurrentTrigger(), 2) << "the fourth face waits for the door's staging";
-    Frames(5 * 60);
+    // The door's staging (4 s) and the rings' turns (4 s) run as one: the player gets the control back
+    // only once the last ring has stopped, never in between.
+    int frame = 0;
+    for (; frame < 10 * 60 && !personaja->ButtonsEnabled(); ++frame) Frames(1);
+    EXPECT_NEAR(frame / 60.0f, 8.0f, 0.25f) << "control back after the staging and the turns";
+    EXPECT_EQ(AngulosAros(), (std::vector<float>{0.0f, 90.0f, 180.0f, 270.0f})) << "the rings have stopped";
     EXPECT_EQ(Controlador()->CurrentTrigger(), 3);
     EXPECT_EQ(Activos(), (std::vector<bool>{false, false, false, true}));
     ExpectSimbolos(3, "after the door opened");
-    Frames(4 * 60);
-    EXPECT_TRUE(personaja->ButtonsEnabled());
 
     PonCara(3);
     EXPECT_EQ(Controlador()->CurrentTrigger(), C::TERMINADO);
@@ -165,7 +171,7 @@ TEST_F(PuertaPulpoTest, DoorOpenedBeforeStillGoesOnToTheFourthFace) {
     EXPECT_FALSE(Puerta()->Cerrada());
     EXPECT_EQ(Controlador()->CurrentTrigger(), 3);
     EXPECT_TRUE(Cara(3).active);
-    Frames(4 * 60);
+    Frames(4 * 60 + 6);  // the last ring stops 4 s after the face
     EXPECT_TRUE(personaja->ButtonsEnabled());
 }
 
