@@ -143,6 +143,7 @@ void PuzzleBase::Update() {
         ExitPuzzle(false);
         return;
     }
+    if (!GameInputManager::GetPointerButton()) _pulsacionColoco = false;
     if (_arrastrePermitido && !TodosColocados() && InterfazPuzzle::Actual().Dragging()) ColocarBolas();
     UpdateJuego();
 }
@@ -161,6 +162,7 @@ void PuzzleBase::ColocarBolas() {
 
 void PuzzleBase::Colocar(int slot, engine::GameObject& hit) {
     _colocados[slot - 1] = true;
+    _pulsacionColoco = true;
     _data->ballsPositioned += 1;
     if (UserGameData* progreso = EscenarioPuzzle::Actual().Progreso()) {
         // The panel lets a ball be dragged only from a stock above zero; never count below it.

@@ -78,6 +78,8 @@ public:
     bool TodosColocados() const;
     // The reveal is over and balls may be dragged in.
     bool ArrastrePermitido() const { return _arrastrePermitido; }
+    // The pointer press held now has placed a ball: it drags that ball, not the board.
+    bool PulsacionColocoBola() const { return _pulsacionColoco; }
     engine::GameObject* Flashpuerta() const { return flashpuerta.get(); }
 
     // The balls are all placed and moves count.
@@ -151,6 +153,7 @@ private:
     Ajustes _ajustes;
     std::vector<bool> _colocados;
     bool _arrastrePermitido = false;
+    bool _pulsacionColoco = false;  // until the pointer is released
     std::vector<engine::TweenHandle> _pendientes;
     std::vector<std::string> _spritesCargados;
 };

@@ -150,7 +150,8 @@ void PuzzleRotation::UpdateJuego() {
     if (!started || !modelo) return;
     engine::Transform& t = modelo->transform();
     const float dt = scene().engine().time().deltaTime;
-    if (GameInputManager::GetPointerButton()) {
+    // The drag that placed the last ball goes on carrying it; only a new press turns the model.
+    if (GameInputManager::GetPointerButton() && !PulsacionColocoBola()) {
         xDeg -= GameInputManager::GetPointerAxisX() * static_cast<float>(speed);
         yDeg += GameInputManager::GetPointerAxisY() * static_cast<float>(speed);
         fromRotation = t.rotation();

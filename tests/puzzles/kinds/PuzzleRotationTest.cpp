@@ -277,6 +277,36 @@ TEST_F(RotationTest, DraggingBallsOntoTheFreeModelBallsFillsThemAndStarts) {
     EXPECT_FALSE(puzzle.Parpadea(0));
 }
 
+TEST_F(RotationTest, TheDragThatPlacesTheLastBallDoesNotTurnTheModel) {
+    data.ballsPositioned = 1;
+    difusor.progreso.balls = 1;
+    PuzzleRotation& puzzle = Abrir<PuzzleRotation>(data);
+    PastReveal();
+    const glm::quat inicio = puzzle.puzzOg->transform().rotation();
+    // The ball is dragged from the panel with the button down, over the free slot and on beyond it.
+    input->Push(engine::InputEvent::Pointer(true));
+    DragOver(*puzzle.bolas[1]);  // with one ball placed, the free slot is the second ball
+    ASSERT_TRUE(puzzle.started) << "the last ball is placed";
+    for (int i = 1; i <= 5; ++i) {
+        const glm::vec2 at = input->mousePosition();
+        input->Push(engine::InputEvent::PointerAt(at.x + 12.0f, float(input->screenHeight()) - at.y + 7.0f));
+        Frames(1);
+    }
+    EXPECT_EQ(puzzle.xDeg, 200.0f) << "the placing drag turned the model";
+    EXPECT_EQ(puzzle.yDeg, 215.0f);
+    EXPECT_NEAR(PuzzleRotation::Angulo(inicio, puzzle.puzzOg->transform().rotation()), 0.0f, 1e-4f);
+    // Released and pressed again: now the drag turns it.
+    input->Push(engine::InputEvent::Pointer(false));
+    Frames(1);
+    input->Push(engine::InputEvent::Pointer(true));
+    Frames(1);
+    const glm::vec2 at = input->mousePosition();
+    input->Push(engine::InputEvent::PointerAt(at.x + 10.0f, float(input->screenHeight()) - at.y));
+    Frames(1);
+    EXPECT_NEAR(puzzle.xDeg, 188.0f, 1e-3f);
+    EXPECT_GT(PuzzleRotation::Angulo(inicio, puzzle.puzzOg->transform().rotation()), 0.01f);
+}
+
 TEST_F(RotationTest, DraggingWithTheButtonTurnsTheAimAndTheModelGlidesOnAfterRelease) {
     PuzzleRotation& puzzle = Jugando();
     const glm::quat inicio = puzzle.puzzOg->transform().rotation();
