@@ -156,6 +156,23 @@ std::string CuartaCara() {
 
 }  // namespace
 
+TEST_F(JourneyRun, UpHeldFromACleanStartWalksOnThroughADoorThatOpensOnTheWay) {
+    // Up held for the whole run: over the switch at 9.2 the first door opens (1.5 s of staging with the
+    // controls off, its leaf still rising), and the walk goes on with the key still down as far as the
+    // next closed door, at 17.50.
+    GameProcess game = Fresh("held");
+    const RunResult r = game.Headless(std::string(kHastaJugar) + "key down Up\nwait 19\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NEAR(r.state["z"].get<float>(), 17.5f, 0.05f) << "stopped before the closed door of panel 10";
+    EXPECT_EQ(r.state["buttonsEnabled"], true);
+    const nlohmann::json level = game.LevelState();
+    ASSERT_TRUE(level.is_object());
+    const auto& puerta = level["array"][6]["puerta"][0];
+    EXPECT_EQ(puerta["name"], "PUERTA_7");
+    EXPECT_EQ(puerta["cerrada"], false) << "the first door did not open on the way";
+    EXPECT_EQ(puerta["abriertaPrimeraVez"], true);
+}
+
 TEST_F(JourneyRun, TheThirdFaceKeepsTheControlsUntilItsRingsHaveStoppedAndTheFourthFollowsAtOnce) {
     // The third face (1.9 s after its key) opens the door near it: 4 s of staging, then 4 s of ring
     // turns. The controls never come back in between (they used to at 4.5 s, to be taken again, and
