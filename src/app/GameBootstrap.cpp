@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <string>
+#include <vector>
+
 #include "app/MainController.h"
 #include "audio/SoundManager.h"
 #include "character/GameInputManager.h"
@@ -102,14 +105,19 @@ private:
     InterfazPuzzleJuego<IntefaceJuego> _interfaz;
 };
 
-CameraPuzzle& CreateCameras(engine::Scene& scene) {
+struct Camaras {
+    CameraController& principal;
+    CameraPuzzle& puzzle;
+};
+
+Camaras CreateCameras(engine::Scene& scene) {
     engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.transform().setLocalPosition({0.0f, 0.0f, kCameraZ});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.setOrthographicSize(CameraController::ZOOM_CERCA);
     // The puzzle camera draws its own layer over the stage's picture.
     camera.setCullingMask(~(1u << engine::RenderLayers::kPuzzles));
-    cameraObject.AddComponent<CameraController>();
+    auto& controller = cameraObject.AddComponent<CameraController>();
 
     engine::GameObject& puzzleObject = scene.CreateGameObject("CameraPuzzle");
     puzzleObject.transform().setLocalPosition({0.0f, 0.0f, kCameraZ});
@@ -120,7 +128,7 @@ CameraPuzzle& CreateCameras(engine::Scene& scene) {
     puzzleCamera.setDepth(1.0f);
     puzzleCamera.setClearsColor(false);
     puzzleCamera.setEnabled(false);
-    return puzzleObject.AddComponent<CameraPuzzle>();
+    return {controller, puzzleObject.AddComponent<CameraPuzzle>()};
 }
 
 // The scene's object templates the stage and the puzzles copy: the press shadow of buttons, the ball
@@ -295,7 +303,8 @@ void ConnectEndings(Escenario& escenario, MainController& controller, IntefaceJu
             onComplete();
     };
     // The loop room's blinking, through the stage's controller of the room the character is in.
-    auto loop = [] { return Escenario::instance ? Escenario::instance->LoopController() : nullptr; };
+    engine::Ref<Escenario> stage(&escenario);
+    auto loop = [stage] { return stage ? stage->LoopController() : nullptr; };
     interfaz->hooks.resetFlash = [loop] {
         if (LevelLoopController* l = loop()) l->ResetFlash();
     };
@@ -352,11 +361,64 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     return ui;
 }
 
+// Every collaborator the bootstrap hands out, by name, when it is missing: each one is a wiring error.
+std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p, const MainController& c,
+                                          const SoundManager& s, const CameraController& camara, const Interfaz& ui) {
+    std::vector<std::string> faltas;
+    auto falta = [&faltas](bool wired, const char* name) {
+        if (!wired) faltas.emplace_back(name);
+    };
+    falta(e.personaja, "Escenario.personaja");
+    falta(e.aplicacion, "Escenario.aplicacion");
+    falta(static_cast<bool>(e.iniciaPuzzle), "Escenario.iniciaPuzzle");
+    const Escenario::Hooks& eh = e.hooks;
+    falta(eh.startInterfaceJuego && eh.enableMenu && eh.showPauseButton && eh.hidePauseButton && eh.showBolas &&
+              eh.addBola && eh.addBolaRecuerdo && eh.hideTuto,
+          "Escenario.hooks (interface and menus)");
+    falta(eh.animaBolasFinal && eh.showFlashBack, "Escenario.hooks (loop room)");
+    falta(eh.showEndScreen && eh.setEndScreenOpacity && eh.setEndScreenScale && eh.setEndText && eh.rollCredits &&
+              eh.softResetAndReload,
+          "Escenario.hooks (endings)");
+    falta(p.escenario, "Personaja.escenario");
+    falta(p.tutorial, "Personaja.tutorial");
+    falta(p.userGameData, "Personaja.userGameData");
+    falta(s.personaja, "SoundManager.personaja");
+    falta(s.escenario, "SoundManager.escenario");
+    falta(s.aplicacion, "SoundManager.aplicacion");
+    falta(static_cast<bool>(camara.characterDepth), "CameraController.characterDepth");
+    falta(static_cast<bool>(GameInputManager::inPuzzle), "GameInputManager.inPuzzle");
+    falta(EscenarioPuzzle::instance, "EscenarioPuzzle.instance");
+    falta(InterfazPuzzle::instance, "InterfazPuzzle.instance");
+    falta(ui.juego, "IntefaceJuego");
+    if (ui.juego) {
+        const IntefaceJuego::Hooks& ih = ui.juego->hooks;
+        falta(ui.juego->tutoriales, "IntefaceJuego.tutoriales");
+        falta(ui.juego->userGameData, "IntefaceJuego.userGameData");
+        falta(static_cast<bool>(ui.juego->menuInGame), "IntefaceJuego.menuInGame");
+        falta(ih.characterZ && ih.nextUnsolvedPuzzle && ih.characterButtonsEnabled && ih.stagePaused &&
+                  ih.stopCharacter && ih.enableCharacter && ih.saveLevelState,
+              "IntefaceJuego.hooks (stage)");
+        falta(ih.resetFlash && ih.startParpadeoCounter && ih.ponBlancos, "IntefaceJuego.hooks (loop room)");
+        falta(ih.playVoiceOff && ih.cancelVoiceOff26Repeat && ih.showFlashBackSound && ih.stopFlashBackSound &&
+                  ih.playEffect,
+              "IntefaceJuego.hooks (sound)");
+    }
+    falta(ui.menus.settings && ui.menus.settings->aplicacion, "UISettings.aplicacion");
+    falta(ui.menus.reinicio && ui.menus.reinicio->aplicacion, "ReinicioJuego.aplicacion");
+    const MainController::Hooks& ch = c.hooks;
+    falta(ch.setMasterVolume && ch.setEffectsAndVoicesVolume && ch.characterAcceptsInput && ch.saveLevelState &&
+              ch.stage && ch.initStage && ch.checkInitStage && ch.enableGame && ch.showStage &&
+              ch.startMenuAfterLoading && ch.reset && ch.softResetAndReload,
+          "MainController.hooks");
+    return faltas;
+}
+
 // The stage, its pools and its character, wired to each other, to the interface and to the controller.
 void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui, SoundManager& sound) {
     engine::Scene& scene = engine.scene();
     auto& resources = engine.Use<engine::Resources>();
-    CameraPuzzle& camaraPuzzle = CreateCameras(scene);
+    const Camaras camaras = CreateCameras(scene);
+    CameraPuzzle& camaraPuzzle = camaras.puzzle;
     scene.CreateGameObject("PoolManager").AddComponent<PoolManager>();
 
     auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
@@ -376,7 +438,10 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     sound.escenario = &escenario;
     sound.aplicacion = &controller;
     sound.templateSubtitle = ui.subtitulos.plantilla;
-    if (ui.juego) ui.juego->ConnectStageHooks(escenario.hooks);
+    if (ui.juego) {
+        ui.juego->hooks = IntefaceJuego::HooksDelJuego(escenario, sound);
+        ui.juego->ConnectStageHooks(escenario.hooks);
+    }
     ConnectMenusToStage(ui.menus, escenario);
     ConnectEndings(escenario, controller, ui.juego);
 
@@ -384,13 +449,10 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     escenario.hooks.startInterfaceJuego = [controllerRef] {
         if (controllerRef) controllerRef->StartInterfaceJuego();
     };
-    GameInputManager::inPuzzle = [] { return Escenario::instance && Escenario::instance->InPuzzle(); };
-    if (CameraController::instance)
-        CameraController::instance->characterDepth = [] {
-            return Escenario::instance ? Escenario::instance->Z() : 0.0f;
-        };
-
     engine::Ref<Escenario> stage(&escenario);
+    GameInputManager::inPuzzle = [stage] { return stage && stage->InPuzzle(); };
+    camaras.principal.characterDepth = [stage] { return stage ? stage->Z() : 0.0f; };
+
     engine::Ref<Personaja> character(&personaja);
     controller.hooks.stage = &escenario;
     controller.hooks.initStage = [stage](std::function<void()> onComplete) {
@@ -415,6 +477,9 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     escenario.hooks.levelUnplayable = [controllerRef](const std::string& why) {
         if (controllerRef) controllerRef->OnLevelUnplayable(why);
     };
+
+    controller.wiringErrors = FaltasDeCableado(escenario, personaja, controller, sound, camaras.principal, ui);
+    for (const std::string& falta : controller.wiringErrors) spdlog::error("Wiring: {} is not connected", falta);
 }
 
 // The game's word about itself (a level that cannot be played, saving that fails), over everything

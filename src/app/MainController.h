@@ -100,6 +100,9 @@ public:
     // The screen the narrator's subtitles are made in: a canvas under the controller's object.
     engine::GameObject* subtitulos = nullptr;
 
+    // What the bootstrap found unwired when it built the game (each also logged); empty in a sound build.
+    std::vector<std::string> wiringErrors;
+
     UserData userSettingsData;
     UserGameData userGameData;
     // Read at start-up from the save folder; takes the achievements when no platform service does.

@@ -139,7 +139,6 @@ void Escenario::Init(std::function<void()> onComplete) {
     EscenarioObjetos::instance = this;
     _ready = false;
     _endingLethe = false;
-    WireParts();
 
     if (!LoadJSONEscenario()) LoadJSONEscenario();
     if (!_levelError.empty()) {
@@ -181,15 +180,6 @@ void Escenario::Init(std::function<void()> onComplete) {
     SetCameraZoomEnabled(true);
     _ready = true;
     if (onComplete) onComplete();
-}
-
-void Escenario::WireParts() {
-    // Only what the game's wiring left empty: the stage never replaces a part set elsewhere.
-    if (personaja) {
-        if (!personaja->escenario) personaja->escenario = this;
-        if (!personaja->userGameData && aplicacion) personaja->userGameData = &aplicacion->ProgresoJuego();
-    }
-    if (SoundManager::instance && !SoundManager::instance->escenario) SoundManager::instance->escenario = this;
 }
 
 void Escenario::BuildWindow() {
@@ -672,7 +662,8 @@ bool Escenario::RunLimitActions(ObjetoLimite& limite, bool& stop) {
 
 void Escenario::StartPuzzle(PuzzleData& puzzle) {
     auto unbuilt = [&](const std::string& why) {
-        WarnUnbuilt("puzzle:" + puzzle.id, "Puzzle " + puzzle.id + " cannot start: " + why + "; its limit keeps blocking");
+        WarnUnbuilt("puzzle:" + puzzle.id,
+                    "Puzzle " + puzzle.id + " cannot start: " + why + "; its limit keeps blocking");
     };
     if (!iniciaPuzzle) {
         unbuilt("no puzzle kinds are wired");

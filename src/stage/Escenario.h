@@ -291,8 +291,6 @@ private:
 
     void SetZ(float z);
     void UpdatePrimerPlano();
-    // Points the controller, the character and the sound manager at this stage where nothing else did.
-    void WireParts();
     void Unwire();
     UserGameData& Progreso();
     const UserGameData& Progreso() const;

@@ -34,63 +34,110 @@ engine::Tweener& IntefaceJuego::Tweens() const {
     return scene().engine().Use<engine::Tweener>();
 }
 
+// A hook the wiring left empty is a wiring error: said once, and the call does nothing.
+void IntefaceJuego::SinHook(const char* name) const {
+    if (_sinHook.insert(name).second)
+        spdlog::error("[InterfaceJuego] The hook {} is not wired; that call does nothing", name);
+}
+
 float IntefaceJuego::CharacterZ() const {
     if (hooks.characterZ) return hooks.characterZ();
-    return Escenario::instance ? Escenario::instance->Z() : 0.0f;
+    SinHook("characterZ");
+    return 0.0f;
 }
 
 PuzzleData* IntefaceJuego::NextUnsolvedPuzzle() const {
     if (hooks.nextUnsolvedPuzzle) return hooks.nextUnsolvedPuzzle();
-    return Escenario::instance ? Escenario::instance->GetNextUnsolvedPuzzle() : nullptr;
+    SinHook("nextUnsolvedPuzzle");
+    return nullptr;
 }
 
 bool IntefaceJuego::CharacterButtonsEnabled() const {
     if (hooks.characterButtonsEnabled) return hooks.characterButtonsEnabled();
-    return Escenario::instance && Escenario::instance->personaja && Escenario::instance->personaja->ButtonsEnabled();
+    SinHook("characterButtonsEnabled");
+    return false;
 }
 
 bool IntefaceJuego::StagePaused() const {
     if (hooks.stagePaused) return hooks.stagePaused();
-    return Escenario::instance && Escenario::instance->Paused();
+    SinHook("stagePaused");
+    return false;
 }
 
 void IntefaceJuego::StopCharacter() {
     if (hooks.stopCharacter) return hooks.stopCharacter();
-    if (Personaja* p = Escenario::instance ? Escenario::instance->personaja : nullptr) {
-        p->Quieto(true);
-        p->DisableButtons();
-    }
+    SinHook("stopCharacter");
 }
 
 void IntefaceJuego::EnableCharacter() {
     if (hooks.enableCharacter) return hooks.enableCharacter();
-    if (Personaja* p = Escenario::instance ? Escenario::instance->personaja : nullptr) p->EnableButtons();
+    SinHook("enableCharacter");
 }
 
 void IntefaceJuego::SaveLevelState() {
     if (hooks.saveLevelState) return hooks.saveLevelState();
-    if (Escenario::instance) Escenario::instance->SaveJSONEscenario();
+    SinHook("saveLevelState");
 }
 
 float IntefaceJuego::PlayVoiceOff(int voice, bool force) {
     if (hooks.playVoiceOff) return hooks.playVoiceOff(voice, force);
-    return SoundManager::PlayVoiceOff(voice, force);
+    SinHook("playVoiceOff");
+    return 0.0f;
 }
 
 void IntefaceJuego::PlayEffect(const std::string& clipField) {
     if (hooks.playEffect) return hooks.playEffect(clipField);
-    SoundManager* m = SoundManager::instance;
-    if (!m) return;
-    const SoundManager::Clip* clip = clipField == "sonidoSecuencia1"   ? &m->sonidoSecuencia1
-                                     : clipField == "sonidoSecuencia2" ? &m->sonidoSecuencia2
-                                     : clipField == "sonidoSecuencia3" ? &m->sonidoSecuencia3
-                                     : clipField == "sonidoPuzzleWin"  ? &m->sonidoPuzzleWin
-                                                                       : nullptr;
-    if (!clip) {
-        spdlog::error("[InterfaceJuego] No effect {}", clipField);
-        return;
-    }
-    SoundManager::PlayEffect(*clip);
+    SinHook("playEffect");
+}
+
+IntefaceJuego::Hooks IntefaceJuego::HooksDelJuego(Escenario& escenario, SoundManager& sound) {
+    Hooks h;
+    const engine::Ref<Escenario> stage(&escenario);
+    const engine::Ref<SoundManager> manager(&sound);
+    h.characterZ = [stage] { return stage ? stage->Z() : 0.0f; };
+    h.nextUnsolvedPuzzle = [stage]() -> PuzzleData* { return stage ? stage->GetNextUnsolvedPuzzle() : nullptr; };
+    h.characterButtonsEnabled = [stage] { return stage && stage->personaja && stage->personaja->ButtonsEnabled(); };
+    h.stagePaused = [stage] { return stage && stage->Paused(); };
+    h.stopCharacter = [stage] {
+        if (Personaja* p = stage ? stage->personaja : nullptr) {
+            p->Quieto(true);
+            p->DisableButtons();
+        }
+    };
+    h.enableCharacter = [stage] {
+        if (Personaja* p = stage ? stage->personaja : nullptr) p->EnableButtons();
+    };
+    h.saveLevelState = [stage] {
+        if (stage) stage->SaveJSONEscenario();
+    };
+    // The narrator and the flashback ambience are the sound manager's class operations on its one instance.
+    h.playVoiceOff = [manager](int voice, bool force) {
+        return manager ? SoundManager::PlayVoiceOff(voice, force) : 0.0f;
+    };
+    h.cancelVoiceOff26Repeat = [manager](bool stopCurrent) {
+        if (manager) SoundManager::CancelVoiceOff26Repeat(stopCurrent);
+    };
+    h.showFlashBackSound = [manager](int number) {
+        if (manager) SoundManager::ShowFlashBack(number);
+    };
+    h.stopFlashBackSound = [manager](int number) {
+        if (manager) SoundManager::StopFlashBack(number);
+    };
+    h.playEffect = [manager](const std::string& clipField) {
+        SoundManager* m = manager.get();
+        if (!m) return;
+        const SoundManager::Clip* clip = clipField == "sonidoSecuencia1"   ? &m->sonidoSecuencia1
+                                         : clipField == "sonidoSecuencia2" ? &m->sonidoSecuencia2
+                                         : clipField == "sonidoSecuencia3" ? &m->sonidoSecuencia3
+                                         : clipField == "sonidoPuzzleWin"  ? &m->sonidoPuzzleWin
+                                                                           : nullptr;
+        if (!clip) {
+            spdlog::error("[InterfaceJuego] No effect {}", clipField);
+            return;
+        }
+        SoundManager::PlayEffect(*clip);
+    };
+    return h;
 }
 
 // ---- Life cycle ----
@@ -324,7 +371,7 @@ void IntefaceJuego::AddBolaRecuerdo() {
     if (hooks.cancelVoiceOff26Repeat)
         hooks.cancelVoiceOff26Repeat(true);
     else
-        SoundManager::CancelVoiceOff26Repeat(true);
+        SinHook("cancelVoiceOff26Repeat");
 
     UserGameData& progreso = Progreso();
     if (progreso.recuerdos >= MAX_RECUERDOS) return;

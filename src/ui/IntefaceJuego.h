@@ -9,6 +9,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Sprite;
 }  // namespace engine
 
 class PuzzleData;
+class SoundManager;
 class TutorialBase;
 class UserGameData;
 
@@ -124,6 +126,9 @@ public:
     // Points the stage's hooks that belong to the interface at it: showBolas, addBolaRecuerdo,
     // showPauseButton, hidePauseButton, hideTuto and resetTuto (through tutoriales). The others stay as they are.
     void ConnectStageHooks(Escenario::Hooks& stageHooks);
+    // The hooks over the live stage, its character and the sound manager (all but the loop room's,
+    // which go to the stage's loop controller).
+    static Hooks HooksDelJuego(Escenario& escenario, SoundManager& sound);
 
     // ---- Read by tests and the snapshot ----
     const std::vector<engine::Ref<engine::GameObject>>& Bolicas() const { return bolicas; }
@@ -141,6 +146,7 @@ public:
 private:
     UserGameData& Progreso();
     engine::Tweener& Tweens() const;
+    void SinHook(const char* name) const;
     float CharacterZ() const;
     PuzzleData* NextUnsolvedPuzzle() const;
     bool CharacterButtonsEnabled() const;
@@ -187,4 +193,6 @@ private:
     std::shared_ptr<engine::Sprite> _flashbackPicture, _flashbackInserted;
     engine::Ref<engine::RectTransform> _placing;
     std::unique_ptr<UserGameData> _progresoPropio;
+    // The hooks found empty, each said once.
+    mutable std::set<std::string> _sinHook;
 };

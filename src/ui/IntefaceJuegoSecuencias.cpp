@@ -70,7 +70,7 @@ void IntefaceJuego::ShowFlashBack(int number, std::function<void()> onComplete) 
     if (hooks.showFlashBackSound)
         hooks.showFlashBackSound(number);
     else
-        SoundManager::ShowFlashBack(number);
+        SinHook("showFlashBackSound");
 
     auto& resources = scene().engine().Use<engine::Resources>();
     const std::string path = "FlashBacks/" + std::to_string(number);
@@ -142,7 +142,7 @@ void IntefaceJuego::ShowFlashBack(int number, std::function<void()> onComplete) 
         if (ui.hooks.stopFlashBackSound)
             ui.hooks.stopFlashBackSound(number);
         else
-            SoundManager::StopFlashBack(number);
+            ui.SinHook("stopFlashBackSound");
         if (number >= 1 && number <= int(kFlashBackAchievements.size()))
             PlatformManager::UnlockAchievement(kFlashBackAchievements[std::size_t(number - 1)]);
         const float wait = number >= 1 && number <= 3 ? ui.PlayVoiceOff(10 + number, false) : 0.25f;

@@ -14,9 +14,11 @@
 #include <sstream>
 #include <string>
 
+#include "GameRunFixture.h"
 #include "app/DataFiles.h"
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "app/MainController.h"
 #include "app/UserGameData.h"
 #include "character/Personaja.h"
 #include "engine/core/Application.h"
@@ -26,8 +28,9 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
-#include "GameRunFixture.h"
 #include "engine/window/VirtualDisplay.h"
+#include "puzzles/EscenarioPuzzle.h"
+#include "puzzles/InterfazPuzzle.h"
 #include "stage/Escenario.h"
 
 using namespace e2e;
@@ -194,6 +197,27 @@ TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_NEAR(r.state["z"].get<float>(), 7.3f, 1e-4f) << r.log;
     EXPECT_EQ(r.state["window"], nlohmann::json({4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithTheGame) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    {
+        engine::Engine engine;
+        engine.Use<engine::Resources>().setRoot(Assets());
+        GameOptions options;
+        options.dataDir = Data().string();
+        MainController& controller = CreateGame(engine, options);
+        std::string faltas;
+        for (const std::string& falta : controller.wiringErrors) faltas += falta + "\n";
+        EXPECT_TRUE(controller.wiringErrors.empty()) << faltas;
+        ASSERT_NE(controller.escenario, nullptr);
+        EXPECT_EQ(controller.escenario->aplicacion, &controller);
+        ASSERT_NE(EscenarioPuzzle::instance, nullptr);
+        EXPECT_EQ(EscenarioPuzzle::instance->Progreso(), &controller.userGameData);
+    }
+    // Nothing outlives the game it was built for.
+    EXPECT_EQ(EscenarioPuzzle::instance, nullptr);
+    EXPECT_EQ(InterfazPuzzle::instance, nullptr);
 }
 
 TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {

@@ -123,6 +123,7 @@ protected:
         escenario->aplicacion = controller;
         controller->hooks.stage = escenario;
         personaja->escenario = escenario;
+        personaja->userGameData = &controller->userGameData;
     }
 
     void TearDown() override {
