@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         run.dataDir = savedFolder.string();
         run.fullscreen = options.fullscreen;
         run.frameStatsFile = options.frameStatsFile;
+        run.writeState = [&engine](const std::string& file) { CaptureGameState(engine).Write(file); };
         code = engine::HostRunner::Run(engine, run);
     }
     // However the run ended, free play since the last save is kept; then the snapshot, both before

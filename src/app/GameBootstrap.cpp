@@ -34,6 +34,7 @@
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
 #include "stage/CameraController.h"
+#include "stage/FondoData.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/LevelLoopController.h"
@@ -567,9 +568,14 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     state.paused = escenario->Paused();
     state.window = escenario->WindowOrders();
     state.objectsStatus = escenario->ObjectsStatus();
+    for (const FondoData& fondo : Escenario::instance->FondosBase())
+        for (const PuertaData& puerta : fondo.puerta)
+            if (!puerta.name.empty()) state.doors[puerta.name] = !puerta.cerrada;
     for (const PuzzleData& puzzle : escenario->PuzzlesData()) state.AddPuzzle(puzzle.id, puzzle.solved);
     state.inPuzzle = escenario->InPuzzle();
     state.enLoop = escenario->EnLoop();
+    if (escenario->EndingRunning())
+        state.ending = escenario->IsMnemosyne() ? StateSnapshot::ENDING_MNEMOSYNE : StateSnapshot::ENDING_LETHE;
     const MainController* controller = MainController::instance;
     const bool titulo =
         controller && controller->menuPrincipal && controller->menuPrincipal->gameObject().activeInHierarchy();

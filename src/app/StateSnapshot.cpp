@@ -25,11 +25,14 @@ nlohmann::ordered_json StateSnapshot::ToJson() const {
     // Always an object, even when empty, so readers need not tell null from {}.
     json["objectsStatus"] = nlohmann::ordered_json::object();
     for (const auto& [name, on] : objectsStatus) json["objectsStatus"][name] = on;
+    json["doors"] = nlohmann::ordered_json::object();
+    for (const auto& [name, open] : doors) json["doors"][name] = open;
     json["puzzles"] = nlohmann::ordered_json::object();
     for (const auto& [id, solved] : puzzles) json["puzzles"][id] = solved;
     json["inPuzzle"] = inPuzzle;
     json["enLoop"] = enLoop;
     json["screen"] = screen;
+    json["ending"] = ending;
     json["frames"] = frames;
     return json;
 }

@@ -30,11 +30,17 @@ public:
     std::int32_t balls = 0;
     std::int32_t recuerdos = 0;
     std::map<std::string, bool> objectsStatus;
+    std::map<std::string, bool> doors;  // every door of the level: name to open
     // Puzzle id to solved, in record order; a repeated id keeps its first record, as lookups do.
     std::vector<std::pair<std::string, bool>> puzzles;
     bool inPuzzle = false;
     bool enLoop = false;
     std::string screen = SCREEN_LOADING;
+    // The ending under way: ENDING_NONE until one starts, then the one the player reached.
+    static constexpr const char* ENDING_NONE = "";
+    static constexpr const char* ENDING_LETHE = "lethe";
+    static constexpr const char* ENDING_MNEMOSYNE = "mnemosyne";
+    std::string ending = ENDING_NONE;
     std::int64_t frames = 0;
 
     // Adds a puzzle unless its id is already listed.

@@ -43,9 +43,11 @@ protected:
         s.balls = 4;
         s.recuerdos = 2;
         s.objectsStatus = {{"PUERTA_7", true}, {"trigger_1_boton_a", false}};
+        s.doors = {{"PUERTA_7", true}, {"puerta_lados_10", false}};
         s.AddPuzzle("puzzle_rotacion", true);
         s.AddPuzzle("puzzle_luces", false);
         s.screen = StateSnapshot::SCREEN_PLAY;
+        s.ending = StateSnapshot::ENDING_LETHE;
         s.frames = 240;
         return s;
     }
@@ -72,10 +74,12 @@ TEST_F(StateSnapshotTest, HoldsEveryFieldWithItsKindOfValue) {
         {"balls", V::number_unsigned},
         {"recuerdos", V::number_unsigned},
         {"objectsStatus", V::object},
+        {"doors", V::object},
         {"puzzles", V::object},
         {"inPuzzle", V::boolean},
         {"enLoop", V::boolean},
         {"screen", V::string},
+        {"ending", V::string},
         {"frames", V::number_unsigned},
     };
     for (const Field& f : fields) {
@@ -89,7 +93,9 @@ TEST_F(StateSnapshotTest, HoldsEveryFieldWithItsKindOfValue) {
     EXPECT_EQ(json["objectsStatus"]["PUERTA_7"], true);
     EXPECT_EQ(json["objectsStatus"]["trigger_1_boton_a"], false);
     EXPECT_EQ(json["puzzles"], nlohmann::json({{"puzzle_rotacion", true}, {"puzzle_luces", false}}));
+    EXPECT_EQ(json["doors"], nlohmann::json({{"PUERTA_7", true}, {"puerta_lados_10", false}}));
     EXPECT_EQ(json["screen"], "play");
+    EXPECT_EQ(json["ending"], "lethe");
 }
 
 TEST_F(StateSnapshotTest, AFreshStateIsLoadingWithEmptyMapsNotNulls) {
@@ -97,6 +103,8 @@ TEST_F(StateSnapshotTest, AFreshStateIsLoadingWithEmptyMapsNotNulls) {
     EXPECT_EQ(json["screen"], "loading");
     EXPECT_TRUE(json["objectsStatus"].is_object());
     EXPECT_TRUE(json["puzzles"].is_object());
+    EXPECT_TRUE(json["doors"].is_object());
+    EXPECT_EQ(json["ending"], "");
     EXPECT_TRUE(json["window"].is_array());
     EXPECT_TRUE(json["window"].empty());
 }

@@ -1,10 +1,13 @@
 // levellint: checks the shipped level, its texts and (with a manifest) its resources.
 // Exit status 0 when no problem is found, 1 otherwise, 2 on bad usage.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <map>
 #include <string>
 
 #include "LevelLint.h"
+#include "RouteCheck.h"
 
 namespace {
 
@@ -16,7 +19,9 @@ const char* const kUsage =
     "  --texts     folder of the textos-<code>.xml files (default <assets>/Textos)\n"
     "  --manifest  the asset build's manifest.json; without it resources and the windows of buttons\n"
     "              are not checked\n"
-    "  --windows   also print the depth window of every button, limit and door (the level guide's table)\n";
+    "  --windows   also print the depth window of every button, limit and door (the level guide's table)\n"
+    "  --guide     the level guide (docs/LEVEL_JOURNEY.md) and\n"
+    "  --playthrough  the folder of the playthrough scripts: both tell the same route\n";
 
 }  // namespace
 
@@ -36,7 +41,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const bool known =
-            arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" || arg == "--manifest";
+            arg == "--assets" || arg == "--dataf" || arg == "--datap" || arg == "--texts" || arg == "--manifest" ||
+            arg == "--guide" || arg == "--playthrough";
         if (!known || i + 1 >= argc) {
             std::cerr << "levellint: " << (known ? "missing value for " : "unknown option ") << arg << '\n' << kUsage;
             return 2;
@@ -60,6 +66,19 @@ int main(int argc, char** argv) {
     LevelLint lint;
     lint.Run(inputs, problems);
     if (windows) inward::levellint::ReachWindows::Print(lint.Windows(), std::cout);
+    if (options.count("--guide") != options.count("--playthrough")) {
+        std::cerr << "levellint: --guide and --playthrough go together\n" << kUsage;
+        return 2;
+    }
+    if (options.count("--guide")) {
+        std::ifstream guide(options["--guide"], std::ios::binary);
+        std::stringstream text;
+        text << guide.rdbuf();
+        if (!guide) problems.Add(options["--guide"], "cannot be read");
+        using inward::levellint::RouteCheck;
+        RouteCheck().Check(RouteCheck::ReadSections(text.str()), RouteCheck::ReadScripts(options["--playthrough"]),
+                           problems);
+    }
     problems.Print(std::cout);
     return problems.Empty() ? 0 : 1;
 }

@@ -21,8 +21,12 @@ public:
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     bool ok() const { return out_.good(); }
-    // The script line for an event; empty for events the script cannot express (gamepads).
+    // The script line for an event; empty for events the script cannot express (mouse buttons
+    // other than the primary one).
     static std::string Line(const InputEvent& event);
+    // The run ended after frame lastFrame: the record waits until then and quits, so that playing it
+    // back runs the same frames. Nothing is recorded after it.
+    void Finish(std::int64_t lastFrame);
 
 private:
     void Record(const InputEvent& event, std::int64_t frame);
@@ -30,6 +34,7 @@ private:
     Input& input_;
     std::ofstream out_;
     std::int64_t lastFrame_ = 1;
+    bool finished_ = false;
 };
 
 }  // namespace engine

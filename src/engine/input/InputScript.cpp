@@ -109,9 +109,27 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             } else {
                 ok = false;
             }
-        } else if (verb == "screenshot") {
+        } else if (verb == "pad") {
+            int id = 0;
+            std::string name;
+            ok = bool(in >> what) && ReadInt(in, id);
+            c.kind = Command::Kind::Event;
+            if (ok && (what == "down" || what == "up")) {
+                ok = bool(in >> name) && AtEnd(in);
+                c.event = InputEvent::PadButton(what == "down", id, name);
+            } else if (ok && what == "axis") {
+                float value = 0;
+                ok = bool(in >> name) && ReadFloat(in, value) && AtEnd(in);
+                c.event = InputEvent::PadAxisValue(id, name, value);
+            } else if (ok && what == "removed") {
+                ok = AtEnd(in);
+                c.event = {InputEvent::Type::PadRemoved, {}, id, {}};
+            } else {
+                ok = false;
+            }
+        } else if (verb == "screenshot" || verb == "state") {
             ok = bool(in >> c.file) && AtEnd(in);
-            c.kind = Command::Kind::Screenshot;
+            c.kind = verb == "state" ? Command::Kind::State : Command::Kind::Screenshot;
         } else if (verb == "quit") {
             ok = AtEnd(in);
             c.kind = Command::Kind::Quit;
@@ -148,7 +166,7 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
     return script;
 }
 
-void InputScript::Step(Input& input, Engine& engine, const std::function<void(const std::string&)>& screenshot) {
+void InputScript::Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state) {
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
@@ -162,6 +180,9 @@ void InputScript::Step(Input& input, Engine& engine, const std::function<void(co
             break;
         case Command::Kind::Screenshot:
             if (screenshot) screenshot(c.file);
+            break;
+        case Command::Kind::State:
+            if (state) state(c.file);
             break;
         case Command::Kind::Quit:
             engine.Quit();

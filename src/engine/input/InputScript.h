@@ -1,6 +1,8 @@
 // The input script: one command per line, `#` starts a comment.
 //   wait S | key down NAME | key up NAME | pointer move X Y | pointer down | pointer up
-//   touch down ID FX FY | touch move ID FX FY | touch up ID | screenshot FILE | quit
+//   touch down ID FX FY | touch move ID FX FY | touch up ID
+//   pad down ID BUTTON | pad up ID BUTTON | pad axis ID AXIS VALUE | pad removed ID
+//   screenshot FILE | state FILE | quit
 // The whole text is checked before anything runs; the first bad line is reported with its number.
 #pragma once
 
@@ -20,7 +22,7 @@ class Input;
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Wait, Event, Screenshot, Quit };
+        enum class Kind { Wait, Event, Screenshot, State, Quit };
         Kind kind = Kind::Wait;
         int frames = 0;  // Wait: seconds of game time as whole frames at 60 per second
         InputEvent event;
@@ -35,8 +37,10 @@ public:
     const std::vector<Command>& commands() const { return commands_; }
 
     // Runs at the start of a frame, before the engine ticks: pushes this frame's events into input,
-    // up to the next wait. screenshot asks the host through the callback; quit asks the engine.
-    void Step(Input& input, Engine& engine, const std::function<void(const std::string&)>& screenshot);
+    // up to the next wait. screenshot and state (the game's state snapshot) ask the host through the
+    // callbacks; quit asks the engine.
+    using FileRequest = std::function<void(const std::string&)>;
+    void Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state = {});
     bool finished() const { return next_ >= commands_.size() && waitFrames_ == 0; }
 
 private:

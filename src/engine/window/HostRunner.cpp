@@ -50,10 +50,13 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
         OffscreenCapture capture(engine);
         HeadlessHost host(engine, options.seed);
         if (!options.frameStatsFile.empty()) host.setFrameStats(&stats);
-        const int code = host.Run(options.frames, [&](std::int64_t) {
-            if (script) script->Step(input, engine, [&](const std::string& file) { capture.Save(file); });
+        const int code = host.Run(options.frames, [&](std::int64_t frame) {
+            if (script)
+                script->Step(input, engine, [&](const std::string& file) { capture.Save(file); }, options.writeState);
+            if (options.everyFrame) options.everyFrame(frame);
         });
         writeStats();
+        if (recorder) recorder->Finish(host.framesRun());
         if (!options.screenshotFile.empty()) capture.Save(options.screenshotFile);
         spdlog::info("Headless run ended after {} frames", host.framesRun());
         return code != 0 ? code : engine.exitCode();
@@ -70,10 +73,14 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
         return 1;
     }
     if (!options.frameStatsFile.empty()) host.setFrameStats(&stats);
-    const int code = host.Run(options.frames, [&](std::int64_t) {
-        if (script) script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); });
+    const int code = host.Run(options.frames, [&](std::int64_t frame) {
+        if (script)
+            script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); },
+                         options.writeState);
+        if (options.everyFrame) options.everyFrame(frame);
     });
     writeStats();
+    if (recorder) recorder->Finish(host.framesRun());
     if (!options.screenshotFile.empty()) host.DrawAndSave(options.screenshotFile);
     spdlog::info("Window run ended after {} frames", host.framesRun());
     return code != 0 ? code : engine.exitCode();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,10 @@ struct HostRunOptions {
     bool fullscreen = false;
     // Where the main thread's time per frame goes as JSON at the end of the run; empty: nowhere.
     std::string frameStatsFile;
+    // Writes the game's state snapshot to a file: the script's `state FILE` (nothing without it).
+    std::function<void(const std::string&)> writeState;
+    // Runs at the start of every frame after the script, with the frame's index (test drivers).
+    std::function<void(std::int64_t)> everyFrame;
     // The sample scene of TestScene (also when INWARD_TEST_SCENE is set in the environment).
     bool testScene = false;
 };

@@ -112,11 +112,13 @@ TEST(InputScript, ParsesEveryCommand) {
         "pointer down\npointer up\n"
         "\n"
         "touch down 2 0.1 0.9\ntouch move 2 0.2 0.8\ntouch up 2\n"
-        "screenshot out.png\nquit\n",
+        "screenshot out.png\n"
+        "pad down 1 dpup\npad up 1 dpup\npad axis 0 lefty -0.75\npad removed 1\n"
+        "state here.json\nquit\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].frames, 30);
     EXPECT_EQ(c[1].event.name, "Keypad Enter");
     EXPECT_EQ(c[1].line, 3);
@@ -124,7 +126,18 @@ TEST(InputScript, ParsesEveryCommand) {
     EXPECT_EQ(c[6].event.type, InputEvent::Type::TouchDown);
     EXPECT_EQ(c[6].event.id, 2);
     EXPECT_EQ(c[9].file, "out.png");
-    EXPECT_EQ(c[10].kind, InputScript::Command::Kind::Quit);
+    EXPECT_EQ(c[10].event.type, InputEvent::Type::PadButtonDown);
+    EXPECT_EQ(c[10].event.id, 1);
+    EXPECT_EQ(c[10].event.name, "dpup");
+    EXPECT_EQ(c[11].event.type, InputEvent::Type::PadButtonUp);
+    EXPECT_EQ(c[12].event.type, InputEvent::Type::PadAxis);
+    EXPECT_EQ(c[12].event.name, "lefty");
+    EXPECT_FLOAT_EQ(c[12].event.position.x, -0.75f);
+    EXPECT_EQ(c[13].event.type, InputEvent::Type::PadRemoved);
+    EXPECT_EQ(c[13].event.id, 1);
+    EXPECT_EQ(c[14].kind, InputScript::Command::Kind::State);
+    EXPECT_EQ(c[14].file, "here.json");
+    EXPECT_EQ(c[15].kind, InputScript::Command::Kind::Quit);
 }
 
 TEST(InputScript, ReportsTheFirstBadLineByNumber) {
@@ -144,6 +157,13 @@ TEST(InputScript, ReportsTheFirstBadLineByNumber) {
         {"key up Space\nkey up Spacebar\n", "line 2: unknown key"},
         {"wait 100000\n", "line 1"},
         {"wait 1e30\n", "line 1"},
+        {"pad down 1\n", "line 1"},
+        {"pad press 1 a\n", "line 1"},
+        {"pad axis 1 leftx\n", "line 1"},
+        {"pad axis one leftx 0.5\n", "line 1"},
+        {"pad removed 1 a\n", "line 1"},
+        {"wait 1\nstate\n", "line 2"},
+        {"state a.json b.json\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
@@ -159,17 +179,22 @@ TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
     Engine engine;
     Input& input = engine.Use<Input>();
     std::string error;
-    auto script = InputScript::Parse("key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nwait 1\nquit\n", error);
+    auto script = InputScript::Parse(
+        "key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nstate s.json\nwait 1\nstate t.json\nquit\n", error);
     ASSERT_TRUE(script) << error;
-    std::vector<std::int64_t> upFrames;
     std::vector<std::string> shots;
+    std::vector<std::string> states;
     HeadlessHost host(engine, 0);
-    host.Run(200, [&](std::int64_t) {
-        script->Step(input, engine, [&](const std::string& f) { shots.push_back(f); });
+    host.Run(200, [&](std::int64_t frame) {
+        script->Step(
+            input, engine, [&](const std::string& f) { shots.push_back(f); },
+            [&](const std::string& f) { states.push_back(f + "@" + std::to_string(frame)); });
     });
     // Frames are numbered from 1; quit lands on frame 1 + 3 + 60 and the run stops before the next.
     EXPECT_EQ(host.framesRun(), 64);
     EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    // A state request runs before its frame, with the frames before it counted.
+    EXPECT_EQ(states, (std::vector<std::string>{"s.json@3", "t.json@63"}));
     EXPECT_TRUE(script->finished());
 }
 
@@ -189,7 +214,17 @@ TEST(InputRecorder, ARecordPlaysBackToTheSameFrames) {
             if (frame == 30) input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 1, 0.25f, 0.5f));
             if (frame == 30) input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 1));
             if (frame == 33) input.Push(InputEvent::Key(false, "Up"));
+            if (frame == 34) input.Push(InputEvent::PadButton(true, 3, "dpleft"));
+            // What the window host makes of SDL's axis value -12345.
+            if (frame == 34) input.Push(InputEvent::PadAxisValue(3, "leftx", -12345.0f / 32767.0f));
+            if (frame == 35) input.Push(InputEvent::PadButton(false, 3, "dpleft"));
+            if (frame == 35) input.Push({InputEvent::Type::PadRemoved, {}, 3, {}});
+            if (frame == 36) input.Push(InputEvent::PointerAt(1919.25f, 0.125f));
         });
+        // The run's last frame: the record waits for it and quits there.
+        recorder.Finish(host.framesRun());
+        input.Push(InputEvent::Key(true, "Space"));
+        host.Run(2);
     }
     std::string error;
     auto script = InputScript::Load(file.string(), error);
@@ -201,10 +236,25 @@ TEST(InputRecorder, ARecordPlaysBackToTheSameFrames) {
     input.setListener([&](const InputEvent& e, std::int64_t frame) {
         seen.push_back(std::to_string(frame) + " " + InputRecorder::Line(e));
     });
+    float axis = 0.0f;
     HeadlessHost host(engine, 0);
-    host.Run(40, [&](std::int64_t) { script->Step(input, engine, {}); });
-    const std::vector<std::string> expected = {"1 key down Up",       "8 pointer move 12 34", "8 pointer down",
-                                               "31 touch down 1 0.25 0.5", "32 touch up 1", "34 key up Up"};
+    host.Run(100, [&](std::int64_t) {
+        script->Step(input, engine, {});
+        if (input.GetPadAxis("leftx") != 0.0f) axis = input.GetPadAxis("leftx");
+    });
+    const std::vector<std::string> expected = {"1 key down Up",
+                                               "8 pointer move 12 34",
+                                               "8 pointer down",
+                                               "31 touch down 1 0.25 0.5",
+                                               "32 touch up 1",
+                                               "34 key up Up",
+                                               "35 pad down 3 dpleft",
+                                               "35 pad axis 3 leftx -0.376751006",
+                                               "36 pad up 3 dpleft",
+                                               "36 pad removed 3",
+                                               "37 pointer move 1919.25 0.125"};
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(axis, -12345.0f / 32767.0f) << "the axis value comes back exactly";
+    EXPECT_EQ(host.framesRun(), 40) << "the playback quits on the recorded run's last frame";
     std::filesystem::remove(file);
 }

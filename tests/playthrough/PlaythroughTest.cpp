@@ -1,0 +1,251 @@
+// The journey played by input alone: the real binary, headless, from a clean data folder through the
+// intro and the title, stretch by stretch, with a state snapshot checked after every stretch. The
+// same run twice, and its own record played back, give the same snapshots; a run quit half-way
+// resumes from its saves and finishes the same way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+#include "playthrough/Playthrough.h"
+
+namespace fs = std::filesystem;
+using playthrough::Played;
+
+namespace {
+
+// What a snapshot must show when its checkpoint is reached.
+struct Checkpoint {
+    std::string file;
+    float zMin = 0.0f, zMax = 0.0f;
+    int balls = 0;
+    int recuerdos = 0;
+    std::vector<std::string> open;    // the doors open, all of them
+    std::vector<std::string> on;      // objectsStatus entries set (switches, posts, triggers)
+    std::vector<std::string> solved;  // the puzzles solved by now, all of them
+    std::string screen = "play";
+    bool enLoop = false;
+    std::string ending;
+};
+
+// The way through, stretch by stretch, as the level guide tells it; each stretch ends at a checkpoint
+// of its own name.
+const std::vector<std::string> kRoute = {
+    "00_title",       // the intro video, the title, a key
+    "01_awakening",   // the jump ball
+    "02_first_door",  // the first switch and door
+    "03_side_steps",  // both side switches open the door
+    "04_lights",      // two groups of lamps, the first quarter turn, the first memory
+};
+// The stretches a player gets through today, from the start: the runs play these. Raise it as the
+// game lets the next stretch pass.
+constexpr std::size_t kPlayable = 3;
+// Where the resume check quits: after this many stretches.
+constexpr std::size_t kQuitAfter = 2;
+
+Checkpoint At(std::string file, float zMin, float zMax, int balls, int recuerdos, std::vector<std::string> open,
+              std::vector<std::string> on, std::vector<std::string> solved = {}) {
+    Checkpoint c;
+    c.file = std::move(file);
+    c.zMin = zMin;
+    c.zMax = zMax;
+    c.balls = balls;
+    c.recuerdos = recuerdos;
+    c.open = std::move(open);
+    c.on = std::move(on);
+    c.solved = std::move(solved);
+    return c;
+}
+
+Checkpoint OnScreen(Checkpoint c, std::string screen) {
+    c.screen = std::move(screen);
+    return c;
+}
+
+const std::vector<Checkpoint> kCheckpoints = {
+    // The title waits for its key with the character behind it.
+    OnScreen(At("00_title_shown.json", 0.19f, 0.21f, 0, 0, {}, {}), "title"),
+    At("00_title.json", 0.19f, 0.21f, 0, 0, {}, {}),
+    // Past the post picked at 6.05 (the jump kept it lit), short of line 3 at 8.67.
+    At("01_awakening.json", 6.6f, 8.5f, 1, 0, {}, {"palo_salto_5"}),
+    // Through the first door.
+    At("02_first_door.json", 11.8f, 13.3f, 1, 0, {"PUERTA_7"}, {"palo_salto_5", "interruptor_7"}),
+    At("03_side_steps.json", 17.6f, 19.0f, 1, 0, {"PUERTA_7", "puerta_lados_10"},
+       {"interruptor_7", "interruptor_izq_9", "interruptor_der_9"}),
+    // Past the ball of panel 20, with the first memory.
+    At("04_lights.json", 36.7f, 38.5f, 2, 1, {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19"},
+       {"luz_1a", "luz_1b", "luz_1c", "luz_2a", "luz_2b", "luz_2c", "palo_luces_20"}),
+};
+
+const Checkpoint* Expected(const std::string& file) {
+    for (const Checkpoint& c : kCheckpoints)
+        if (c.file == file) return &c;
+    return nullptr;
+}
+
+std::vector<std::string> Stretches(std::size_t from, std::size_t to) {
+    return {kRoute.begin() + static_cast<long>(from), kRoute.begin() + static_cast<long>(to)};
+}
+
+::testing::AssertionResult Reached(const nlohmann::json& state, const Checkpoint& c) {
+    auto fail = [&] { return ::testing::AssertionFailure() << c.file << ": "; };
+    if (!state.is_object()) return fail() << "not written";
+    const float z = state["z"].get<float>();
+    if (z < c.zMin || z > c.zMax) return fail() << "z " << z << " outside [" << c.zMin << ", " << c.zMax << "]";
+    if (state["screen"] != c.screen) return fail() << "screen " << state["screen"] << ", expected " << c.screen;
+    if (state["balls"] != c.balls) return fail() << "balls " << state["balls"] << ", expected " << c.balls;
+    if (state["recuerdos"] != c.recuerdos)
+        return fail() << "memories " << state["recuerdos"] << ", expected " << c.recuerdos;
+    for (const std::string& name : c.on)
+        if (state["objectsStatus"].value(name, false) != true) return fail() << name << " is not on";
+    std::vector<std::string> open;
+    for (const auto& [name, isOpen] : state["doors"].items())
+        if (isOpen == true) open.push_back(name);
+    std::vector<std::string> openExpected = c.open;
+    std::sort(open.begin(), open.end());
+    std::sort(openExpected.begin(), openExpected.end());
+    if (open != openExpected)
+        return fail() << "doors open " << nlohmann::json(open) << ", expected " << nlohmann::json(openExpected);
+    std::vector<std::string> solved;
+    for (const auto& [id, done] : state["puzzles"].items())
+        if (done == true) solved.push_back(id);
+    std::vector<std::string> expected = c.solved;
+    std::sort(solved.begin(), solved.end());
+    std::sort(expected.begin(), expected.end());
+    if (solved != expected)
+        return fail() << "solved " << nlohmann::json(solved) << ", expected " << nlohmann::json(expected);
+    if (state["enLoop"] != c.enLoop) return fail() << "enLoop " << state["enLoop"];
+    if (state["ending"] != c.ending) return fail() << "ending " << state["ending"];
+    if (state["inPuzzle"] != false) return fail() << "still in a puzzle";
+    return ::testing::AssertionSuccess();
+}
+
+// The checkpoints of a run, in order; stops at the first one missed (the rest follow from it).
+int CheckCheckpoints(const Played& run, const std::vector<std::string>& files) {
+    int passed = 0;
+    for (const std::string& file : files) {
+        const Checkpoint* c = Expected(file);
+        if (!c) {
+            ADD_FAILURE() << "checkpoint " << file << " has no expectation";
+            break;
+        }
+        const auto result = Reached(run.Snapshot(file), *c);
+        EXPECT_TRUE(result) << "\n" << run.Snapshot(file).dump();
+        if (!result) break;
+        ++passed;
+    }
+    return passed;
+}
+
+void Report(const char* what, const Played& run, int passed, std::size_t of) {
+    std::printf("[ journey  ] %s: %.1f s of game time in %.1f s, %d of %zu checkpoints\n", what, run.gameSeconds,
+                run.wallSeconds, passed, of);
+    ::testing::Test::RecordProperty(std::string(what) + "_game_seconds", std::to_string(run.gameSeconds));
+    ::testing::Test::RecordProperty(std::string(what) + "_wall_seconds", std::to_string(run.wallSeconds));
+    ::testing::Test::RecordProperty(std::string(what) + "_checkpoints", std::to_string(passed));
+}
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(playthrough::Assets() / "Levels" / "dataf.json"))
+            GTEST_SKIP() << "no asset build at " << playthrough::Assets();
+        dir = fs::temp_directory_path() / ("inward_journey_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST(JourneyScripts, EveryStretchIsOnTheRouteAndEveryCheckpointIsExpected) {
+    std::set<std::string> onRoute(kRoute.begin(), kRoute.end());
+    for (const auto& entry : fs::directory_iterator(playthrough::ScriptFolder())) {
+        if (entry.path().extension() != ".script") continue;
+        EXPECT_TRUE(onRoute.count(entry.path().stem().string())) << entry.path() << " is on no route";
+    }
+    const std::string whole = playthrough::JoinStretches(kRoute);
+    std::string error;
+    EXPECT_TRUE(engine::InputScript::Parse(whole, error)) << error;
+    std::set<std::string> seen;
+    for (const std::string& file : playthrough::StateFiles(whole)) {
+        EXPECT_TRUE(Expected(file)) << file << " has no expectation";
+        EXPECT_TRUE(seen.insert(file).second) << file << " is written twice";
+    }
+    for (const Checkpoint& c : kCheckpoints) EXPECT_TRUE(seen.count(c.file)) << c.file << " is never written";
+}
+
+TEST_F(Journey, ByInputAloneStretchByStretchAndTheSameEveryTime) {
+    const std::string script = playthrough::JoinStretches(Stretches(0, kPlayable));
+    const std::size_t checkpoints = playthrough::StateFiles(script).size();
+    const Played first = playthrough::Play(dir / "first", dir / "first" / "data", script,
+                                           "--seed 7 --record " + (dir / "record.script").string());
+    ASSERT_EQ(first.code, 0) << first.log;
+    const int passed = CheckCheckpoints(first, playthrough::StateFiles(script));
+    Report("journey", first, passed, checkpoints);
+    EXPECT_EQ(first.log.find("Exception"), std::string::npos) << first.log;
+
+    // The same script and seed on a clean folder: the same bytes at every checkpoint.
+    const Played second = playthrough::Play(dir / "second", dir / "second" / "data", script, "--seed 7");
+    ASSERT_EQ(second.code, 0) << second.log;
+    ASSERT_EQ(second.snapshots.size(), first.snapshots.size());
+    for (const auto& [file, bytes] : first.snapshots) EXPECT_EQ(second.snapshots.at(file), bytes) << file;
+    EXPECT_EQ(second.final, first.final);
+
+    // What --record wrote is a script of its own: played back, it ends in the same state.
+    const std::string record = playthrough::ReadText(dir / "record.script");
+    ASSERT_NE(record.find("key down Space"), std::string::npos) << "the title's key is in the record";
+    const Played replay = playthrough::Play(dir / "replay", dir / "replay" / "data", record, "--seed 7");
+    ASSERT_EQ(replay.code, 0) << replay.log;
+    EXPECT_EQ(replay.final, first.final);
+}
+
+TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
+    const fs::path data = dir / "data";
+    const std::string before = playthrough::JoinStretches(Stretches(0, kQuitAfter));
+    const Played quit = playthrough::Play(dir / "before", data, before, "--seed 3");
+    ASSERT_EQ(quit.code, 0) << quit.log;
+    ASSERT_EQ(CheckCheckpoints(quit, playthrough::StateFiles(before)), int(playthrough::StateFiles(before).size()));
+    const nlohmann::json left = quit.Snapshot(kRoute[kQuitAfter - 1] + ".json");
+    ASSERT_NE(quit.log.find("The run ends in free play: level state and progress saved"), std::string::npos);
+
+    // The same folder, no --force-clean: the intro and the title again, then play resumes where it
+    // was left, with everything gathered on the way.
+    std::vector<std::string> rest = {"00_title"};
+    for (const std::string& s : Stretches(kQuitAfter, kPlayable)) rest.push_back(s);
+    std::string after = playthrough::JoinStretches(rest);
+    // The resumed title and start are checked against the snapshot left behind, not the fresh ones.
+    for (const std::string name : {"00_title_shown", "00_title"}) {
+        const std::string checkpoint = "state " + name + ".json\n";
+        after.replace(after.find(checkpoint), checkpoint.size(), "state resumed_" + name + ".json\n");
+    }
+    const Played resumed = playthrough::Play(dir / "after", data, after, "--seed 3");
+    ASSERT_EQ(resumed.code, 0) << resumed.log;
+    for (const char* screen : {"title", "play"}) {
+        SCOPED_TRACE(screen);
+        const nlohmann::json start = resumed.Snapshot(std::string("resumed_00_title") +
+                                                      (screen == std::string("title") ? "_shown" : "") + ".json");
+        ASSERT_TRUE(start.is_object()) << resumed.log;
+        EXPECT_EQ(start["screen"], screen);
+        EXPECT_FLOAT_EQ(start["z"].get<float>(), left["z"].get<float>());
+        for (const char* key : {"balls", "recuerdos", "objectsStatus", "doors", "puzzles"})
+            EXPECT_EQ(start[key], left[key]) << key;
+    }
+    std::vector<std::string> later;
+    for (const std::string& file : playthrough::StateFiles(after))
+        if (file.rfind("resumed_", 0) != 0) later.push_back(file);
+    const int passed = CheckCheckpoints(resumed, later);
+    EXPECT_EQ(passed, int(later.size()));
+    Report("resumed", resumed, passed, later.size());
+}
