@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -30,6 +31,7 @@ struct Checkpoint {
     std::vector<std::string> on;      // objectsStatus entries set (switches, posts, triggers)
     std::vector<std::string> solved;  // the puzzles solved by now, all of them
     std::string screen = "play";
+    float rotation = 0.0f;  // the edge that is down: 0 floor, 90 right wall, 180 ceiling, 270 left wall
     bool enLoop = false;
     std::string ending;
 };
@@ -42,6 +44,8 @@ const std::vector<std::string> kRoute = {
     "02_first_door",  // the first switch and door
     "03_side_steps",  // both side switches open the door
     "04_lights",      // two groups of lamps, the first quarter turn, the first memory
+    "05_the_eye",     // three switches on three edges open the eye's door
+    "06_faces",       // four faces of four rings open PuertaPulpo and light a post
 };
 // The stretches a player gets through today, from the start: the runs play these. Raise it as the
 // game lets the next stretch pass.
@@ -81,6 +85,14 @@ const std::vector<Checkpoint> kCheckpoints = {
     // Past the ball of panel 20, with the first memory.
     At("04_lights.json", 36.7f, 38.5f, 2, 1, {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19"},
        {"luz_1a", "luz_1b", "luz_1c", "luz_2a", "luz_2b", "luz_2c", "palo_luces_20"}),
+    // Through the eye's door, back on the floor.
+    At("05_the_eye.json", 49.6f, 51.5f, 2, 1,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo"},
+       {"boton_ojo_suelo", "boton_ojo_izq", "boton_ojo_der"}),
+    // Short of the rotation puzzle's limit, with the faces' ball.
+    At("06_faces.json", 62.0f, 63.1f, 3, 1,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo"},
+       {"PerrosEnded", "palo_caras_32"}),
 };
 
 const Checkpoint* Expected(const std::string& file) {
@@ -99,6 +111,9 @@ std::vector<std::string> Stretches(std::size_t from, std::size_t to) {
     const float z = state["z"].get<float>();
     if (z < c.zMin || z > c.zMax) return fail() << "z " << z << " outside [" << c.zMin << ", " << c.zMax << "]";
     if (state["screen"] != c.screen) return fail() << "screen " << state["screen"] << ", expected " << c.screen;
+    const float turned = std::fmod(std::fabs(state["rotation"].get<float>() - c.rotation), 360.0f);
+    if (std::min(turned, 360.0f - turned) > 1.0f)
+        return fail() << "rotation " << state["rotation"] << ", expected " << c.rotation;
     if (state["balls"] != c.balls) return fail() << "balls " << state["balls"] << ", expected " << c.balls;
     if (state["recuerdos"] != c.recuerdos)
         return fail() << "memories " << state["recuerdos"] << ", expected " << c.recuerdos;
