@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,19 +41,20 @@ struct Checkpoint {
 // The way through, stretch by stretch, as the level guide tells it; each stretch ends at a checkpoint
 // of its own name.
 const std::vector<std::string> kRoute = {
-    "00_title",       // the intro video, the title, a key
-    "01_awakening",   // the jump ball
-    "02_first_door",  // the first switch and door
-    "03_side_steps",  // both side switches open the door
-    "04_lights",      // two groups of lamps, the first quarter turn, the first memory
-    "05_the_eye",     // three switches on three edges open the eye's door
-    "06_faces",       // four faces of four rings open PuertaPulpo and light a post
+    "00_title",         // the intro video, the title, a key
+    "01_awakening",     // the jump ball
+    "02_first_door",    // the first switch and door
+    "03_side_steps",    // both side switches open the door
+    "04_lights",        // two groups of lamps, the first quarter turn, the first memory
+    "05_the_eye",       // three switches on three edges open the eye's door
+    "06_faces",         // four faces of four rings open PuertaPulpo and light a post
+    "06_puzzle_pulpo",  // the rotation puzzle, solved
 };
 // The stretches a player gets through today, from the start: the runs play these. Raise it as the
 // game lets the next stretch pass.
-constexpr std::size_t kPlayable = 3;
+constexpr std::size_t kPlayable = 8;
 // Where the resume check quits: after this many stretches.
-constexpr std::size_t kQuitAfter = 2;
+constexpr std::size_t kQuitAfter = 4;
 
 Checkpoint At(std::string file, float zMin, float zMax, int balls, int recuerdos, std::vector<std::string> open,
               std::vector<std::string> on, std::vector<std::string> solved = {}) {
@@ -93,6 +96,11 @@ const std::vector<Checkpoint> kCheckpoints = {
     At("06_faces.json", 62.0f, 63.1f, 3, 1,
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo"},
        {"PerrosEnded", "palo_caras_32"}),
+    // Two balls went into the rotation puzzle; through its door.
+    At("06_puzzle_pulpo.json", 65.5f, 66.05f, 1, 1,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO"},
+       {"PerrosEnded"}, {"puzzle_pulpo"}),
 };
 
 const Checkpoint* Expected(const std::string& file) {
@@ -263,4 +271,31 @@ TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
     const int passed = CheckCheckpoints(resumed, later);
     EXPECT_EQ(passed, int(later.size()));
     Report("resumed", resumed, passed, later.size());
+}
+
+TEST_F(Journey, ThePuzzleStretchesHoldWhatTheSolverWrites) {
+    // The route to each puzzle, walked into its limit; the solver's input must stand in the stretch.
+    struct Puzzle {
+        std::size_t stretch;  // the puzzle's stretch on the route
+    };
+    for (const Puzzle p : {Puzzle{7}}) {
+        ASSERT_LT(p.stretch, kPlayable);
+        std::string route = playthrough::JoinStretches(Stretches(0, p.stretch));
+        route.erase(route.rfind("quit\n"));
+        route += "key down Up\nwait 1\nkey up Up\nwait 20\n";
+        std::ofstream(dir / "route.script") << route;
+        const fs::path out = dir / "solution.script";
+        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
+                                    "/bin/inward_solve --seed 7 --script " + (dir / "route.script").string() +
+                                    " --data-dir " + (dir / "data").string() + " --assets " +
+                                    playthrough::Assets().string() + " --out " + out.string() + " 2> " +
+                                    (dir / "solve.txt").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << playthrough::ReadText(dir / "solve.txt");
+        const std::string solution = playthrough::ReadText(out);
+        ASSERT_NE(solution.find("pointer down"), std::string::npos) << solution;
+        const std::string stretch =
+            playthrough::ReadText(playthrough::ScriptFolder() / (kRoute[p.stretch] + ".script"));
+        EXPECT_NE(stretch.find(solution), std::string::npos) << kRoute[p.stretch] << " lacks the solver's input:\n"
+                                                             << solution;
+    }
 }
