@@ -49,10 +49,12 @@ const std::vector<std::string> kRoute = {
     "05_the_eye",       // three switches on three edges open the eye's door
     "06_faces",         // four faces of four rings open PuertaPulpo and light a post
     "06_puzzle_pulpo",  // the rotation puzzle, solved
+    "07_passage",       // the second memory and the post shown from afar
+    "08_notes",         // two melodies, the ring of panel 51, the third memory
 };
 // The stretches a player gets through today, from the start: the runs play these. Raise it as the
 // game lets the next stretch pass.
-constexpr std::size_t kPlayable = 8;
+constexpr std::size_t kPlayable = 10;
 // Where the resume check quits: after this many stretches.
 constexpr std::size_t kQuitAfter = 4;
 
@@ -101,6 +103,15 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO"},
        {"PerrosEnded"}, {"puzzle_pulpo"}),
+    At("07_passage.json", 69.5f, 71.2f, 1, 2,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO"},
+       {"fragmento_2", "PALO_39"}, {"puzzle_pulpo"}),
+    // Short of the connect-lines puzzle with four balls.
+    At("08_notes.json", 126.0f, 127.1f, 4, 3,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52"},
+       {"palo_melodia_42", "palo_aro_53"}, {"puzzle_pulpo"}),
 };
 
 const Checkpoint* Expected(const std::string& file) {
