@@ -92,14 +92,12 @@ std::vector<glm::vec2> PanelBalls() {
 // The rotation kind turns its model to Euler (yDeg, xDeg, 0): with the button held, xDeg falls by
 // speed x 0.1 per pixel the pointer moves right and yDeg grows as much per pixel it moves up. Home and
 // the half turn (180, 180) each solve one half.
-// The last ball's drag already turns the model: the frame it lands in starts the game and reads that
-// frame's pointer motion, `lastJump` (pixels, y up).
-std::string SolveRotation(const PuzzleRotation& puzzle, glm::vec2 lastJump) {
+std::string SolveRotation(const PuzzleRotation& puzzle) {
     const float perPixel = float(puzzle.speed) * engine::Input::kMouseAxisScale;
     std::string s = "# Turn the model home, then half a turn about both axes.\n";
     const glm::vec2 centre(kW * 0.5f, kH * 0.5f);
     const float targets[][2] = {{360.0f, 360.0f}, {540.0f, 540.0f}};
-    float x = puzzle.xDeg - lastJump.x * perPixel, y = puzzle.yDeg + lastJump.y * perPixel;
+    float x = puzzle.xDeg, y = puzzle.yDeg;
     for (const auto& t : targets) {
         // Right lowers xDeg; up raises yDeg.
         const glm::vec2 move((x - t[0]) / perPixel, (t[1] - y) / perPixel);
@@ -166,7 +164,6 @@ int main(int argc, char** argv) {
         s << "# " << base->Data()->id << ": the balls from the panel onto the free slots.\n";
         std::vector<glm::vec2> balls = PanelBalls();
         std::vector<const engine::GameObject*> slots;
-        glm::vec2 lastJump(0.0f);
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base))
             for (int i = 0; i < 2 && i < int(rotation->bolas.size()); ++i)
                 if (rotation->Parpadea(i)) slots.push_back(rotation->bolas[std::size_t(i)]);
@@ -178,10 +175,9 @@ int main(int argc, char** argv) {
             }
             // One jump from the panel onto the slot: no frame in between for the pointer to turn anything.
             s << Drag(balls.back(), *at, 1, 0.3) << "wait 1\n";
-            lastJump = *at - balls.back();
             balls.pop_back();
         }
-        if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) s << SolveRotation(*rotation, lastJump);
+        if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) s << SolveRotation(*rotation);
         solution = s.str();
         engine.Quit();
     };
