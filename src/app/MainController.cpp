@@ -25,6 +25,7 @@ MainController::MainController(engine::GameObject& owner) : engine::Behaviour(ow
 
 MainController::~MainController() {
     if (instance == this) instance = nullptr;
+    if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
     if (SoundManager::instance && SoundManager::instance->aplicacion == this)
         SoundManager::instance->aplicacion = nullptr;
 }
@@ -33,6 +34,7 @@ void MainController::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (ownsAchievementService_) PlatformManager::unlockService = nullptr;
     ownsAchievementService_ = false;
+    if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
 }
 
 void MainController::Start() {
@@ -48,6 +50,7 @@ void MainController::Start() {
     if (hooks.setEffectsAndVoicesVolume) hooks.setEffectsAndVoicesVolume(0.0f, 0.0f);
 
     instance = this;
+    UserData::vigente = &userSettingsData;
     std::error_code ec;
     if (!dataPathOverride.empty()) {
         DATA_PATH = dataPathOverride;

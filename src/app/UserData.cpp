@@ -3,6 +3,23 @@
 #include "app/JsonFields.h"
 #include "app/StorageError.h"
 
+#include <spdlog/spdlog.h>
+
+const UserData* UserData::vigente = nullptr;
+
+const UserData& UserData::Vigente() {
+    static const UserData defaults;
+    return vigente ? *vigente : defaults;
+}
+
+float UserData::SubtitleScale() const {
+    switch (subtitleSize) {
+    case 0: return 0.75f;
+    case 2: return 1.4f;
+    default: return 1.0f;
+    }
+}
+
 nlohmann::ordered_json UserData::ToJson() const {
     nlohmann::ordered_json json;
     json["lang"] = lang;
@@ -11,6 +28,11 @@ nlohmann::ordered_json UserData::ToJson() const {
     json["screenHeight"] = screenHeight;
     json["refresh"] = refresh;
     json["version"] = version;
+    json["subtitleSize"] = subtitleSize;
+    json["subtitleBand"] = subtitleBand;
+    json["reduceFlashing"] = reduceFlashing;
+    json["cameraShake"] = cameraShake;
+    json["keys"] = keys.ToJson();
     return json;
 }
 
@@ -23,6 +45,20 @@ UserData UserData::FromJson(const nlohmann::json& json) {
     JsonFields::Read(json, "screenHeight", data.screenHeight);
     JsonFields::Read(json, "refresh", data.refresh);
     JsonFields::Read(json, "version", data.version);
+    JsonFields::Read(json, "subtitleSize", data.subtitleSize);
+    if (data.subtitleSize < 0 || data.subtitleSize >= SUBTITLE_SIZES) {
+        spdlog::warn("Settings: subtitle size {} is out of range; using the normal size", data.subtitleSize);
+        data.subtitleSize = 1;
+    }
+    JsonFields::Read(json, "subtitleBand", data.subtitleBand);
+    JsonFields::Read(json, "reduceFlashing", data.reduceFlashing);
+    JsonFields::Read(json, "cameraShake", data.cameraShake);
+    if (const auto it = json.find("keys"); it != json.end()) {
+        if (auto mapa = MapaTeclas::FromJson(*it))
+            data.keys = *mapa;
+        else
+            spdlog::warn("Settings: the key map is damaged; using the default keys");
+    }
     return data;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/MapaTeclas.h"
+
 class UserData {
 public:
     std::string lang = "none";  // "none" until the first start-up picks a language
@@ -15,6 +17,20 @@ public:
     std::int32_t screenHeight = 0;
     std::int32_t refresh = 0;
     std::string version = "0.0.0";  // format version, set on every save
+    // Accessibility. Files written before these existed load with the defaults.
+    std::int32_t subtitleSize = 1;  // 0 small, 1 normal, 2 large
+    bool subtitleBand = false;      // a dark band behind the subtitles
+    bool reduceFlashing = false;    // slow fades instead of blinks and flashes
+    bool cameraShake = true;
+    MapaTeclas keys;
+
+    static constexpr int SUBTITLE_SIZES = 3;
+    // The subtitles' font scale for subtitleSize (out-of-range sizes read as normal).
+    float SubtitleScale() const;
+
+    // The record the game runs with: the application controller's, or the defaults when none lives.
+    static const UserData& Vigente();
+    static const UserData* vigente;
 
     // A new game keeps the settings.
     void ResetGame() {}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/UserData.h"
 #include "audio/AplicacionSonido.h"
 #include "audio/EscenarioSonido.h"
 #include "audio/PersonajaSonido.h"
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "toolkit/Random.h"
@@ -21,6 +23,8 @@ using engine::Ref;
 using engine::RoutineStep;
 
 namespace {
+constexpr glm::vec4 kColorBanda{0.0f, 0.0f, 0.0f, 0.65f};
+
 bool TakesControls(int voice) { return voice == 14 || voice == 18 || voice == 23 || voice == 29 || voice == 34; }
 
 bool Filtered(int voice) {
@@ -76,6 +80,12 @@ engine::GameObject& SoundManager::MakeSubtitle(int voice) {
         rect.setAnchoredPosition({0.0f, 60.0f});
         rect.setSizeDelta({0.0f, 120.0f});
     }
+    const UserData& ajustes = UserData::Vigente();
+    const float scale = ajustes.SubtitleScale();
+    label.setFontSize(label.fontSize() * scale);
+    rect.setSizeDelta({rect.sizeDelta().x, rect.sizeDelta().y * scale});
+    // Drawn under the text of the same object, and faded with it.
+    if (ajustes.subtitleBand) object.AddComponent<engine::Image>().setColor(kColorBanda);
     return object;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/UserData.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
@@ -121,26 +122,40 @@ bool GameInputManager::PadHeld(Direction d) { return instance && instance->padHe
 bool GameInputManager::PadPressed(Direction d) { return instance && instance->padPressed_[d]; }
 
 namespace {
-bool KeyHeld(engine::Input* in, const char* name) { return in && in->GetKey(name); }
 bool KeyPressed(engine::Input* in, const char* name) { return in && in->GetKeyDown(name); }
+}  // namespace
+
+namespace {
+const std::string& Tecla(MapaTeclas::Accion accion) { return UserData::Vigente().keys.Tecla(accion); }
 }  // namespace
 
 bool GameInputManager::GetKeyJump() {
     engine::Input* in = RawInput();
-    return (instance && instance->inputJumpPressed) || KeyHeld(in, "Space") || (in && in->GetPadButton("a"));
+    return (instance && instance->inputJumpPressed) || (in && in->GetKey(Tecla(MapaTeclas::SALTO))) ||
+           (in && in->GetPadButton("a"));
 }
-bool GameInputManager::GetKeyForward() { return Stick(kForward) || KeyHeld(RawInput(), "Up") || PadHeld(kForward); }
-bool GameInputManager::GetKeyBack() { return Stick(kBack) || KeyHeld(RawInput(), "Down") || PadHeld(kBack); }
-bool GameInputManager::GetKeyLeft() { return Stick(kLeft) || KeyHeld(RawInput(), "Left") || PadHeld(kLeft); }
-bool GameInputManager::GetKeyRight() { return Stick(kRight) || KeyHeld(RawInput(), "Right") || PadHeld(kRight); }
-bool GameInputManager::GetKeyForwardDown() { return Stick(kForward) || KeyPressed(RawInput(), "Up") || PadPressed(kForward); }
-bool GameInputManager::GetKeyBackDown() { return Stick(kBack) || KeyPressed(RawInput(), "Down") || PadPressed(kBack); }
-bool GameInputManager::GetKeyLeftDown() { return Stick(kLeft) || KeyPressed(RawInput(), "Left") || PadPressed(kLeft); }
-bool GameInputManager::GetKeyRightDown() { return Stick(kRight) || KeyPressed(RawInput(), "Right") || PadPressed(kRight); }
+bool GameInputManager::GetKeyForward() { return Stick(kForward) || Held(MapaTeclas::ADELANTE) || PadHeld(kForward); }
+bool GameInputManager::GetKeyBack() { return Stick(kBack) || Held(MapaTeclas::ATRAS) || PadHeld(kBack); }
+bool GameInputManager::GetKeyLeft() { return Stick(kLeft) || Held(MapaTeclas::IZQUIERDA) || PadHeld(kLeft); }
+bool GameInputManager::GetKeyRight() { return Stick(kRight) || Held(MapaTeclas::DERECHA) || PadHeld(kRight); }
+bool GameInputManager::GetKeyForwardDown() { return Stick(kForward) || Pressed(MapaTeclas::ADELANTE) || PadPressed(kForward); }
+bool GameInputManager::GetKeyBackDown() { return Stick(kBack) || Pressed(MapaTeclas::ATRAS) || PadPressed(kBack); }
+bool GameInputManager::GetKeyLeftDown() { return Stick(kLeft) || Pressed(MapaTeclas::IZQUIERDA) || PadPressed(kLeft); }
+bool GameInputManager::GetKeyRightDown() { return Stick(kRight) || Pressed(MapaTeclas::DERECHA) || PadPressed(kRight); }
+
+bool GameInputManager::Held(MapaTeclas::Accion accion) {
+    engine::Input* in = RawInput();
+    return in && in->GetKey(Tecla(accion));
+}
+bool GameInputManager::Pressed(MapaTeclas::Accion accion) {
+    engine::Input* in = RawInput();
+    return in && in->GetKeyDown(Tecla(accion));
+}
 
 bool GameInputManager::GetEscape() {
+    // Escape opens the menu whatever key the player bound to pause.
     engine::Input* in = RawInput();
-    return KeyPressed(in, "Escape") || (in && in->GetPadButtonDown("start"));
+    return KeyPressed(in, "Escape") || Pressed(MapaTeclas::PAUSA) || (in && in->GetPadButtonDown("start"));
 }
 bool GameInputManager::GetSubmit() {
     engine::Input* in = RawInput();

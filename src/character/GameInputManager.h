@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/MapaTeclas.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -60,6 +61,9 @@ private:
 
     static engine::Input* RawInput();
     static bool Stick(Direction d);
+    // The key the player bound to the action, held / pressed this frame.
+    static bool Held(MapaTeclas::Accion accion);
+    static bool Pressed(MapaTeclas::Accion accion);
     static bool PadHeld(Direction d);
     static bool PadPressed(Direction d);
     void UpdateTouches(const engine::Input& input);

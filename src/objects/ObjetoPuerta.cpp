@@ -4,6 +4,7 @@
 
 #include "app/PlatformManager.h"
 #include "app/RotationQuarter.h"
+#include "app/UserData.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -464,7 +465,7 @@ void ObjetoPuerta::ShakeCamera() {
     CameraController* controller = e ? e->Camara() : nullptr;
     engine::Camera* camera = controller ? controller->camara() : nullptr;
     engine::Tweener* tweens = Tweens();
-    if (!camera || !tweens) return;
+    if (!camera || !tweens || !UserData::Vigente().cameraShake) return;
     tweens->Shake(camera->transform(), kShakeTime, glm::vec3(kShakeStrength, kShakeStrength, 0.0f), kShakeVibrato, true)
         .SetEase(engine::Ease::Linear);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/RotationQuarter.h"
+#include "app/UserData.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
@@ -84,7 +85,7 @@ void GiroEscenario::RotateFondoEscenario(int sentido, const std::string& escenar
 void GiroEscenario::ShakeCamera() {
     CameraController* controller = _escenario.Camara();
     engine::Camera* camera = controller ? controller->camara() : nullptr;
-    if (!camera) return;
+    if (!camera || !UserData::Vigente().cameraShake) return;
     engine::Tweener& tweens = _escenario.scene().engine().Use<engine::Tweener>();
     tweens.Shake(camera->transform(), TIEMPO_TEMBLOR, glm::vec3(FUERZA_TEMBLOR, FUERZA_TEMBLOR, 0.0f), VIBRATO_TEMBLOR,
                  true);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/PlatformManager.h"
+#include "app/UserData.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/audio/AudioClip.h"
@@ -181,6 +182,8 @@ void LevelLoopController::PonFlash(float time) {
     const int previo = subScreen;
     const bool eraBlanco = _isBlanco;
     PlayEffect(time == PARPADEO_4 ? &SoundManager::sonidoNeon2 : &SoundManager::sonidoNeon1);
+    _enParpadeo = true;
+    if (UserData::Vigente().reduceFlashing) FundidoClones();
     if (_isBlanco) {
         if (time == PARPADEO_1)
             subScreen = 1;
@@ -195,8 +198,10 @@ void LevelLoopController::PonFlash(float time) {
         subScreen = SUBSCREEN_PALOS;
         PonBlancos();
     }
+    _enParpadeo = false;
     _delayCallFlash.Kill();
     _delayCallFlash = Tweens().DelayedCall(DURACION_FLASH, [this, previo, eraBlanco] {
+        _enParpadeo = true;
         if (eraBlanco) {
             subScreen = SUBSCREEN_PALOS;
             PonBlancos();
@@ -204,7 +209,34 @@ void LevelLoopController::PonFlash(float time) {
             subScreen = previo;
             PonNegros();
         }
+        _enParpadeo = false;
     });
+}
+
+void LevelLoopController::PintaClon(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (_enParpadeo && UserData::Vigente().reduceFlashing) return;
+    SetPanelSprite(panel, sprite);
+}
+
+void LevelLoopController::FundidoClones() {
+    QuitaFundido();
+    for (FondoEscenario* fondo : _nextFondos) {
+        auto* renderer = fondo ? fondo->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+        if (!renderer) continue;
+        engine::Ref<engine::SpriteRenderer> ref(renderer);
+        _fundidos.push_back(Tweens().Color(*renderer, TONO_FUNDIDO, FUNDIDO_ENTRADA).OnComplete([this, ref] {
+            if (engine::SpriteRenderer* r = ref.get())
+                _fundidos.push_back(Tweens().Color(*r, glm::vec4(1.0f), FUNDIDO_SALIDA));
+        }));
+    }
+}
+
+void LevelLoopController::QuitaFundido() {
+    for (engine::TweenHandle& h : _fundidos) h.Kill();
+    _fundidos.clear();
+    for (FondoEscenario* fondo : _nextFondos)
+        if (auto* r = fondo ? fondo->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr)
+            r->setColor(glm::vec4(1.0f));
 }
 
 void LevelLoopController::SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite) {
@@ -223,7 +255,7 @@ void LevelLoopController::PonBlancos() {
             if (Stage()) Stage()->SetSpriteLoopRelative(*fondo);
             SetSubScreen(*fondo, SUBSCREEN_NADA);
         } else {
-            SetPanelSprite(*fondo, _sprBlanco);
+            PintaClon(*fondo, _sprBlanco);
             SetSubScreen(*fondo, subScreen);
         }
     }
@@ -234,7 +266,7 @@ void LevelLoopController::PonBlancos() {
 void LevelLoopController::PonNegros() {
     for (FondoEscenario* fondo : _nextFondos) {
         if (!fondo) continue;
-        SetPanelSprite(*fondo, _sprNegro);
+        PintaClon(*fondo, _sprNegro);
         SetSubScreen(*fondo, subScreen);
     }
     QuitaTransPersonaja();
@@ -283,6 +315,7 @@ void LevelLoopController::ResetFlash() {
     timeMiliSec = 0.0f;
     p1 = p2 = p3 = p4 = false;
     _delayCallFlash.Kill();
+    QuitaFundido();
 }
 
 void LevelLoopController::ResetSubScreenClones() {
@@ -430,6 +463,10 @@ void LevelLoopController::ReleaseSources() {
 }
 
 void LevelLoopController::OnDestroy() {
+    // The panels may be going with the controller: nothing of theirs to restore.
+    for (engine::TweenHandle& h : _fundidos) h.Kill();
+    _fundidos.clear();
+    _nextFondos.clear();
     ReleaseSources();
     ResetFlash();
     for (engine::TweenHandle& h : _pending) h.Kill();

@@ -31,6 +31,10 @@ public:
     static constexpr float RESET = 4.8f;
     static constexpr float RESET_NEGRO = 1.2f;
     static constexpr float DURACION_FLASH = 0.1f;
+    // With reduced flashing a blink keeps the pictures and dims the clones instead, fading in and out.
+    static constexpr float FUNDIDO_ENTRADA = 0.25f;
+    static constexpr float FUNDIDO_SALIDA = 0.35f;
+    static constexpr glm::vec4 TONO_FUNDIDO{0.55f, 0.55f, 0.55f, 1.0f};
     // Which objects a clone shows: ball buttons 1 to 3, fragments, posts and limits, or nothing.
     static constexpr int SUBSCREEN_PALOS = 0;
     static constexpr int SUBSCREEN_FRAGMENTOS = 4;
@@ -92,6 +96,11 @@ private:
     Escenario* Stage() const;
     FondoEscenario* OwnPanel() const;
     static void SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite);
+    // A clone's picture, unless a blink runs with reduced flashing (the pictures stay then).
+    void PintaClon(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite);
+    // The slow dimming of the clones that stands for a blink.
+    void FundidoClones();
+    void QuitaFundido();
     void QuitaTransPersonaja();
     void RestartSources();
     void ReleaseSources();
@@ -109,6 +118,8 @@ private:
     bool _isBlanco = true;
     bool _isPropioBlanco = true;
     engine::TweenHandle _delayCallFlash;
+    bool _enParpadeo = false;  // inside PonFlash or its delayed end
+    std::vector<engine::TweenHandle> _fundidos;
     engine::Ref<engine::AudioSource> _audioSourceBlanco;
     engine::Ref<engine::AudioSource> _audioSourceNegro;
     bool p1 = false, p2 = false, p3 = false, p4 = false;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "engine/ui/View.h"
 #include "engine/window/Screen.h"
 #include "toolkit/Textos.h"
@@ -35,6 +36,15 @@ std::string Texto(const std::string& key) {
 int Wrap(int index, int count) {
     return ((index % count) + count) % count;
 }
+
+const char* const kTamanos[UserData::SUBTITLE_SIZES] = {"txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande"};
+
+std::string SiNo(bool on) { return Texto(on ? "txtActivado" : "txtDesactivado"); }
+
+engine::Text* ValueText(engine::GameObject& owner, const char* name) {
+    engine::GameObject* o = owner.FindDeep(name);
+    return o ? o->GetComponent<engine::Text>() : nullptr;
+}
 }  // namespace
 
 UISettings::UISettings(engine::GameObject& owner) : engine::Behaviour(owner) {
@@ -42,6 +52,11 @@ UISettings::UISettings(engine::GameObject& owner) : engine::Behaviour(owner) {
     txtLang = ComponentOf<engine::Text>(owner.FindDeep("txtLang"));
     txtRes = ComponentOf<engine::Text>(owner.FindDeep("txtRes"));
     sliderVolume = ComponentOf<UISlider>(owner.FindDeep("sliderVolume"));
+    txtSubtitleSize = ValueText(owner, "btTamanoSubtitulos");
+    txtSubtitleBand = ValueText(owner, "btBandaSubtitulos");
+    txtReduceFlashing = ValueText(owner, "btReducirDestellos");
+    txtCameraShake = ValueText(owner, "btTemblorCamara");
+    for (int i = 0; i < MapaTeclas::ACCIONES; ++i) txtKeys[i] = ValueText(owner, keyRows[i]);
     engine::Ref<UISettings> self(this);
     if (view) {
         view->onShowStart = [self] {
@@ -87,6 +102,24 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
     auto& steps = slider.gameObject().AddComponent<UISliderCustom>();
     Boton(p, "btVolver", "txtVolver", {480, 80}, {0, -380}, {});
 
+    // The right-hand column: a label and a button showing the value; pressing the button changes it.
+    float y = 330.0f;
+    auto option = [&p, &y](const char* title, const char* button) {
+        Etiqueta(p, title, {320, 56}, {640, y}, 26.0f);
+        auto& value = Boton(p, button, "", {160, 56}, {870, y}, {}).gameObject().AddComponent<engine::Text>();
+        value.setFontSize(26.0f);
+        value.setAlign(engine::Text::Align::Center);
+        value.setVerticalAlign(engine::Text::VerticalAlign::Middle);
+        y -= 66.0f;
+    };
+    option("txtTamanoSubtitulos", "btTamanoSubtitulos");
+    option("txtBandaSubtitulos", "btBandaSubtitulos");
+    option("txtReducirDestellos", "btReducirDestellos");
+    option("txtTemblorCamara", "btTemblorCamara");
+    const char* const keyTitles[MapaTeclas::ACCIONES] = {"txtTeclaAdelante",  "txtTeclaAtras", "txtTeclaIzquierda",
+                                                         "txtTeclaDerecha", "txtTeclaSalto", "txtTeclaPausa"};
+    for (int i = 0; i < MapaTeclas::ACCIONES; ++i) option(keyTitles[i], keyRows[i]);
+
     auto& settings = p.AddComponent<UISettings>();
     engine::Ref<UISettings> self(&settings);
     engine::Ref<UISliderCustom> stepper(&steps);
@@ -108,6 +141,14 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
     bind("btVolUp", [stepper] {
         if (UISliderCustom* s = stepper.get()) s->Increase();
     });
+    bind("btTamanoSubtitulos", call(&UISettings::CycleSubtitleSize));
+    bind("btBandaSubtitulos", call(&UISettings::ToggleSubtitleBand));
+    bind("btReducirDestellos", call(&UISettings::ToggleReduceFlashing));
+    bind("btTemblorCamara", call(&UISettings::ToggleCameraShake));
+    for (int i = 0; i < MapaTeclas::ACCIONES; ++i)
+        bind(keyRows[i], [self, i] {
+            if (UISettings* s = self.get()) s->StartRebind(static_cast<MapaTeclas::Accion>(i));
+        });
     bind("btVolver", [self] {
         if (UISettings* s = self.get(); s && s->view) s->view->Hide();
     });
@@ -183,6 +224,59 @@ void UISettings::OnOpen() {
                             : std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
 
     if (sliderVolume) sliderVolume->SetValueWithoutNotify(static_cast<float>(datos.volume) / 100.0f);
+    _esperando = -1;
+    RefreshOptions();
+}
+
+void UISettings::RefreshOptions() {
+    const UserData& datos = Datos();
+    if (txtSubtitleSize) txtSubtitleSize->setText(Texto(kTamanos[Wrap(datos.subtitleSize, UserData::SUBTITLE_SIZES)]));
+    if (txtSubtitleBand) txtSubtitleBand->setText(SiNo(datos.subtitleBand));
+    if (txtReduceFlashing) txtReduceFlashing->setText(SiNo(datos.reduceFlashing));
+    if (txtCameraShake) txtCameraShake->setText(SiNo(datos.cameraShake));
+    for (int i = 0; i < MapaTeclas::ACCIONES; ++i) {
+        if (!txtKeys[i]) continue;
+        txtKeys[i]->setText(i == _esperando ? Texto("txtPulsaTecla")
+                                            : MapaTeclas::Mostrar(datos.keys.Tecla(static_cast<MapaTeclas::Accion>(i))));
+    }
+}
+
+void UISettings::CycleSubtitleSize() {
+    UserData& datos = Datos();
+    datos.subtitleSize = Wrap(datos.subtitleSize + 1, UserData::SUBTITLE_SIZES);
+    RefreshOptions();
+}
+void UISettings::ToggleSubtitleBand() {
+    Datos().subtitleBand = !Datos().subtitleBand;
+    RefreshOptions();
+}
+void UISettings::ToggleReduceFlashing() {
+    Datos().reduceFlashing = !Datos().reduceFlashing;
+    RefreshOptions();
+}
+void UISettings::ToggleCameraShake() {
+    Datos().cameraShake = !Datos().cameraShake;
+    RefreshOptions();
+}
+
+void UISettings::StartRebind(MapaTeclas::Accion accion) {
+    _esperando = accion;
+    _esperaDesde = scene().engine().time().frameCount;
+    RefreshOptions();
+}
+
+void UISettings::Update() {
+    if (_esperando < 0 || scene().engine().time().frameCount <= _esperaDesde) return;
+    const auto& pulsadas = scene().engine().Use<engine::Input>().keysDown();
+    if (pulsadas.empty()) return;
+    const int accion = _esperando;
+    _esperando = -1;
+    // Escape stays the menu's key: it only cancels the wait.
+    if (pulsadas.count("escape") == 0) {
+        Datos().keys.Asignar(static_cast<MapaTeclas::Accion>(accion), *pulsadas.begin());
+        spdlog::info("UISettings: {} bound to {}", MapaTeclas::nombres[accion], *pulsadas.begin());
+    }
+    RefreshOptions();
 }
 
 void UISettings::OnClose() {
@@ -212,6 +306,7 @@ void UISettings::ChangeLanguage(int step) {
     if (aplicacion) aplicacion->LanguageChosen();
     // After the reload, so the name shows in the new table's own words.
     if (txtLang) txtLang->setText(Texto(code));
+    RefreshOptions();
 }
 
 void UISettings::IncreaseResolution() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ public:
     void DecreaseResolution();
     void OnvolumeChanged();
 
+    // Accessibility and keys, in the right-hand column. Each change applies at once.
+    void CycleSubtitleSize();
+    void ToggleSubtitleBand();
+    void ToggleReduceFlashing();
+    void ToggleCameraShake();
+    // The next key pressed (from the next frame on) is bound to the action; Escape cancels.
+    void StartRebind(MapaTeclas::Accion accion);
+    bool Rebinding() const { return _esperando >= 0; }
+    void Update() override;
+    // The right-hand column's values as the record holds them.
+    void RefreshOptions();
+
+    static constexpr std::array<const char*, MapaTeclas::ACCIONES> keyRows = {
+        "btTeclaAdelante", "btTeclaAtras", "btTeclaIzquierda", "btTeclaDerecha", "btTeclaSalto", "btTeclaPausa"};
+    engine::Text* txtSubtitleSize = nullptr;
+    engine::Text* txtSubtitleBand = nullptr;
+    engine::Text* txtReduceFlashing = nullptr;
+    engine::Text* txtCameraShake = nullptr;
+    std::array<engine::Text*, MapaTeclas::ACCIONES> txtKeys = {};
+
     // The view's opening and closing (run at the start of its show and hide animations).
     void OnOpen();
     void OnClose();
@@ -68,4 +89,6 @@ private:
     void ChangeResolution(int step);
 
     UserData _sinControlador;
+    int _esperando = -1;             // the action waiting for its key, or -1
+    std::int64_t _esperaDesde = -1;  // the frame the wait began: its own key press is not taken
 };

@@ -12,7 +12,63 @@
 TEST(UserData, DefaultsInTheirJsonOrder) {
     EXPECT_EQ(UserData{}.ToString(),
               "{\"lang\":\"none\",\"volume\":100,\"screenWidth\":0,\"screenHeight\":0,\"refresh\":0,"
-              "\"version\":\"0.0.0\"}");
+              "\"version\":\"0.0.0\",\"subtitleSize\":1,\"subtitleBand\":false,\"reduceFlashing\":false,"
+              "\"cameraShake\":true,\"keys\":{\"forward\":\"up\",\"back\":\"down\",\"left\":\"left\","
+              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"}}");
+}
+
+TEST(UserData, AccessibilityAndKeysRoundTripAndOlderFilesGetTheDefaults) {
+    UserData data;
+    data.subtitleSize = 2;
+    data.subtitleBand = true;
+    data.reduceFlashing = true;
+    data.cameraShake = false;
+    data.keys.Asignar(MapaTeclas::SALTO, "Left Shift");
+    const UserData back = UserData::Parse(data.ToString());
+    EXPECT_EQ(back.subtitleSize, 2);
+    EXPECT_TRUE(back.subtitleBand);
+    EXPECT_TRUE(back.reduceFlashing);
+    EXPECT_FALSE(back.cameraShake);
+    EXPECT_EQ(back.keys.Tecla(MapaTeclas::SALTO), "left shift");
+    EXPECT_FLOAT_EQ(back.SubtitleScale(), 1.4f);
+
+    // A file from before these settings.
+    const UserData older = UserData::Parse("{\"lang\":\"de\",\"volume\":40,\"version\":\"0.9.2\"}");
+    EXPECT_EQ(older.lang, "de");
+    EXPECT_EQ(older.subtitleSize, 1);
+    EXPECT_FALSE(older.subtitleBand);
+    EXPECT_FALSE(older.reduceFlashing);
+    EXPECT_TRUE(older.cameraShake);
+    EXPECT_EQ(older.keys, MapaTeclas{});
+    EXPECT_FLOAT_EQ(older.SubtitleScale(), 1.0f);
+    EXPECT_LT(UserData::Parse("{\"subtitleSize\":0}").SubtitleScale(), 1.0f);
+    EXPECT_EQ(UserData::Parse("{\"subtitleSize\":7}").subtitleSize, 1) << "out of range reads as normal";
+}
+
+TEST(UserData, ADamagedKeyMapFallsBackToTheDefaultKeysAndKeepsTheOtherSettings) {
+    for (const char* keys : {"[1]", "\"up\"", "{\"jump\":3}", "{\"jump\":\"\"}", "{\"jump\":\"up\"}"}) {
+        SCOPED_TRACE(keys);
+        const UserData data =
+            UserData::Parse(std::string("{\"lang\":\"fr\",\"volume\":30,\"cameraShake\":false,\"keys\":") + keys + "}");
+        EXPECT_EQ(data.keys, MapaTeclas{});
+        EXPECT_EQ(data.lang, "fr");
+        EXPECT_EQ(data.volume, 30);
+        EXPECT_FALSE(data.cameraShake);
+    }
+    // A map that names only some actions keeps the defaults for the others.
+    const UserData partial = UserData::Parse("{\"keys\":{\"jump\":\"J\"}}");
+    EXPECT_EQ(partial.keys.Tecla(MapaTeclas::SALTO), "j");
+    EXPECT_EQ(partial.keys.Tecla(MapaTeclas::ADELANTE), "up");
+}
+
+TEST(MapaTeclas, BindingAKeyInUseSwapsItSoNoKeyDoesTwoThings) {
+    MapaTeclas keys;
+    keys.Asignar(MapaTeclas::SALTO, "Up");
+    EXPECT_EQ(keys.Tecla(MapaTeclas::SALTO), "up");
+    EXPECT_EQ(keys.Tecla(MapaTeclas::ADELANTE), "space") << "forward takes jump's old key";
+    keys.Asignar(MapaTeclas::PAUSA, "");
+    EXPECT_EQ(keys.Tecla(MapaTeclas::PAUSA), "p") << "an empty key is refused";
+    EXPECT_EQ(MapaTeclas::Mostrar("left shift"), "Left Shift");
 }
 
 TEST(UserData, ReadsFieldsAndKeepsDefaultsForMissingOrMistypedOnes) {

@@ -58,7 +58,9 @@ TEST_F(UserRecordsTest, FirstRunWritesFreshSettingsStampedWithTheVersion) {
     EXPECT_EQ(settings.version, "0.9.2");
     EXPECT_EQ(Decoded(data_ / "datau.json"),
               "{\"lang\":\"none\",\"volume\":100,\"screenWidth\":0,\"screenHeight\":0,\"refresh\":0,"
-              "\"version\":\"0.9.2\"}");
+              "\"version\":\"0.9.2\",\"subtitleSize\":1,\"subtitleBand\":false,\"reduceFlashing\":false,"
+              "\"cameraShake\":true,\"keys\":{\"forward\":\"up\",\"back\":\"down\",\"left\":\"left\","
+              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"}}");
 }
 
 TEST_F(UserRecordsTest, SavedSettingsLoadBackAndSavingAlwaysStampsTheVersion) {

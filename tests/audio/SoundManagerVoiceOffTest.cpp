@@ -1,5 +1,8 @@
 // The narrator's lines on the virtual clock: subtitles, takes, chains, repeats and the opening.
+#include "app/UserData.h"
 #include "audio/SoundManagerFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace soundtest;
 
@@ -65,6 +68,36 @@ TEST_F(VoiceOff, SubtitleFadesInBeforeTheSoundAndOutAfterIt) {
     EXPECT_FALSE(manager->delayCallPlayVoiceOff.IsActive());
     EXPECT_FLOAT_EQ(Mixer("SFX1"), -80.0f);
     EXPECT_FLOAT_EQ(Mixer("LOWPASS"), -80.0f);
+}
+
+TEST_F(VoiceOff, SubtitleSizeAndBandFollowTheSettings) {
+    Voice(1, 1, 1.0f);
+    Subtitles({{1, "Where am I?"}});
+    struct Look {
+        float fontSize, height;
+        bool band;
+    };
+    auto look = [this](int size, bool band) {
+        UserData ajustes;
+        ajustes.subtitleSize = size;
+        ajustes.subtitleBand = band;
+        UserData::vigente = &ajustes;
+        SoundManager::PlayVoiceOff(1);
+        UserData::vigente = nullptr;
+        engine::GameObject* shown = SubtitlesShown().back();
+        const Look l{Must(shown->GetComponent<engine::Text>()).fontSize(),
+                     Must(shown->GetComponent<engine::RectTransform>()).sizeDelta().y,
+                     shown->GetComponent<engine::Image>() != nullptr};
+        Seconds(1.6);
+        return l;
+    };
+    const Look small = look(0, false), normal = look(1, false), large = look(2, true);
+    EXPECT_LT(small.fontSize, normal.fontSize);
+    EXPECT_LT(normal.fontSize, large.fontSize);
+    EXPECT_GT(large.height, normal.height) << "the line's box grows with its text";
+    EXPECT_FALSE(normal.band);
+    EXPECT_TRUE(large.band);
+    EXPECT_TRUE(SubtitlesShown().empty());
 }
 
 TEST_F(VoiceOff, TakesAreDrawnForLinesThatHaveThemAndLineOneIsAlwaysTakeOne) {

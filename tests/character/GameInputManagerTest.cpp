@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/UserData.h"
 #include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
@@ -151,6 +152,33 @@ TEST_F(Mapper, KeyboardTouchAndPadCombineByOr) {
     input.Push(InputEvent::PadButton(true, 0, "start"));
     Frame();
     EXPECT_TRUE(GameInputManager::GetEscape());
+}
+
+TEST_F(Mapper, TheSettingsKeyMapDecidesTheKeysAndEscapeAlwaysPauses) {
+    UserData ajustes;
+    ajustes.keys.Asignar(MapaTeclas::ADELANTE, "W");
+    ajustes.keys.Asignar(MapaTeclas::SALTO, "Left Shift");
+    ajustes.keys.Asignar(MapaTeclas::PAUSA, "Tab");
+    UserData::vigente = &ajustes;
+    input.Push(InputEvent::Key(true, "Up"));
+    input.Push(InputEvent::Key(true, "Space"));
+    Frame();
+    EXPECT_FALSE(reader->forward) << "the default key no longer walks";
+    EXPECT_FALSE(reader->jump);
+    input.Push(InputEvent::Key(true, "w"));
+    input.Push(InputEvent::Key(true, "Left Shift"));
+    Frame();
+    EXPECT_TRUE(reader->forward);
+    EXPECT_TRUE(reader->forwardDown);
+    EXPECT_TRUE(reader->jump);
+    EXPECT_FALSE(GameInputManager::GetEscape());
+    input.Push(InputEvent::Key(true, "Tab"));
+    Frame();
+    EXPECT_TRUE(GameInputManager::GetEscape()) << "the bound pause key";
+    input.Push(InputEvent::Key(true, "Escape"));
+    Frame();
+    EXPECT_TRUE(GameInputManager::GetEscape()) << "Escape whatever the map";
+    UserData::vigente = nullptr;
 }
 
 TEST_F(Mapper, PointerCommands) {

@@ -2,6 +2,7 @@
 // doors without a controller yet, and the puzzle markers.
 #include "app/PlatformManager.h"
 #include "app/RotationQuarter.h"
+#include "app/UserData.h"
 #include "objects/ObjetoInterruptorLuz.h"
 #include "objects/ObjetoPuerta.h"
 #include "objects/ObjetosFixture.h"
@@ -436,6 +437,25 @@ TEST_F(ObjetoPuertaTest, FirstOpeningDuringADepthMoveOnlyShakesLater) {
     EXPECT_NE(camera->transform().localPosition(), home);
     EXPECT_TRUE(escenario.goTos.empty());
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 5.0f);
+}
+
+TEST_F(ObjetoPuertaTest, WithCameraShakeOffTheFirstOpeningLeavesTheCameraStill) {
+    UserData ajustes;
+    ajustes.cameraShake = false;
+    UserData::vigente = &ajustes;
+    PuertaData data = Record("P");
+    data.abriertaPrimeraVez = false;
+    ObjetoPuerta& door = Door(data, 4);
+    escenario.teletransporting = true;
+    engine::Camera* camera = camara->camara();
+    const glm::vec3 home = camera->transform().localPosition();
+    door.TurnOnObject("P");
+    for (int i = 0; i < 12; ++i) {
+        Seconds(0.25f);
+        EXPECT_EQ(camera->transform().localPosition(), home) << i;
+    }
+    EXPECT_FALSE(door.Cerrada()) << "the door opens all the same";
+    UserData::vigente = nullptr;
 }
 
 TEST_F(ObjetoPuertaTest, FarGlideSurvivesTheDoorBeingDestroyedOnTheWay) {

@@ -47,6 +47,8 @@ public:
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
+    // The keys that went down this frame, by lower-case SDL name.
+    const std::set<std::string>& keysDown() const { return keysDown_; }
     // A key, a mouse button or a pad button went down this frame.
     bool anyKeyDown() const { return anyDown_; }
 

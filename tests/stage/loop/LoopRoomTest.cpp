@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/PlatformManager.h"
+#include "app/UserData.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage/LevelLoopController.h"
 #include "stage/LoopData.h"
 #include "stage/loop/ShippedStageFixture.h"
@@ -137,6 +139,44 @@ TEST_F(LoopRoomTest, LightRoomBlinksDarkFourTimesACycleShowingOneSetEach) {
     RunTo(3.5f);
     EXPECT_EQ(Picture(2), kBlanco);
     EXPECT_EQ(Picture(kSala), kBlanco);
+}
+
+TEST_F(LoopRoomTest, ReducedFlashingKeepsThePicturesAndTheRhythmAndDimsTheCorridorSlowly) {
+    UserData ajustes;
+    ajustes.reduceFlashing = true;
+    UserData::vigente = &ajustes;
+    StartAt(kAntesDelBucle);
+    Enter(false);
+    auto tono = [this](int position) {
+        return Panel(position).gameObject().GetComponent<engine::SpriteRenderer>()->color().r;
+    };
+    struct Blink {
+        float at;
+        const char* shown;
+    };
+    // The same sets at the same times as without the option: only the drawing changes.
+    for (const Blink& blink : std::vector<Blink>{{0.0f, "PulsadorLoopBola1"}, {0.6f, "PulsadorLoopBola2"},
+                                                 {1.2f, "PulsadorLoopBola3"}, {2.4f, "FragmentoLoop1"}}) {
+        RunTo(blink.at + 0.05f);
+        EXPECT_EQ(Picture(2), kBlanco) << blink.at;
+        EXPECT_TRUE(Shown(2, blink.shown)) << blink.at;
+        EXPECT_FALSE(Controller()->IsBlanco()) << blink.at;
+        EXPECT_LT(tono(2), 1.0f) << "the dimming has begun " << blink.at;
+        EXPECT_GT(tono(2), 0.65f) << "but not at once " << blink.at;
+        RunTo(blink.at + 0.15f);
+        EXPECT_EQ(Picture(2), kBlanco) << blink.at;
+        EXPECT_FALSE(Shown(2, blink.shown)) << blink.at;
+        EXPECT_TRUE(Controller()->IsBlanco()) << blink.at;
+        RunTo(blink.at + 0.27f);
+        EXPECT_LT(tono(7), 0.7f) << "still dim after the blink's end " << blink.at;
+    }
+    RunTo(3.2f);
+    EXPECT_FLOAT_EQ(tono(2), 1.0f) << "the fade has come back";
+    // Leaving the loop restores the corridor's own colour.
+    RunTo(4.8f + 0.1f);
+    Controller()->ResetFlash();
+    EXPECT_FLOAT_EQ(tono(2), 1.0f);
+    UserData::vigente = nullptr;
 }
 
 TEST_F(LoopRoomTest, DarkRoomFlashesLightOnceEveryCycle) {
