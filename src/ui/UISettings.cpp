@@ -41,8 +41,12 @@ const char* const kTamanos[UserData::SUBTITLE_SIZES] = {"txtTamanoPequeno", "txt
 
 std::string SiNo(bool on) { return Texto(on ? "txtActivado" : "txtDesactivado"); }
 
-engine::Text* ValueText(engine::GameObject& owner, const char* name) {
-    engine::GameObject* o = owner.FindDeep(name);
+// Every label is keyed by its object's name, so the values' labels share one key of their own.
+constexpr const char* kValor = "txtValor";
+
+engine::Text* ValueText(engine::GameObject& owner, const char* button) {
+    engine::GameObject* b = owner.FindDeep(button);
+    engine::GameObject* o = b ? b->FindDeep(kValor) : nullptr;
     return o ? o->GetComponent<engine::Text>() : nullptr;
 }
 }  // namespace
@@ -106,10 +110,8 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
     float y = 330.0f;
     auto option = [&p, &y](const char* title, const char* button) {
         Etiqueta(p, title, {320, 56}, {640, y}, 26.0f);
-        auto& value = Boton(p, button, "", {160, 56}, {870, y}, {}).gameObject().AddComponent<engine::Text>();
-        value.setFontSize(26.0f);
-        value.setAlign(engine::Text::Align::Center);
-        value.setVerticalAlign(engine::Text::VerticalAlign::Middle);
+        auto& b = Boton(p, button, "", {160, 56}, {870, y}, {});
+        Etiqueta(b.gameObject(), kValor, {160, 56}, {0, 0}, 26.0f).setText("");
         y -= 66.0f;
     };
     option("txtTamanoSubtitulos", "btTamanoSubtitulos");

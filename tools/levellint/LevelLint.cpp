@@ -65,13 +65,18 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         // labels of the menus, keyed by their UI object names
         "txtJugar", "txtContinuar", "txtNuevaPartida", "txtOpciones", "txtCreditos", "txtSalir", "txtPausa",
         "txtIdioma", "txtResolucion", "txtVolumen", "txtVolver", "txtControlCorrer", "txtControlEspecial",
-        "txtControlSaltar", "txtControlRecuerdos",
+        "txtControlSaltar", "txtControlRecuerdos", "txtTamanoSubtitulos", "txtBandaSubtitulos", "txtReducirDestellos",
+        "txtTemblorCamara", "txtTeclaAdelante", "txtTeclaAtras", "txtTeclaIzquierda", "txtTeclaDerecha", "txtTeclaSalto",
+        "txtTeclaPausa",
         // labels the code fills in, which the refresh of the texts still looks up by their names: the
         // end line, the title's small line, the settings' language and resolution, the credits roll
         "textEnd", "txtDemo", "txtLang", "txtRes", "textoScroll",
         // the pause menu's list of achievements
         "txtLogros", "txtLogroBloqueado", "logro_0", "logro_1", "logro_2", "logro_3", "logro_4", "logro_5", "logro_7",
-        "logro_8", "logro_9", "logro_10", "logro_11"};
+        "logro_8", "logro_9", "logro_10", "logro_11",
+        // the settings' value labels, and the values they show
+        "txtValor", "txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande", "txtActivado", "txtDesactivado",
+        "txtPulsaTecla"};
     return keys;
 }
 

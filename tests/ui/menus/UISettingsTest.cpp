@@ -236,3 +236,52 @@ TEST_F(UISettingsTest, TheFocusedArrowAnswersTheLeftAndRightKeys) {
     Key("Left");
     EXPECT_EQ(controller->userSettingsData.lang, "en");
 }
+
+TEST_F(UISettingsTest, TheRightColumnTogglesTheOptionsAndRebindsAKeyWithTheNextKeyPressed) {
+    Open();
+    auto click = [this](const char* name) {
+        auto* b = root->FindDeep(name)->GetComponent<engine::Button>();
+        ASSERT_TRUE(b && b->onClick) << name;
+        b->onClick();
+    };
+    EXPECT_EQ(Shown(settings->txtSubtitleSize), "Normal");
+    click("btTamanoSubtitulos");
+    click("btTamanoSubtitulos");
+    EXPECT_EQ(Shown(settings->txtSubtitleSize), "Small") << "three sizes, wrapping round";
+    click("btBandaSubtitulos");
+    click("btReducirDestellos");
+    click("btTemblorCamara");
+    EXPECT_EQ(Shown(settings->txtCameraShake), "Off");
+
+    // The key that pressed the row in its frame is not taken: the wait starts with the next frame.
+    input.Push(engine::InputEvent::Key(true, "Return"));
+    host.Run(1);
+    click("btTeclaSalto");
+    host.Run(1);
+    EXPECT_TRUE(settings->Rebinding());
+    EXPECT_EQ(Shown(settings->txtKeys[MapaTeclas::SALTO]), "Press a key");
+    input.Push(engine::InputEvent::Key(false, "Return"));
+    Key("Left Shift");
+    EXPECT_FALSE(settings->Rebinding());
+    EXPECT_EQ(Shown(settings->txtKeys[MapaTeclas::SALTO]), "Left Shift");
+    // Escape only cancels; a key of another action swaps with it.
+    click("btTeclaPausa");
+    host.Run(1);
+    Key("Escape");
+    EXPECT_EQ(Shown(settings->txtKeys[MapaTeclas::PAUSA]), "P");
+    click("btTeclaAdelante");
+    host.Run(1);
+    Key("Down");
+    EXPECT_EQ(Shown(settings->txtKeys[MapaTeclas::ATRAS]), "Up");
+    Close();
+
+    const UserData saved = Saved();
+    EXPECT_EQ(saved.subtitleSize, 0);
+    EXPECT_TRUE(saved.subtitleBand);
+    EXPECT_TRUE(saved.reduceFlashing);
+    EXPECT_FALSE(saved.cameraShake);
+    EXPECT_EQ(saved.keys.Tecla(MapaTeclas::SALTO), "left shift");
+    EXPECT_EQ(saved.keys.Tecla(MapaTeclas::ADELANTE), "down");
+    EXPECT_EQ(saved.keys.Tecla(MapaTeclas::ATRAS), "up");
+    EXPECT_EQ(saved.keys.Tecla(MapaTeclas::PAUSA), "p");
+}
