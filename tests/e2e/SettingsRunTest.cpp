@@ -124,9 +124,9 @@ TEST_F(GameRun, LargeSubtitlesOverTheirBandAreDrawnBiggerAndDarkerBehind) {
     auto plain = shoot(1, false, "subtitle_normal");
     auto large = shoot(2, true, "subtitle_large_band");
     ASSERT_TRUE(plain && large);
-    // The strip the subtitle sits in: darker behind the band, and more of the text's white in it.
-    const float plainStrip = Brightness(*plain, 200, 570, 1080, 635);
-    const float bandStrip = Brightness(*large, 200, 570, 1080, 635);
+    // Left of the text, inside the band: darker; and more of the text's white in the lower screen.
+    const float plainStrip = Brightness(*plain, 135, 480, 165, 610);
+    const float bandStrip = Brightness(*large, 135, 480, 165, 610);
     EXPECT_LT(bandStrip, plainStrip * 0.8f) << plainStrip << " " << bandStrip;
     EXPECT_GT(white(*large), white(*plain) * 3 / 2) << "the large text covers more of the screen";
     EXPECT_GT(white(*plain), 500) << "the normal subtitle is on screen";
