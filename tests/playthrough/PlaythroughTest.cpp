@@ -17,6 +17,7 @@
 
 #include "engine/input/InputScript.h"
 #include "playthrough/Playthrough.h"
+#include "playthrough/StartState.h"
 
 namespace fs = std::filesystem;
 using playthrough::Played;
@@ -112,6 +113,17 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52"},
        {"palo_melodia_42", "palo_aro_53"}, {"puzzle_pulpo"}),
+};
+
+// Stretches beyond kPlayable, each run played from a saved start at the checkpoint before it, so a
+// stretch can be written and kept working before the way to it passes by input. Rows the playable
+// route already covers are not played: the route itself proves them.
+struct SavedStart {
+    std::string from;  // the first stretch of the run
+    std::size_t count;  // how many stretches it plays from there
+    playthrough::StartState start;
+};
+const std::vector<SavedStart> kSavedStarts = {
 };
 
 const Checkpoint* Expected(const std::string& file) {
@@ -282,6 +294,32 @@ TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
     const int passed = CheckCheckpoints(resumed, later);
     EXPECT_EQ(passed, int(later.size()));
     Report("resumed", resumed, passed, later.size());
+}
+
+TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
+    // The title as the route plays it, without its checkpoints: a saved start is not a clean start.
+    std::string title = playthrough::ReadText(playthrough::ScriptFolder() / "00_title.script");
+    for (std::size_t at; (at = title.find("state ")) != std::string::npos;)
+        title.erase(at, title.find('\n', at) + 1 - at);
+    int played = 0;
+    for (const SavedStart& row : kSavedStarts) {
+        SCOPED_TRACE(row.from);
+        const auto first = std::find(kRoute.begin(), kRoute.end(), row.from);
+        ASSERT_NE(first, kRoute.end()) << row.from << " is not on the route";
+        const std::size_t at = static_cast<std::size_t>(first - kRoute.begin());
+        ASSERT_LE(at + row.count, kRoute.size());
+        if (at < kPlayable) continue;
+        const fs::path folder = dir / row.from;
+        playthrough::WriteStart(folder / "data", row.start);
+        const std::string script = title + playthrough::JoinStretches(Stretches(at, at + row.count));
+        const Played run = playthrough::Play(folder, folder / "data", script, "--seed 7");
+        ASSERT_EQ(run.code, 0) << run.log;
+        const int passed = CheckCheckpoints(run, playthrough::StateFiles(script));
+        EXPECT_EQ(passed, int(row.count));
+        Report(row.from.c_str(), run, passed, row.count);
+        ++played;
+    }
+    if (played == 0) GTEST_SKIP() << "the playable route covers every saved start";
 }
 
 TEST_F(Journey, ThePuzzleStretchesHoldWhatTheSolverWrites) {
