@@ -2,13 +2,18 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CargaPorPartes.h"
 #include "app/MainController.h"
 #include "audio/SoundManager.h"
 #include "character/GameInputManager.h"
 #include "character/Personaja.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +55,8 @@
 #include "ui/TutorialBase.h"
 #include "ui/UISettings.h"
 #include "ui/VideoIntro.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -536,15 +543,66 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     return controller;
 }
 
+namespace {
+
+// The resources of a folder that a type's loader reads, by resource path, in a fixed order.
+std::vector<std::string> RecursosDe(const engine::Resources& resources, const std::string& folder,
+                                    const std::vector<std::string>& extensions) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(resources.root() / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        for (const std::string& ext : extensions) {
+            if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+            const fs::path relative = fs::relative(it->path(), resources.root(), ec);
+            std::string path = relative.generic_string();
+            paths.push_back(path.substr(0, path.size() - ext.size()));
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The game's start-up in slices: first the sounds and the interface's pictures go into the resource
+// cache a few at a time (decoding them is most of the wait), then the game is built on a warm cache.
+CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options) {
+    constexpr std::size_t kPorPaso = 6;
+    auto& resources = engine.Use<engine::Resources>();
+    auto guardados = std::make_shared<std::vector<std::shared_ptr<void>>>();
+    CargaPorPartes plan;
+    auto porPartes = [&](const std::vector<std::string>& paths, auto cargar) {
+        for (std::size_t i = 0; i < paths.size(); i += kPorPaso) {
+            std::vector<std::string> parte(paths.begin() + long(i), paths.begin() + long(std::min(paths.size(), i + kPorPaso)));
+            plan.Paso([&resources, guardados, parte, cargar] {
+                for (const std::string& path : parte) guardados->push_back(cargar(resources, path));
+            });
+        }
+    };
+    porPartes(RecursosDe(resources, "Sonidos", {".ogg", ".wav"}),
+              [](engine::Resources& r, const std::string& p) { return std::shared_ptr<void>(r.Load<engine::AudioClip>(p)); });
+    porPartes(RecursosDe(resources, "UI", {".png"}),
+              [](engine::Resources& r, const std::string& p) { return std::shared_ptr<void>(r.Load<engine::Sprite>(p)); });
+    porPartes(RecursosDe(resources, "Personaje", {".sprite.json"}), [](engine::Resources& r, const std::string& p) {
+        return std::shared_ptr<void>(r.Load<engine::SpriteSheet>(p + ".sprite"));
+    });
+    plan.Paso([&engine, options, guardados] {
+        CreateGame(engine, options);
+        // The game holds what it uses now; the rest may go with the next release of unused resources.
+        guardados->clear();
+    });
+    return plan;
+}
+
+}  // namespace
+
 void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
     engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
     engine.Use<engine::UISystem>();
     VideoIntro& intro = VideoIntro::Create(engine.scene());
-    // The whole game is built in one step once the video has played.
-    intro.cargarEscena = [&engine, options, built = false]() mutable {
-        if (!built) CreateGame(engine, options);
-        built = true;
-        return 1.0f;
+    // Built a slice per frame once the video has played, under the intro's spinning icon.
+    intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options))] {
+        return plan->Siguiente();
     };
 }
 

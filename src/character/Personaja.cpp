@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -549,19 +551,37 @@ void Personaja::RotateTo(bool izquierda) {
 
 // ---- Transparency and fades ----
 
-void Personaja::OnTriggerEnter(engine::Component& /*other*/) {
-    if (_hidden) return;
+// Every far panel is drawn small around the middle of the screen, right where the character stands,
+// so most volumes that touch her box lie behind her. Only one drawn over her (or one with no
+// picture at all) stands in front and makes her see-through.
+bool Personaja::DelanteDeElla(const engine::Component& other) const {
+    const auto* own = gameObject().GetComponent<engine::SpriteRenderer>();
+    const auto* theirs = other.gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!own || !theirs) return true;
+    return theirs->sortingLayer() > own->sortingLayer() ||
+           (theirs->sortingLayer() == own->sortingLayer() && theirs->sortingOrder() > own->sortingOrder());
+}
+
+void Personaja::OnTriggerEnter(engine::Component& other) {
+    if (_hidden || !DelanteDeElla(other)) return;
     _cols += 1;
+    _delante.push_back(engine::Ref<engine::Component>(&other));
     if (_cols > 0 && !_trans) PonTrans();
 }
 
-void Personaja::OnTriggerStay(engine::Component& /*other*/) {
-    if (!_hidden && !_trans) PonTrans();
+void Personaja::OnTriggerStay(engine::Component& other) {
+    if (!_hidden && !_trans && DelanteDeElla(other)) PonTrans();
 }
 
-void Personaja::OnTriggerExit(engine::Component& /*other*/) {
+void Personaja::OnTriggerExit(engine::Component& other) {
     if (_hidden) return;
-    _cols = std::max(_cols - 1, 0);
+    // Only an overlap that was counted comes off the count (one that began behind her was not).
+    auto it = std::find_if(_delante.begin(), _delante.end(), [&](const auto& r) { return r.get() == &other; });
+    if (it != _delante.end()) {
+        _delante.erase(it);
+        _cols = std::max(_cols - 1, 0);
+    }
+    std::erase_if(_delante, [](const auto& r) { return !r; });
     if (_cols == 0 && _trans) QuitaTrans();
 }
 
@@ -575,6 +595,7 @@ void Personaja::PonTrans() {
 void Personaja::QuitaTrans() {
     _tweenerFade.Kill();
     _cols = 0;
+    _delante.clear();
     _trans = false;
     if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>())
         _tweenerFade = Tweens().Fade(*renderer, 1.0f, kFadeTrans);
@@ -635,6 +656,15 @@ void Personaja::SalTeletrasporte(std::function<void()> onComplete) {
 
 // ---- Tutorials ----
 
+bool Personaja::PuedeOfrecer(int cur, int tuto) {
+    // A move's tutorial offered where the move is needed (a tile, a limit) replaces another move's
+    // tutorial still up, say the jump's that the player walked past: else it would never show. The
+    // walking one leaves as soon as the player walks, and the pointer's belongs to a puzzle: both stay.
+    const bool otroMovimiento = cur == TutorialPersonaja::TUTO_SALTO || cur == TutorialPersonaja::TUTO_LADOS ||
+                                cur == TutorialPersonaja::TUTO_GIRO;
+    return cur == TutorialPersonaja::TUTO_NINGUNO || (otroMovimiento && cur != tuto);
+}
+
 void Personaja::CheckTutoAndar(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
@@ -657,7 +687,7 @@ void Personaja::CheckTutoAndar(bool on) {
 void Personaja::CheckTutoSalto(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoSalto && tutorial)
+        if (PuedeOfrecer(cur, TutorialPersonaja::TUTO_SALTO) && !Progreso().tutoSalto && tutorial)
             tutorial->ShowTuto(TutorialPersonaja::TUTO_SALTO);
         return;
     }
@@ -670,7 +700,7 @@ void Personaja::CheckTutoSalto(bool on) {
 void Personaja::CheckTutoLados(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoLados && tutorial)
+        if (PuedeOfrecer(cur, TutorialPersonaja::TUTO_LADOS) && !Progreso().tutoLados && tutorial)
             tutorial->ShowTuto(TutorialPersonaja::TUTO_LADOS);
         return;
     }
@@ -681,7 +711,7 @@ void Personaja::CheckTutoLados(bool on) {
 void Personaja::CheckTutoGiros(bool on) {
     const int cur = tutorial ? tutorial->CurrentTutorial() : TutorialPersonaja::TUTO_NINGUNO;
     if (on) {
-        if (cur == TutorialPersonaja::TUTO_NINGUNO && !Progreso().tutoGiro && tutorial)
+        if (PuedeOfrecer(cur, TutorialPersonaja::TUTO_GIRO) && !Progreso().tutoGiro && tutorial)
             tutorial->ShowTuto(TutorialPersonaja::TUTO_GIRO);
         return;
     }
@@ -722,6 +752,7 @@ void Personaja::Reset() {
     _auto = false;
     _trans = false;
     _cols = 0;
+    _delante.clear();
     _hidden = false;
     _onCompleteEntrarTeletransporte = nullptr;
     _onCompleteSalirTeletransporte = nullptr;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/UserGameData.h"
 #include "audio/PersonajaSonido.h"
@@ -144,6 +145,8 @@ public:
     void OnTriggerExit(engine::Component& other) override;
 
 private:
+    static bool PuedeOfrecer(int cur, int tuto);
+    bool DelanteDeElla(const engine::Component& other) const;
     engine::Animator* AnimatorPersonaja();
     engine::SpriteRenderer* SpriteSombra() const;
     UserGameData& Progreso() { return userGameData ? *userGameData : _progresoPropio; }
@@ -175,7 +178,8 @@ private:
     bool _tutoDes = false;
     std::function<void()> _onCompleteEntrarTeletransporte;
     std::function<void()> _onCompleteSalirTeletransporte;
-    int _cols = 0;  // never below 0
+    int _cols = 0;  // never below 0; the volumes in _delante
+    std::vector<engine::Ref<engine::Component>> _delante;  // the counted overlaps, one entry each
     bool _trans = false;
     engine::TweenHandle _tweenerFade;
     bool _hidden = false;

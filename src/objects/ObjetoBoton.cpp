@@ -419,8 +419,11 @@ void ObjetoBoton::LateUpdate() {
     glm::vec3 feet = p->GetFeetBounds().center;
     if (const engine::Transform* parent = p->transform().parent()) feet = parent->TransformPoint(feet);
     const BotonData::TIPO t = _data->tipo;
-    const bool over = ScreenY(feet) > ScreenY(GetBounds().center) && !_data->pulsado && t != BotonData::TIPO::LOSETA &&
-                      t != BotonData::TIPO::NOTA_MUSICA;
+    // What lies on the floor she walks on is under her feet whatever its height on screen; only
+    // what stands on a wall or the ceiling, lower on screen than her feet, is drawn over her.
+    const bool enSuelo = Rotacion() == e->Rotacion();
+    const bool over = !enSuelo && ScreenY(feet) > ScreenY(GetBounds().center) && !_data->pulsado &&
+                      t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA;
     Renderer().setSortingOrder(over ? ORDER_OVER_CHARACTER : 0);
 }
 

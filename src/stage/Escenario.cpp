@@ -321,7 +321,7 @@ void Escenario::EnableGame() {
 }
 
 void Escenario::CheckInit() {
-    spdlog::warn("CheckInit!!");
+    spdlog::debug("CheckInit!!");
     const float z = Z();
     if (z >= LOOP_REENTRY_MIN && z <= LOOP_REENTRY_MAX) {
         for (FondoEscenario* fondo : _fondos)

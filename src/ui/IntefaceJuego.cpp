@@ -416,7 +416,7 @@ void IntefaceJuego::AddBolaRecuerdo() {
         if (!memory || !memory->gameObject().activeSelf()) break;
         ++n;
     }
-    spdlog::error("Vamos al cont = {}", n);
+    spdlog::debug("Vamos al cont = {}", n);
     if (n >= bolicasRecuerdos.size()) return;
     if (engine::RectTransform* memory = Child(bolicasRecuerdos[n], "bolaRecuerdo"))
         memory->gameObject().SetActive(true);
@@ -498,6 +498,12 @@ void IntefaceJuego::Colocabola() {
             }
             if (self->dragingObj == ballRef) self->dragingObj = nullptr;
             self->_placing = nullptr;
-            if (self->bolicas.empty()) self->HideBolas();
+            if (self->bolicas.empty()) {
+                self->HideBolas();
+                // Nothing is left to drag: the pointer's tutorial has done its work and would only
+                // cover the puzzle.
+                if (self->tutoriales && self->tutoriales->CurrentTutorial() == TutorialBase::TUTO_RATON)
+                    self->tutoriales->HideTuto(nullptr, false);
+            }
         });
 }

@@ -18,6 +18,9 @@ engine::GameObject& Pantalla(engine::GameObject& parent, const std::string& name
     engine::GameObject& o = parent.CreateChild(name);
     auto& canvas = o.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
+    // The menus are laid out over the whole 1920x1080 reference: on a squarer or a wider window
+    // they shrink to fit rather than lose their edges.
+    canvas.fitInside = true;
     auto& rect = o.AddComponent<engine::RectTransform>();
     rect.setAnchors({0, 0}, {1, 1});
     rect.setSizeDelta({0, 0});
@@ -58,9 +61,17 @@ engine::Text& Etiqueta(engine::GameObject& parent, const std::string& key, glm::
 engine::Button& Boton(engine::GameObject& parent, const std::string& name, const std::string& labelKey, glm::vec2 size,
                       glm::vec2 position, std::function<void()> onClick) {
     auto& rect = Rect(parent, name, size, position);
-    rect.gameObject().AddComponent<engine::Image>().setColor({0.18f, 0.18f, 0.24f, 0.9f});
+    auto& image = rect.gameObject().AddComponent<engine::Image>();
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick = std::move(onClick);
+    // The drawn plate in its three looks; without the asset build a flat dark box that the button tints.
+    if (auto plate = Sprite("UI/boton_menu")) {
+        image.setSprite(std::move(plate));
+        button.highlightedSprite = Sprite("UI/boton_menu_foco");
+        button.pressedSprite = Sprite("UI/boton_menu_pulsado");
+    } else {
+        image.setColor({0.18f, 0.18f, 0.24f, 0.9f});
+    }
     engine::Text* label = labelKey.empty() ? nullptr : &Etiqueta(rect.gameObject(), labelKey, size, {0, 0}, 36.0f);
     // The focus marker left of the button; the pointer over the button gives it the focus.
     auto& marca =
@@ -70,6 +81,17 @@ engine::Button& Boton(engine::GameObject& parent, const std::string& name, const
     boton.marca = &marca.gameObject();
     boton.texto = label;
     return button;
+}
+
+void Aspecto(engine::Button& button, const std::string& base) {
+    auto normal = Sprite(base);
+    if (!normal) return;
+    if (auto* image = button.gameObject().GetComponent<engine::Image>()) {
+        image->setSprite(std::move(normal));
+        image->setColor(glm::vec4(1.0f));
+    }
+    button.highlightedSprite = Sprite(base + "_foco");
+    button.pressedSprite = Sprite(base + "_pulsada");
 }
 
 std::shared_ptr<engine::Sprite> Sprite(const std::string& path) {

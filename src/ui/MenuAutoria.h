@@ -33,6 +33,8 @@ engine::Text& Etiqueta(engine::GameObject& parent, const std::string& key, glm::
 // A button with a picture and a keyed label as its child.
 engine::Button& Boton(engine::GameObject& parent, const std::string& name, const std::string& labelKey, glm::vec2 size,
                       glm::vec2 position, std::function<void()> onClick);
+// Gives a button the three looks named base, base + "_foco" and base + "_pulsada" (the selector arrows).
+void Aspecto(engine::Button& button, const std::string& base);
 // A UI sprite by resource path ("UI/logo"); null (logged by the resources) when it is missing.
 std::shared_ptr<engine::Sprite> Sprite(const std::string& path);
 

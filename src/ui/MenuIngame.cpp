@@ -43,6 +43,17 @@ std::shared_ptr<engine::Sprite> AtlasSprite(engine::Resources& resources, const 
     return resources.Load<engine::Sprite>(path);
 }
 
+// Both confirmations undo the game's progress or end it: they open on the cancel button, and back
+// answers as that button does. They stay until answered.
+engine::PopupOptions ConfirmarOpciones() {
+    engine::PopupOptions options;
+    options.lifetime = -1.0f;
+    options.queued = false;
+    options.focusButton = 1;
+    options.cancelButton = 1;
+    return options;
+}
+
 std::string Texto(const std::string& key) {
     return Quillfen::Textos::Textos::getText(key).value_or(key);
 }
@@ -75,9 +86,17 @@ MenuIngame::MenuIngame(engine::GameObject& owner) : engine::Behaviour(owner) {
     for (const char* name : {"btContinuar", "btNuevaPartida", "btOpciones", "btCreditos", "btSalir"})
         if (auto* b = ComponentOf<engine::Button>(owner.FindDeep(name))) botones.push_back(b);
 
-    if (view)
+    if (view) {
         view->SetVisibleImmediately(false);
-    else
+        // While it shows, only it takes the keys; back continues the game.
+        view->modal = true;
+        // Its first button takes the focus a little after it opens (ShowPauseMenu).
+        view->takesFocus = false;
+        engine::Ref<MenuIngame> self(this);
+        view->onBack = [self] {
+            if (MenuIngame* m = self.get()) m->OnContinue();
+        };
+    } else
         spdlog::error("MenuIngame: the pause menu has no view named PausaView");
     if (btSaveAndExit) btSaveAndExit->SetActive(false);
     if (goScreenResolutionSelector) goScreenResolutionSelector->SetActive(false);
@@ -143,7 +162,12 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
         filas.push_back({n, &nombre, &estado});
     }
 
-    root.scene().engine().Use<engine::UISystem>().RegisterPopupTemplate(POPUP_TEMPLATE, engine::PopupTemplate{});
+    engine::PopupTemplate popup;
+    // The menus' button plates, so that the focused answer shows as it does on the menus.
+    popup.buttonSprite = Sprite("UI/boton_menu");
+    popup.buttonFocusSprite = Sprite("UI/boton_menu_foco");
+    popup.buttonPressedSprite = Sprite("UI/boton_menu_pulsado");
+    root.scene().engine().Use<engine::UISystem>().RegisterPopupTemplate(POPUP_TEMPLATE, popup);
     auto& menu = root.AddComponent<MenuIngame>();
     menu.goLogros_ = &logros;
     menu.filasLogros_ = std::move(filas);
@@ -190,6 +214,8 @@ void MenuIngame::Update() {
     // Kept current while shown: the language may change in the settings opened from here.
     if (view && view->visible()) RefreshLogros();
     if (!_enabled || !GameInputManager::GetEscape()) return;
+    // Escape that closed a screen of the menus does not open the pause menu again.
+    if (Ui().backTaken() || Ui().topModal()) return;
     if (servicios.buttonsEnabled && servicios.buttonsEnabled() && !(servicios.paused && servicios.paused()))
         ShowPauseMenu();
 }
@@ -245,11 +271,11 @@ void MenuIngame::OnResetPressed() {
                            spdlog::info("CANCEL");
                            if (MenuIngame* m = self.get()) m->SelectFirstButton();
                        }});
-    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtNewGameMessage"), std::move(buttons), {-1.0f, false});
+    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtNewGameMessage"), std::move(buttons), ConfirmarOpciones());
 }
 
 void MenuIngame::OnExitGame() {
-    spdlog::error("SHOW EXIT POPUP");
+    spdlog::debug("SHOW EXIT POPUP");
     engine::Ref<MenuIngame> self(this);
     std::vector<engine::PopupButton> buttons;
     buttons.push_back({"BotonOk", Texto("Ok"), [self] {
@@ -261,5 +287,5 @@ void MenuIngame::OnExitGame() {
     buttons.push_back({"BotonCancel", Texto("Cancel"), [self] {
                            if (MenuIngame* m = self.get()) m->SelectFirstButton();
                        }});
-    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtExitGameMessage"), std::move(buttons), {-1.0f, false});
+    Ui().ShowPopup(POPUP_TEMPLATE, "", Texto("txtExitGameMessage"), std::move(buttons), ConfirmarOpciones());
 }

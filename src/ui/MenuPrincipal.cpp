@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -141,7 +143,22 @@ void MenuPrincipal::StartMenu() {
     if (servicios.hidePauseButton) servicios.hidePauseButton();
 }
 
+void MenuPrincipal::SeguirCaptura() {
+    if (!careto || !captura || !_capturaEnReposo) return;
+    // The captured picture is the game's view: as the face grows it slides to the screen's centre and
+    // stops growing once it fills the screen, so the zoom goes into the game's picture, sharp,
+    // instead of blowing up a corner of it (the ceiling) past the screen.
+    const float k = std::max(1.0f, careto->transform().localScale().x);
+    const float lleno = 1.0f / ESCALA_CAPTURA;  // the face's scale at which the picture fills the screen
+    const float t = std::clamp((k - 1.0f) / (lleno - 1.0f), 0.0f, 1.0f);
+    if (auto* rect = captura->gameObject().GetComponent<engine::RectTransform>())
+        rect->setAnchoredPosition(*_capturaEnReposo * (1.0f - t));
+    const float s = std::min(ESCALA_CAPTURA, 1.0f / k);
+    captura->transform().setLocalScale({s, s, 1.0f});
+}
+
 void MenuPrincipal::Update() {
+    if (_escalaCareto.IsActive()) SeguirCaptura();
     if (!captura || !captura->sprite() || _capturando) return;
     if (buttonsEnabled && cerrado && GameInputManager::GetAnyKeyDown()) AbrirOjos();
 }
@@ -159,6 +176,9 @@ void MenuPrincipal::AbrirOjos() {
     }
     engine::Tweener& tweens = scene().engine().Use<engine::Tweener>();
     engine::Ref<MenuPrincipal> self(this);
+    if (auto* rect = ComponentOf<engine::RectTransform>(captura ? &captura->gameObject() : nullptr);
+        rect && !_capturaEnReposo)
+        _capturaEnReposo = rect->anchoredPosition();
     _escalaCareto = tweens.Scale(careto->transform(), {kEscalaAcercarse, kEscalaAcercarse, 1.0f}, kTiempoAcercarse)
                         .SetEase(engine::Ease::InQuint)
                         .OnComplete([self] {
@@ -201,5 +221,10 @@ void MenuPrincipal::Reset() {
         if (auto* group = careto->GetComponent<engine::CanvasGroup>()) group->setAlpha(1.0f);
     }
     if (textoAnyKey) textoAnyKey->SetActive(true);
-    if (captura) captura->gameObject().SetActive(true);
+    if (captura) {
+        captura->gameObject().SetActive(true);
+        if (auto* rect = captura->gameObject().GetComponent<engine::RectTransform>(); rect && _capturaEnReposo)
+            rect->setAnchoredPosition(*_capturaEnReposo);
+        captura->transform().setLocalScale({ESCALA_CAPTURA, ESCALA_CAPTURA, 1.0f});
+    }
 }

@@ -3,6 +3,9 @@
 // screen and fades away, uncovering the game, and play starts.
 #pragma once
 
+#include <optional>
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
 
@@ -68,5 +71,7 @@ private:
     bool _abrir = false;
     bool _capturando = false;
     bool _capturado = false;
+    std::optional<glm::vec2> _capturaEnReposo;  // the picture's place on the face before the zoom
+    void SeguirCaptura();
     engine::TweenHandle _fadeAnyKey, _escalaCareto, _fadeCareto;
 };

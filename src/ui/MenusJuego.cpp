@@ -37,22 +37,40 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot) {
             settings->view->Show();
         }
     };
-    menus.menuIngame->showCredits = [creditos] {
-        if (!creditos) return;
-        creditos->gameObject().SetActive(true);
+    // The credits are a screen of the menus: it takes the keys while it shows and back closes it.
+    engine::GameObject& pantallaCreditos = menus.creditos->gameObject();
+    auto& vistaCreditos = pantallaCreditos.AddComponent<engine::View>();
+    vistaCreditos.animation = engine::View::Animation::Fade;
+    vistaCreditos.modal = true;
+    vistaCreditos.SetVisibleImmediately(false);
+    engine::Ref<engine::View> creditosVista(&vistaCreditos);
+    menus.menuIngame->showCredits = [creditos, creditosVista] {
+        if (!creditos || !creditosVista) return;
+        creditosVista->Show();
         creditos->EmpiezaScrollMenu();
     };
+    auto cerrarCreditos = [creditos, creditosVista, pausa] {
+        if (!creditos || !creditosVista || !creditosVista->open()) return;
+        creditos->AcabaScroll();
+        creditosVista->Hide();
+        if (pausa) pausa->SelectFirstButton();
+    };
+    vistaCreditos.onBack = cerrarCreditos;
     // Closing either screen gives the keyboard back to the pause menu.
-    if (menus.settings->view)
+    if (menus.settings->view) {
+        menus.settings->view->modal = true;
         menus.settings->view->onHideEnd = [pausa] {
             if (pausa) pausa->SelectFirstButton();
         };
-    MenuAutoria::Boton(menus.creditos->gameObject(), "btVolver", "txtVolver", {400, 80}, {0, -480}, [creditos, pausa] {
-        if (!creditos) return;
-        creditos->AcabaScroll();
-        creditos->gameObject().SetActive(false);
-        if (pausa) pausa->SelectFirstButton();
-    });
+        engine::Ref<engine::View> ajustes(menus.settings->view);
+        menus.settings->view->onBack = [ajustes] {
+            if (ajustes && ajustes->open()) ajustes->Hide();
+        };
+    }
+    // The Back button on a band of its own at the bottom: the rolling text passes under the band,
+    // never under the button.
+    MenuAutoria::Imagen(pantallaCreditos, "bandaVolver", {1920, 220}, {0, -430}, nullptr, {0, 0, 0, 1});
+    MenuAutoria::Boton(pantallaCreditos, "btVolver", "txtVolver", {400, 80}, {0, -460}, cerrarCreditos);
     return menus;
 }
 

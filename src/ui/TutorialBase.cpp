@@ -161,7 +161,7 @@ void TutorialBase::Mostrar(int num) {
             spdlog::warn("[TutorialBase] No tutorial {}: showing the previous pictures", num);
             break;
     }
-    rect->setAnchoredPosition(position);
+    rect->setAnchoredPosition(DentroDeZonaSegura(position, size * glm::vec2(imgTuto->transform().localScale())));
 
     engine::CanvasGroup* group = Group();
     if (group) group->setAlpha(0.0f);
@@ -179,6 +179,24 @@ void TutorialBase::Mostrar(int num) {
     _fade.OnComplete([self = engine::Ref<TutorialBase>(this)] {
         if (self) self->_activo = true;
     });
+}
+
+glm::vec2 TutorialBase::VisibleSize() const {
+    // The screen as the tutorial's canvas sees it, in its reference pixels: wider or narrower than
+    // 1920x1080 by the window's shape.
+    const engine::GameObject* o = imgTuto ? imgTuto->gameObject().parent() : nullptr;
+    const auto* canvasRect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    if (canvasRect && canvasRect->screenScale() > 0.0f && canvasRect->screenRect().z > 0.0f)
+        return glm::vec2(canvasRect->screenRect().z, canvasRect->screenRect().w) / canvasRect->screenScale();
+    return {1920.0f, 1080.0f};
+}
+
+glm::vec2 TutorialBase::DentroDeZonaSegura(glm::vec2 position, glm::vec2 drawnSize) const {
+    // The placement against the screen's edges can leave part of the (scaled) picture off screen on
+    // a narrow or a short window; it moves in until the whole picture lies inside the safe area.
+    const glm::vec2 half = VisibleSize() * 0.5f * (1.0f - SAFE_MARGIN * 2.0f);
+    const glm::vec2 room = glm::max(half - drawnSize * 0.5f, glm::vec2(0.0f));
+    return glm::clamp(position, -room, room);
 }
 
 void TutorialBase::ShowFrame() {

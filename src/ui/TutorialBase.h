@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "character/TutorialPersonaja.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Tweener.h"
@@ -27,6 +29,8 @@ public:
     static constexpr float MAX_TIME = 16.0f;   // seconds shown before hiding itself (not the walking one)
     static constexpr float FADE_TIME = 0.4f;
     static constexpr float REST_Y = 250.0f;  // anchored y of the hidden picture
+    // Share of the visible screen kept clear on each side (the safe area is what remains).
+    static constexpr float SAFE_MARGIN = 0.04f;
 
     // Set when the component comes to life; null when none lives.
     static TutorialBase* instance;
@@ -64,6 +68,11 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // The visible screen in the canvas's reference pixels (1920x1080 before any layout).
+    glm::vec2 VisibleSize() const;
+    // position moved in, if need be, so that a picture of drawnSize there lies inside the safe area.
+    glm::vec2 DentroDeZonaSegura(glm::vec2 position, glm::vec2 drawnSize) const;
 
 private:
     // The resting state and the sequences, once, on the first of Start, ShowTuto, HideTuto, Reset.

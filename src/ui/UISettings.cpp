@@ -90,18 +90,30 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
     auto row = [&p](const char* title, float y, const char* value, const char* prev, const char* next) {
         Etiqueta(p, title, {500, 70}, {-560, y}, 40.0f);
         // The arrows also answer the left and right keys while focused.
-        Boton(p, prev, "", {80, 80}, {-180, y}, {}).gameObject().AddComponent<UIButtonLateral>().side =
-            UIButtonLateral::SIDE::LEFT;
+        auto& izquierda = Boton(p, prev, "", {80, 80}, {-180, y}, {});
+        Aspecto(izquierda, "UI/flecha_izquierda");
+        izquierda.gameObject().AddComponent<UIButtonLateral>().side = UIButtonLateral::SIDE::LEFT;
         if (value) Etiqueta(p, value, {520, 70}, {120, y}, 40.0f).setText("");
-        Boton(p, next, "", {80, 80}, {420, y}, {}).gameObject().AddComponent<UIButtonLateral>().side =
-            UIButtonLateral::SIDE::RIGHT;
+        auto& derecha = Boton(p, next, "", {80, 80}, {420, y}, {});
+        Aspecto(derecha, "UI/flecha_derecha");
+        derecha.gameObject().AddComponent<UIButtonLateral>().side = UIButtonLateral::SIDE::RIGHT;
     };
     row("txtIdioma", 180, "txtLang", "btPrevLang", "btNextLang");
     row("txtResolucion", 40, "txtRes", "btPrevRes", "btNextRes");
     row("txtVolumen", -100, nullptr, "btVolDown", "btVolUp");
-    auto& slider = Rect(p, "sliderVolume", {520, 24}, {120, -100});
-    slider.gameObject().AddComponent<engine::Image>().setColor({0.25f, 0.25f, 0.3f, 1.0f});
-    Relleno(slider.gameObject(), "Fill").gameObject().AddComponent<engine::Image>().setColor({0.85f, 0.8f, 0.6f, 1.0f});
+    auto& slider = Rect(p, "sliderVolume", {520, 32}, {120, -100});
+    auto& barra = slider.gameObject().AddComponent<engine::Image>();
+    auto& relleno = Relleno(slider.gameObject(), "Fill").gameObject().AddComponent<engine::Image>();
+    if (auto track = Sprite("UI/slider_barra")) {
+        barra.setSprite(std::move(track));
+        relleno.setSprite(Sprite("UI/slider_relleno"));
+    } else {
+        barra.setColor({0.25f, 0.25f, 0.3f, 1.0f});
+        relleno.setColor({0.85f, 0.8f, 0.6f, 1.0f});
+    }
+    // The knob sits at the value (UISlider moves it).
+    Imagen(slider.gameObject(), "Knob", {56, 56}, {0, 0}, Sprite("UI/slider_pomo"),
+           Sprite("UI/slider_pomo") ? glm::vec4(1.0f) : glm::vec4(0.95f, 0.92f, 0.85f, 1.0f));
     slider.gameObject().AddComponent<UISlider>();
     auto& steps = slider.gameObject().AddComponent<UISliderCustom>();
     Boton(p, "btVolver", "txtVolver", {480, 80}, {0, -380}, {});

@@ -12,6 +12,7 @@
 UISlider::UISlider(engine::GameObject& owner) : engine::Behaviour(owner) {
     if (engine::GameObject* fill = owner.Find("Fill")) _fill = fill->GetComponent<engine::Image>();
     if (_fill) _fill->setFillMethod(engine::Image::FillMethod::Horizontal);
+    if (engine::GameObject* knob = owner.Find("Knob")) _knob = knob->GetComponent<engine::RectTransform>();
     ShowFill();
 }
 
@@ -29,7 +30,13 @@ void UISlider::setValue(float v) {
 }
 
 void UISlider::ShowFill() {
-    if (_fill) _fill->setFillAmount(maxValue > minValue ? (_value - minValue) / (maxValue - minValue) : 0.0f);
+    const float t = maxValue > minValue ? (_value - minValue) / (maxValue - minValue) : 0.0f;
+    if (_fill) _fill->setFillAmount(t);
+    if (_knob) {
+        // Anchored at the value along the bar, centred on it.
+        _knob->setAnchors({t, 0.5f}, {t, 0.5f});
+        _knob->setAnchoredPosition({0.0f, 0.0f});
+    }
 }
 
 void UISlider::Update() {

@@ -1,5 +1,6 @@
 // A horizontal slider from 0 to 1: clamps what it is given, reports each change, follows the pointer
-// while dragged, and shows its value as the fill of the image on its "Fill" child. (The engine's UI
+// while dragged, and shows its value as the fill of the image on its "Fill" child and the place of
+// its "Knob" child along the bar. (The engine's UI
 // framework has no slider; this is the one the settings screen needs.)
 #pragma once
 
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 }
 
 class UISlider : public engine::Behaviour {
@@ -33,4 +35,5 @@ private:
     float _value = 0.0f;
     bool _dragging = false;
     engine::Image* _fill = nullptr;
+    engine::RectTransform* _knob = nullptr;
 };

@@ -2,12 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -180,7 +182,31 @@ void VideoIntro::StartLoading() {
     }
 }
 
+bool VideoIntro::PideSaltar() const {
+    const auto* in = scene().engine().Find<engine::Input>();
+    if (!in) return false;
+    const bool toque = std::any_of(in->touches().begin(), in->touches().end(),
+                                   [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; });
+    if (!in->anyKeyDown() && !toque) return false;
+    // The window's own keys (full screen, screenshots) leave the video playing.
+    const bool alt = in->GetKey("Left Alt") || in->GetKey("Right Alt");
+    const bool ventana =
+        in->GetKeyDown("F11") || in->GetKeyDown("F12") || in->GetKeyDown("PrintScreen") || (alt && in->GetKeyDown("Return"));
+    return toque || !ventana;
+}
+
+void VideoIntro::Saltar() {
+    if (_fase != Fase::Cubierta && _fase != Fase::Video) return;
+    spdlog::info("VideoIntro: the intro is skipped");
+    _fade.Kill();
+    if (loader) loader->setAlpha(0.0f);
+    _fase = Fase::Video;
+    OnCompleteVideo();
+}
+
 void VideoIntro::Update() {
+    // A key, a click, a touch or a pad button skips the video.
+    if ((_fase == Fase::Cubierta || _fase == Fase::Video) && PideSaltar()) Saltar();
     if (_fase != Fase::Cargando) return;
     float progress = 1.0f;
     if (cargarEscena)

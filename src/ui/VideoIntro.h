@@ -48,6 +48,8 @@ public:
     // Plays the video (once); OnCompleteVideo runs at its end.
     void ContinueToVideo();
     void OnCompleteVideo();
+    // Leaves the video (or the fade before it) for the loading: a key, a click or a pad button.
+    void Saltar();
     Fase fase() const { return _fase; }
 
     void Start() override;
@@ -55,6 +57,7 @@ public:
 
 private:
     void StartLoading();
+    bool PideSaltar() const;
 
     Fase _fase = Fase::Inicio;
     float _iconAngle = 0.0f;

@@ -43,7 +43,10 @@ std::vector<std::string> CodeNames() {
     for (const char* ui : {"m_tuto1-1", "m_tuto1-2", "m_tuto2-1", "m_tuto2-2", "m_tuto3-1", "m_tuto3-2", "m_tuto3-3",
                            "m_tuto4-1", "m_tuto4-2", "controles1_m", "controles2_m", "controles3_m", "controles4_m",
                            "careto_cerrado", "careto_abierto", "logo", "hueco_bola", "bola", "hueco_recuerdo",
-                           "bola_recuerdo", "boton_pausa", "puntero", "icono_carga"}) {
+                           "bola_recuerdo", "boton_pausa", "puntero", "icono_carga", "boton_menu", "boton_menu_foco",
+                           "boton_menu_pulsado", "flecha_izquierda", "flecha_izquierda_foco", "flecha_izquierda_pulsada",
+                           "flecha_derecha", "flecha_derecha_foco", "flecha_derecha_pulsada", "slider_barra",
+                           "slider_relleno", "slider_pomo"}) {
         n.push_back(std::string("UI/") + ui);
     }
     for (const char* lang : {"en", "de", "es", "it", "fr", "zh", "ja", "ru"}) {

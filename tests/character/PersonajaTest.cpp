@@ -555,6 +555,39 @@ TEST_F(PersonajaTest, TransparencyCountsOverlapsAndIgnoresThemWhileHidden) {
     EXPECT_TRUE(personaja->Trans()) << "an overlap that goes on makes the character transparent again";
 }
 
+TEST_F(PersonajaTest, OnlyAVolumeDrawnInFrontOfHerMakesHerSeeThrough) {
+    // Far panels are drawn small around the middle of the screen, where she stands: their objects'
+    // volumes touch her box from behind her.
+    sprite->setSortingOrder(100);
+    auto volume = [&](const char* name, int order) -> engine::Component& {
+        auto& r = engine.scene().CreateGameObject(name).AddComponent<engine::SpriteRenderer>();
+        r.setSortingOrder(order);
+        return r;
+    };
+    engine::Component& behind = volume("lejos", 0);
+    engine::Component& level = volume("al_lado", 100);
+    engine::Component& inFront = volume("delante", 110);
+    for (engine::Component* c : {&behind, &level}) {
+        personaja->OnTriggerEnter(*c);
+        personaja->OnTriggerStay(*c);
+    }
+    EXPECT_FALSE(personaja->Trans()) << "nothing in front of her";
+    EXPECT_EQ(personaja->Cols(), 0);
+    personaja->OnTriggerEnter(inFront);
+    EXPECT_TRUE(personaja->Trans());
+    personaja->OnTriggerExit(behind);
+    EXPECT_TRUE(personaja->Trans()) << "leaving one behind her takes nothing off the count";
+    personaja->OnTriggerExit(inFront);
+    EXPECT_FALSE(personaja->Trans());
+    // One that passes in front while it overlaps counts from then on, until it leaves.
+    sprite->setSortingOrder(100);
+    static_cast<engine::SpriteRenderer&>(behind).setSortingOrder(110);
+    personaja->OnTriggerStay(behind);
+    EXPECT_TRUE(personaja->Trans());
+    personaja->OnTriggerExit(behind);
+    EXPECT_FALSE(personaja->Trans());
+}
+
 TEST_F(PersonajaTest, HideAndShowFadeBothSpritesAndCallBack) {
     int hidden = 0, shown = 0;
     personaja->Hide([&] { ++hidden; }, 0.5f);
@@ -660,6 +693,30 @@ TEST_F(PersonajaTest, EachTutorialIsOfferedUntilTheMoveIsDoneAndRecorded) {
     progreso = UserGameData{};
     for (int other : {TutorialPersonaja::TUTO_NINGUNO, TutorialPersonaja::TUTO_RATON, 42}) personaja->CheckTuto(other);
     EXPECT_TRUE(tutorial.shown.empty());
+}
+
+TEST_F(PersonajaTest, AMovesTutorialOfferedOnItsTileReplacesAnotherMovesStillShown) {
+    struct Case {
+        int shown, offered;
+        bool replaces;
+    };
+    using T = TutorialPersonaja;
+    const Case cases[] = {
+        {T::TUTO_SALTO, T::TUTO_LADOS, true},   // the jump's, walked past, gives way to the side step's
+        {T::TUTO_LADOS, T::TUTO_GIRO, true},
+        {T::TUTO_GIRO, T::TUTO_SALTO, true},
+        {T::TUTO_LADOS, T::TUTO_LADOS, false},  // the same one is not restarted
+        {T::TUTO_AVANZAR_RETROCEDER, T::TUTO_LADOS, false},
+        {T::TUTO_RATON, T::TUTO_GIRO, false},   // a puzzle's stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " then " + std::to_string(c.offered));
+        progreso = UserGameData{};
+        tutorial = FakeTutorial{};
+        tutorial.current = c.shown;
+        personaja->CheckTuto(c.offered);
+        EXPECT_EQ(tutorial.shown, c.replaces ? std::vector<int>{c.offered} : std::vector<int>{});
+    }
 }
 
 TEST_F(PersonajaTest, SideAndTurnTutorialsAreRecordedEvenUnseenJumpAndWalkOnlyWhileShown) {

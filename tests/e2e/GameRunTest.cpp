@@ -24,10 +24,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "engine/window/VirtualDisplay.h"
 #include "puzzles/EscenarioPuzzle.h"
 #include "puzzles/InterfazPuzzle.h"
@@ -257,6 +259,40 @@ TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_FLOAT_EQ(r.state["z"].get<float>(), savedAt) << r.log;
     EXPECT_TRUE(WindowAroundTheCharacter(r.state)) << r.state.dump();
+}
+
+TEST_F(GameRun, AfterTheSkippedIntroTheGameIsBuiltInSlicesUnderAClimbingPercentage) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::Engine engine;
+    engine.Use<engine::Resources>().setRoot(Assets());
+    GameOptions options;
+    options.dataDir = Data().string();
+    CreateGameAfterIntro(engine, options);
+    engine::FrameLoop loop(engine);
+    auto& input = engine.Use<engine::Input>();
+    for (int i = 0; i < 30; ++i) loop.Tick(1.0f / 60.0f);
+    input.Push(engine::InputEvent::Key(true, "Return"));  // skips the video
+    loop.Tick(1.0f / 60.0f);
+    input.Push(engine::InputEvent::Key(false, "Return"));
+    std::vector<std::string> shown;
+    int framesLoading = 0;
+    for (int i = 0; i < 600 && !MainController::instance; ++i) {
+        loop.Tick(1.0f / 60.0f);
+        engine::GameObject* label = engine.scene().FindIncludingInactive("txtLoad");
+        auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+        if (!text || !label->activeInHierarchy()) continue;
+        ++framesLoading;
+        if (shown.empty() || shown.back() != text->text()) shown.push_back(text->text());
+    }
+    ASSERT_NE(MainController::instance, nullptr) << "the game was built";
+    EXPECT_GE(framesLoading, 10) << "the loading took frames of its own, each drawn";
+    ASSERT_GE(shown.size(), 6u) << "the percentage climbs";
+    EXPECT_EQ(shown.front(), "0%");
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << shown[i - 1] << " then " << shown[i];
+    for (int i = 0; i < 240; ++i) loop.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(Escenario::instance && Escenario::instance->Ready());
+    EXPECT_EQ(engine.scene().FindIncludingInactive("VideoIntro"), nullptr) << "the intro removed itself";
 }
 
 TEST_F(GameRun, ADamagedLevelFileIsRebuiltAndNothingElseIsLost) {

@@ -494,17 +494,22 @@ TEST_F(ObjetoBotonTest, HitBoxIsTheDrawnSpriteRaisedAndStretched) {
     EXPECT_NEAR(box.size.y, 0.32f * 0.4f * 2.0f, 1e-4f);
 }
 
-TEST_F(ObjetoBotonTest, DrawnOverTheCharacterWhileTheFeetAreAboveIt) {
+TEST_F(ObjetoBotonTest, AWallButtonIsDrawnOverTheCharacterWhileTheFeetAreAboveItAFloorOneNever) {
     BotonData data = Record("b");
+    data.baseRotationZ = ROT::DERECHA;  // on a wall: it can stand in front of her
     ObjetoBoton& b = Build(data);
     BotonData tile = Record("t", TIPO::LOSETA);
     ObjetoBoton& t = Build(tile);
+    BotonData suelo = Record("s");  // on the floor she walks on
+    ObjetoBoton& f = Build(suelo);
     // The feet keep their height; the panel moves the buttons below and above them.
     const float feet = personaja->GetFeetBounds().center.y;
     panel->transform().setLocalPosition({0.0f, feet - b.GetBounds().center.y - 1.0f, 0.0f});
     Frames(1);
+    ASSERT_LT(f.GetBounds().center.y, feet) << "the floor button is below the feet too";
     EXPECT_EQ(b.gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder(), ObjetoBoton::ORDER_OVER_CHARACTER);
     EXPECT_EQ(t.gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder(), 0);
+    EXPECT_EQ(f.gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder(), 0) << "floor objects lie under her";
     b.PulsaBoton(false);
     Frames(1);
     EXPECT_EQ(b.gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder(), 0);

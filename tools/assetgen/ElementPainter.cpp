@@ -216,11 +216,31 @@ SpriteArt FloorTile(const std::string& n, bool pressed) {
     SetColor(cr, sign);
     cairo_arc(cr, 0, 0, 60, 0, 2 * kPi);
     cairo_stroke(cr);
-    cairo_move_to(cr, -42, 0);
-    cairo_line_to(cr, 42, 0);
-    cairo_move_to(cr, 0, -42);
-    cairo_line_to(cr, 0, 42);
-    cairo_stroke(cr);
+    // The side-step plates say what they are for: arrows to the side(s) the Left / Right keys step to.
+    const bool izquierda = Has(n, "lados") || Has(n, "izq");
+    const bool derecha = Has(n, "lados") || Has(n, "der");
+    if (izquierda || derecha) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 12);
+        SetColor(cr, pressed ? sign : Mix(c, Hex(0xffffff), 0.15));
+        cairo_move_to(cr, izquierda ? -44 : 0, 0);
+        cairo_line_to(cr, derecha ? 44 : 0, 0);
+        cairo_stroke(cr);
+        for (const double side : {-1.0, 1.0}) {
+            if ((side < 0 && !izquierda) || (side > 0 && !derecha)) continue;
+            cairo_move_to(cr, side * 24, -26);
+            cairo_line_to(cr, side * 50, 0);
+            cairo_line_to(cr, side * 24, 26);
+            cairo_stroke(cr);
+        }
+    } else {
+        cairo_move_to(cr, -42, 0);
+        cairo_line_to(cr, 42, 0);
+        cairo_move_to(cr, 0, -42);
+        cairo_line_to(cr, 0, 42);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
     if (pressed) {
         Glow(cr, 128, 67, 110, c, 0.45);

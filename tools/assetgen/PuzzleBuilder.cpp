@@ -461,6 +461,7 @@ void PuzzleBuilder::Build(const LevelNames& names, AssetSink& sink) {
     // What the puzzle camera holds: materials as colours, and its three connect-lines sprites.
     ordered_json cam;
     cam["materials"] = {{"materialBolaBien", {0.42, 0.78, 1.0, 1.0}}, {"materialBolaMal", {0.35, 0.35, 0.4, 1.0}},
+                        {"materialPaloBien", {0.45, 0.85, 0.55, 1.0}},
                         {"materialPaloMal", {0.55, 0.42, 0.3, 1.0}}, {"bolaPuzzle5Bien", {1.0, 0.85, 0.5, 1.0}},
                         {"materialEsfera", {0.5, 0.58, 0.78, 1.0}}, {"materialZona", {0.16, 0.14, 0.22, 1.0}}};
     cam["spriteConnectLinesTileConectado"] = "Puzzles/ConnectLines/tile_conectado";

@@ -418,6 +418,95 @@ Image FocusMark() {
     return img;
 }
 
+// The menus' controls, each in its three looks: at rest, with the focus (lit, accent rim) and pressed
+// (sunk, darker).
+enum class Look { Normal, Focus, Pressed };
+
+void ControlPlate(cairo_t* cr, double x, double y, double w, double h, double r, Look look) {
+    const double sink = look == Look::Pressed ? 4 : 0;
+    RoundRect(cr, x, y + 6, w, h - 6, r);
+    SetColor(cr, Hex(0x05080a), 0.5);
+    cairo_fill(cr);
+    RoundRect(cr, x, y + sink, w, h - 6, r);
+    auto* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    const Rgb top = look == Look::Focus ? Hex(0x3c5058) : look == Look::Pressed ? Hex(0x1a2428) : Hex(0x2c383e);
+    const Rgb bottom = look == Look::Focus ? Hex(0x26343a) : look == Look::Pressed ? Hex(0x10181b) : Hex(0x1a2327);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, look == Look::Focus ? 5 : 3);
+    SetColor(cr, look == Look::Focus ? kAccent : Mix(kPaper, kInk, 0.55), 0.95);
+    cairo_stroke(cr);
+}
+
+Image MenuButton(Look look) {
+    Image img(480, 80);
+    ControlPlate(img.Cr(), 3, 3, 474, 76, 18, look);
+    return img;
+}
+
+Image SelectorArrow(bool right, Look look) {
+    Image img(96, 96);
+    cairo_t* cr = img.Cr();
+    ControlPlate(cr, 4, 4, 88, 90, 20, look);
+    const double sink = look == Look::Pressed ? 4 : 0;
+    const double dir = right ? 1.0 : -1.0;
+    cairo_move_to(cr, 48 - dir * 14, 24 + sink);
+    cairo_line_to(cr, 48 + dir * 16, 45 + sink);
+    cairo_line_to(cr, 48 - dir * 14, 66 + sink);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 10);
+    SetColor(cr, look == Look::Normal ? kPaper : kAccent);
+    cairo_stroke(cr);
+    return img;
+}
+
+Image SliderTrack() {
+    Image img(520, 32);
+    cairo_t* cr = img.Cr();
+    RoundRect(cr, 2, 6, 516, 20, 10);
+    SetColor(cr, Hex(0x0e1418), 0.85);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, Mix(kPaper, kInk, 0.55));
+    cairo_stroke(cr);
+    return img;
+}
+
+Image SliderFill() {
+    Image img(520, 32);
+    cairo_t* cr = img.Cr();
+    RoundRect(cr, 4, 9, 512, 14, 7);
+    auto* g = cairo_pattern_create_linear(0, 0, 520, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, kTeal.r, kTeal.g, kTeal.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, kAccent.r, kAccent.g, kAccent.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return img;
+}
+
+Image SliderKnob() {
+    Image img(64, 64);
+    cairo_t* cr = img.Cr();
+    cairo_arc(cr, 32, 35, 26, 0, 2 * kPi);
+    SetColor(cr, Hex(0x05080a), 0.5);
+    cairo_fill(cr);
+    cairo_arc(cr, 32, 32, 26, 0, 2 * kPi);
+    SetColor(cr, kPaper);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, kAccent);
+    cairo_stroke(cr);
+    cairo_arc(cr, 32, 32, 8, 0, 2 * kPi);
+    SetColor(cr, kAccent);
+    cairo_fill(cr);
+    return img;
+}
+
 // The Mnemosyne end card: seven memory lights gathered in one warm glow.
 Image MnemosyneCard() {
     Image img(1024, 1024);
@@ -533,6 +622,18 @@ std::vector<UiPicture> UiPainter::PaintAll() {
     add("puntero", Pointer());
     add("icono_carga", LoadingIcon());
     add("marca_boton", FocusMark());
+    add("boton_menu", MenuButton(Look::Normal));
+    add("boton_menu_foco", MenuButton(Look::Focus));
+    add("boton_menu_pulsado", MenuButton(Look::Pressed));
+    for (const bool right : {false, true}) {
+        const std::string name = right ? "flecha_derecha" : "flecha_izquierda";
+        add(name, SelectorArrow(right, Look::Normal));
+        add(name + "_foco", SelectorArrow(right, Look::Focus));
+        add(name + "_pulsada", SelectorArrow(right, Look::Pressed));
+    }
+    add("slider_barra", SliderTrack());
+    add("slider_relleno", SliderFill());
+    add("slider_pomo", SliderKnob());
     add("img_mnemosyne", MnemosyneCard());
     out.back().pivotY = 0.5;
     // The pointer's hot spot is its tip.

@@ -30,7 +30,8 @@ std::optional<BoxCollider2D::LocalBox> BoxCollider2D::Box() const {
         if (renderer->flipX()) center.x = -center.x;
         return LocalBox{center + offset, s};
     }
-    if (!warnedNoSize_) {
+    // A renderer whose sprite is still to come (an animator sets it on its first frame) is no fault.
+    if (!warnedNoSize_ && !renderer) {
         spdlog::warn("BoxCollider2D on \"{}\" has no size and no sprite to take one from; it touches nothing",
                      gameObject().name());
         warnedNoSize_ = true;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/render/Sprite.h"
+
 namespace engine {
 
 Button::State Button::state() const {
@@ -17,6 +19,14 @@ glm::vec4 Button::tint() const {
     case State::Normal: break;
     }
     return normalColor;
+}
+
+std::shared_ptr<Sprite> Button::stateSprite() const {
+    switch (state()) {
+    case State::Pressed: return pressedSprite ? pressedSprite : highlightedSprite;
+    case State::Highlighted: return highlightedSprite;
+    default: return nullptr;
+    }
 }
 
 void Button::Click() {

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+
+struct Sprite;
 
 class Button : public Component {
 public:
@@ -22,6 +25,11 @@ public:
     glm::vec4 highlightedColor{0.85f, 0.85f, 0.85f, 1.0f};
     glm::vec4 pressedColor{0.65f, 0.65f, 0.65f, 1.0f};
     glm::vec4 disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+    // Sprite swap: a state with its own picture shows it untinted instead of the Image's sprite.
+    std::shared_ptr<Sprite> highlightedSprite, pressedSprite;
+
+    // The picture of the current state, or null when the Image's own sprite (tinted) stands.
+    std::shared_ptr<Sprite> stateSprite() const;
 
     State state() const;
     glm::vec4 tint() const;

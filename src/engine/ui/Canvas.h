@@ -15,11 +15,14 @@ public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     // 0 follows the width, 1 the height, between them a geometric blend.
     float matchWidthOrHeight = 0.5f;
+    // On: the whole reference rectangle fits the screen whatever its shape (the smaller of the two
+    // scales), so a screen laid out edge to edge on 1920x1080 is never cut; matchWidthOrHeight is unused.
+    bool fitInside = false;
     // Canvases draw in increasing order; later ones on top.
     int sortingOrder = 0;
     bool enabled = true;
 
-    float ScaleFactor(const glm::vec2& screen) const { return ScaleFor(screen, referenceResolution, matchWidthOrHeight); }
+    float ScaleFactor(const glm::vec2& screen) const;
     static float ScaleFor(const glm::vec2& screen, const glm::vec2& reference, float match);
 };
 

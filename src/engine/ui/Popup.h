@@ -25,11 +25,15 @@ struct PopupTemplate {
     float buttonTextSize = 32.0f;
     glm::vec2 buttonSize{240.0f, 80.0f};
     std::shared_ptr<Sprite> panelSprite;
+    // The buttons' pictures at rest, with the focus and pressed; null: a flat box in buttonColor.
+    std::shared_ptr<Sprite> buttonSprite, buttonFocusSprite, buttonPressedSprite;
 };
 
 struct PopupOptions {
     float lifetime = -1.0f;  // seconds of real time before it closes by itself; negative: until answered
     bool queued = false;     // wait until the pop-ups open now have closed
+    int focusButton = 0;     // the button that takes the focus when it opens
+    int cancelButton = -1;   // the button the back input presses; -1: the last one
 };
 
 struct PopupButton {

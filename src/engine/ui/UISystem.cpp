@@ -92,11 +92,53 @@ void UISystem::Layout() {
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     nodes_.clear();
     for (Canvas* c : canvases) Collect(c->gameObject(), glm::vec4(0, 0, screen), c->ScaleFactor(screen), 1.0f, true, nodes_);
+    modalFrom_ = 0;
+    layoutModal_ = nullptr;
+    for (std::size_t i = nodes_.size(); i-- > 0;)
+        if (auto* v = nodes_[i].object->GetComponent<View>(); v && v->modal && v->open()) {
+            modalFrom_ = i;
+            layoutModal_ = v;
+            break;
+        }
+}
+
+void UISystem::FollowTopModal(Input& input) {
+    View* top = layoutModal_.get();
+    View* old = topModal_.get();
+    if (top != old) {
+        // A screen that is covered keeps its focus for when it is on top again; a closed one forgets it.
+        if (old) old->coveredFocus_ = old->open() ? focused_ : nullptr;
+        topModal_ = top;
+        if (top && top->takesFocus) {
+            auto inTop = [top](Button* b) {
+                for (GameObject* o = b ? &b->gameObject() : nullptr; o; o = o->parent())
+                    if (o == &top->gameObject()) return true;
+                return false;
+            };
+            Button* focus = top->coveredFocus_.get();
+            if (!inTop(focus)) focus = top->firstSelected.get();
+            if (!inTop(focus)) {
+                focus = nullptr;
+                for (std::size_t i = modalFrom_; i < nodes_.size() && !focus; ++i)
+                    if (auto* b = nodes_[i].object->GetComponent<Button>(); b && b->interactable && inTop(b)) focus = b;
+            }
+            top->coveredFocus_ = nullptr;
+            if (focus) Focus(focus);
+        }
+    }
+    if (!top || !clicksEnabled_) return;
+    if (input.GetKeyDown("Escape") || input.GetPadButtonDown("b") || input.GetPadButtonDown("back") ||
+        input.GetPadButtonDown("start")) {
+        backTaken_ = true;
+        if (top->onBack) top->onBack();
+    }
 }
 
 void UISystem::OnInput() {
     Layout();
     Input& input = engine().Use<Input>();
+    backTaken_ = false;
+    FollowTopModal(input);
     if (clicksEnabled_) {
         HandlePointer(input);
         HandleKeys(input);
@@ -121,9 +163,10 @@ void UISystem::HandlePointer(Input& input) {
     }
     // The topmost element under the pointer that takes rays, and the button it belongs to.
     Button* hit = nullptr;
-    pointerOverUI_ = false;
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        const Node& n = *it;
+    // A modal screen covers the game: the pointer is over the UI wherever it is.
+    pointerOverUI_ = topModal_.get() != nullptr;
+    for (std::size_t i = nodes_.size(); i-- > 0 && Reachable(i);) {
+        const Node& n = nodes_[i];
         if (!n.raycasts) continue;
         auto* image = n.object->GetComponent<Image>();
         auto* button = n.object->GetComponent<Button>();
@@ -157,6 +200,8 @@ void UISystem::HandlePointer(Input& input) {
 
 Button* UISystem::focused() const { return focused_.get(); }
 
+View* UISystem::topModal() const { return topModal_.get(); }
+
 void UISystem::Focus(Button* button) {
     if (auto* old = focused_.get()) old->focused_ = false;
     focused_ = button;
@@ -170,17 +215,12 @@ void UISystem::HandleKeys(Input& input) {
         glm::vec2 v;
     };
     static const Dir dirs[] = {{"Up", "dpup", {0, 1}}, {"Down", "dpdown", {0, -1}}, {"Left", "dpleft", {-1, 0}}, {"Right", "dpright", {1, 0}}};
+    // Only the screen on top (and what is drawn over it) takes the keys: an open pop-up or menu
+    // keeps them from the screens it covers.
     std::vector<std::pair<Button*, glm::vec2>> buttons;
-    for (const Node& n : nodes_)
+    for (std::size_t i = modalFrom_; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
         if (auto* b = n.object->GetComponent<Button>(); b && b->interactable && n.raycasts) buttons.push_back({b, Centre(n.rect)});
-    // An open pop-up keeps the keyboard to its own buttons.
-    if (!popups_.empty() && popups_.back().object) {
-        GameObject* top = popups_.back().object.get();
-        std::erase_if(buttons, [&](const auto& b) {
-            for (GameObject* o = &b.first->gameObject(); o; o = o->parent())
-                if (o == top) return false;
-            return true;
-        });
     }
     Button* current = focused_.get();
     if (current && std::none_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.first == current; })) {
@@ -275,6 +315,7 @@ GameObject* UISystem::ShowPopup(const std::string& templateName, const std::stri
     shade.AddComponent<CanvasGroup>();
     auto& view = shade.AddComponent<View>();
     view.SetVisibleImmediately(false);
+    view.modal = true;
 
     auto& panel = shade.CreateChild("Panel");
     auto& panelRect = panel.AddComponent<RectTransform>();
@@ -307,14 +348,21 @@ GameObject* UISystem::ShowPopup(const std::string& templateName, const std::stri
     const float total = float(buttons.size()) * t.buttonSize.x + float(std::max<std::size_t>(buttons.size(), 1) - 1) * gap;
     Ref<GameObject> self(&root);
     Ref<View> viewRef(&view);
-    Button* first = nullptr;
+    std::vector<Button*> made;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto& b = row.CreateChild(buttons[i].name);
         auto& r = b.AddComponent<RectTransform>();
         r.setSizeDelta(t.buttonSize);
         r.setAnchoredPosition({-total * 0.5f + t.buttonSize.x * 0.5f + float(i) * (t.buttonSize.x + gap), 0});
-        b.AddComponent<Image>().setColor(t.buttonColor);
+        auto& buttonImage = b.AddComponent<Image>();
         auto& button = b.AddComponent<Button>();
+        if (t.buttonSprite) {
+            buttonImage.setSprite(t.buttonSprite);
+            button.highlightedSprite = t.buttonFocusSprite;
+            button.pressedSprite = t.buttonPressedSprite;
+        } else {
+            buttonImage.setColor(t.buttonColor);
+        }
         label(b, "Label", buttons[i].label.empty() ? buttons[i].name : buttons[i].label, t.buttonTextSize, t.buttonTextColor,
               {0, 1}, 0);
         button.onClick = [this, self, callback = buttons[i].onClick] {
@@ -324,10 +372,26 @@ GameObject* UISystem::ShowPopup(const std::string& templateName, const std::stri
             ClosePopup(popup);
             if (callback) callback();
         };
-        if (!first) first = &button;
+        made.push_back(&button);
     }
+    auto pick = [&made](int index, int fallback) -> Button* {
+        if (made.empty()) return nullptr;
+        if (index < 0 || index >= int(made.size())) index = fallback;
+        return made[std::size_t(index)];
+    };
+    Button* focus = pick(options.focusButton, 0);
+    Ref<Button> cancel(pick(options.cancelButton, int(made.size()) - 1));
+    view.firstSelected = focus;
+    // Back answers as the cancel button would; with no buttons it just closes.
+    view.onBack = [this, self, cancel] {
+        if (Button* b = cancel.get()) {
+            b->Click();
+        } else if (GameObject* popup = self.get(); popup && !popup->destroyPending()) {
+            ClosePopup(popup);
+        }
+    };
     popups_.push_back({Ref<GameObject>(&root), focused_});
-    Focus(first);
+    Focus(focus);
     view.Show();
     if (options.lifetime >= 0.0f)
         engine().Use<Tweener>().DelayedCall(options.lifetime, [this, self] {
@@ -417,11 +481,17 @@ void UISystem::DrawNode(SpriteBatch& batch, const Node& n) {
     const glm::vec4& r = n.rect;
     if (auto* image = o.GetComponent<Image>(); image && image->enabled()) {
         glm::vec4 colour = image->color();
-        if (auto* button = o.GetComponent<Button>()) colour *= button->tint();
+        std::shared_ptr<Sprite> s = image->sprite();
+        if (auto* button = o.GetComponent<Button>()) {
+            if (auto swap = button->stateSprite())
+                s = std::move(swap);
+            else
+                colour *= button->tint();
+        }
         colour.a *= n.alpha;
         glm::vec4 uv(0, 0, 1, 1);
         std::shared_ptr<Texture> texture;
-        if (const auto& s = image->sprite(); s && s->texture && s->texture->width() > 0) {
+        if (s && s->texture && s->texture->width() > 0) {
             texture = s->texture;
             const glm::vec2 tex(texture->width(), texture->height());
             uv = {s->rect.x / tex.x, s->rect.y / tex.y, (s->rect.x + s->rect.z) / tex.x, (s->rect.y + s->rect.w) / tex.y};

@@ -23,6 +23,7 @@ class Canvas;
 class GameObject;
 class Input;
 class Text;
+class View;
 
 class UISystem : public EngineSystem, public OverlayDrawer {
 public:
@@ -53,6 +54,10 @@ public:
     // With nothing focused, the first arrow key focuses the first button.
     bool autoFocus = false;
     bool pointerOverUI() const { return pointerOverUI_; }
+    // The modal view on top of every other open one (View::modal), or null.
+    View* topModal() const;
+    // A modal view took the back input in this frame (so nothing else should act on it).
+    bool backTaken() const { return backTaken_; }
     // Off: no button reacts to the pointer or the keyboard (while a reset runs, say).
     void setClicksEnabled(bool on) { clicksEnabled_ = on; }
     bool clicksEnabled() const { return clicksEnabled_; }
@@ -70,12 +75,18 @@ private:
     void Collect(GameObject& o, const glm::vec4& rect, float scale, float alpha, bool raycasts, std::vector<Node>& out);
     void HandlePointer(Input& input);
     void HandleKeys(Input& input);
+    void FollowTopModal(Input& input);
+    // Whether nodes_[index] may take the pointer and the keys (nothing under the top modal view).
+    bool Reachable(std::size_t index) const { return index >= modalFrom_; }
     void DrawNode(SpriteBatch& batch, const Node& node);
     const TextLayout::Result* LayoutFor(const Text& text, float pixelSize, float width);
 
     std::vector<Node> nodes_;  // every UI element in draw order, from the last layout
     Ref<Button> hovered_, pressed_, focused_;
     bool pointerOverUI_ = false;
+    std::size_t modalFrom_ = 0;  // index in nodes_ of the top modal view (0 when none)
+    Ref<View> topModal_, layoutModal_;
+    bool backTaken_ = false;
     std::unordered_map<std::string, PopupTemplate> templates_;
     struct OpenPopup {
         Ref<GameObject> object;

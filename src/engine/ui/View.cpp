@@ -27,6 +27,8 @@ void View::SetVisibleImmediately(bool visible) {
     phase_ = visible ? Phase::Shown : Phase::Hidden;
 }
 
+bool View::open() const { return visible() && gameObject().activeInHierarchy(); }
+
 void View::Show(std::function<void()> done) { Animate(true, std::move(done)); }
 void View::Hide(std::function<void()> done) { Animate(false, std::move(done)); }
 

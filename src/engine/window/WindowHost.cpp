@@ -70,17 +70,20 @@ WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), optio
     const char* driver = SDL_GetCurrentVideoDriver();
     float ddpi = 0.0f;
     if (driver && std::string(driver) == "x11" && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 120.0f) {
-        SDL_Rect bounds;
         const float scale = ddpi / 96.0f;
-        int w = int(float(options_.width) * scale), h = int(float(options_.height) * scale);
-        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && (w > bounds.w || h > bounds.h)) {
-            const float fit = std::min(float(bounds.w) / float(w), float(bounds.h) / float(h));
-            w = int(float(w) * fit);
-            h = int(float(h) * fit);
-        }
-        options_.width = w;
-        options_.height = h;
+        options_.width = int(float(options_.width) * scale);
+        options_.height = int(float(options_.height) * scale);
     }
+    // Never larger than the display: a window wider or taller than the screen would hide its edges.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        const glm::ivec2 fitted = FitInside({options_.width, options_.height}, {bounds.w, bounds.h});
+        if (fitted != glm::ivec2(options_.width, options_.height))
+            spdlog::info("The display offers {}x{}: the window opens at {}x{}", bounds.w, bounds.h, fitted.x, fitted.y);
+        options_.width = fitted.x;
+        options_.height = fitted.y;
+    }
+    windowedSize_ = {options_.width, options_.height};
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -132,10 +135,22 @@ WindowHost::~WindowHost() {
     if (sdlStarted_) SDL_Quit();
 }
 
+glm::ivec2 WindowHost::FitInside(glm::ivec2 size, glm::ivec2 room) {
+    if (size.x <= 0 || size.y <= 0 || room.x <= 0 || room.y <= 0) return size;
+    if (size.x <= room.x && size.y <= room.y) return size;
+    const double fit = std::min(double(room.x) / double(size.x), double(room.y) / double(size.y));
+    return {std::max(1, int(double(size.x) * fit)), std::max(1, int(double(size.y) * fit))};
+}
+
 void WindowHost::UpdateSizes() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;  // minimised: keep the last size
+    if (glm::ivec2(dw, dh) != drawable_ && drawable_ != glm::ivec2(0))
+        spdlog::info("Drawing at {}x{} ({})", dw, dh, fullscreen() ? "full screen" : "window");
+    if (glm::ivec2(dw, dh) != drawable_) rebindFrames_ = 2;
+    drawable_ = {dw, dh};
     pointerScale_ = ww > 0 ? float(dw) / float(ww) : 1.0f;
     // Everything measures the screen in drawable pixels; the canvas scales the UI from 1920x1080 to it.
     input_->setScreenSize(dw, dh);
@@ -229,6 +244,16 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         if (stats_) stats_->BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        // The drawable can change without an event reaching us (a mode switch, a window manager that
+        // resizes late): the viewport and the canvas follow it every frame.
+        if (DrawableChanged()) UpdateSizes();
+        if (rebindFrames_ > 0) {
+            // Some GL drivers (Mesa's software one among them) keep the back buffer at its old size
+            // until the context is bound afresh: drawing would fill only a corner of the new window.
+            --rebindFrames_;
+            SDL_GL_MakeCurrent(window_, nullptr);
+            SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        }
         if (engine_.quitRequested()) break;
         // Like the headless host: a quit asked for here still lets this frame run.
         if (beforeFrame) beforeFrame(framesRun_);
@@ -285,11 +310,27 @@ bool WindowHost::fullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+bool WindowHost::DrawableChanged() const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return dw > 0 && dh > 0 && glm::ivec2(dw, dh) != drawable_;
+}
+
 void WindowHost::ToggleFullscreen() {
     if (!window_) return;
     const bool to = !fullscreen();
-    if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (to) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+    if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         spdlog::warn("Full screen cannot be switched: {}", SDL_GetError());
+    } else if (!to) {
+        // Back to the window it was, inside the display.
+        SDL_Rect bounds;
+        glm::ivec2 size = windowedSize_;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0)
+            size = FitInside(size, {bounds.w, bounds.h});
+        SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     UpdateSizes();
 }
 
@@ -325,7 +366,11 @@ bool WindowHost::SetDisplayMode(const DisplayMode& mode, bool fullscreen) {
         ok = SDL_SetWindowDisplayMode(window_, &closest) == 0 && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
     } else {
         ok = SDL_SetWindowFullscreen(window_, 0) == 0;
-        SDL_SetWindowSize(window_, mode.width, mode.height);
+        glm::ivec2 size(mode.width, mode.height);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0)
+            size = FitInside(size, {bounds.w, bounds.h});
+        SDL_SetWindowSize(window_, size.x, size.y);
     }
     if (!ok) spdlog::warn("Display mode {}x{} cannot be set: {}", mode.width, mode.height, SDL_GetError());
     UpdateSizes();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/FrameStats.h"
 #include "engine/window/DisplayMode.h"
@@ -73,10 +75,13 @@ public:
 
     // SDL's per-user folder for the game + "Saved"; empty when SDL cannot tell.
     static std::filesystem::path DefaultDataFolder();
+    // size scaled down, keeping its shape, until it fits inside room (unchanged when it fits).
+    static glm::ivec2 FitInside(glm::ivec2 size, glm::ivec2 room);
 
 private:
     void HandleEvent(const SDL_Event& e);
     void UpdateSizes();
+    bool DrawableChanged() const;
     void HandleHostKeys();
 
     Engine& engine_;
@@ -91,6 +96,9 @@ private:
     FrameStats* stats_ = nullptr;
     std::int64_t framesRun_ = 0;
     float pointerScale_ = 1.0f;
+    glm::ivec2 drawable_{0, 0};       // the drawable size everything was last told
+    glm::ivec2 windowedSize_{0, 0};   // the window's size before it went full screen
+    int rebindFrames_ = 0;            // frames that still bind the context afresh after a resize
     std::vector<std::filesystem::path> screenshots_;
     std::map<int, void*> pads_;  // instance id -> SDL_GameController
     bool cursorHidden_ = false;

@@ -237,6 +237,140 @@ TEST_F(UiFixture, PopupsComeFromTemplatesAndCloseAfterACallback) {
     EXPECT_EQ(below, 1);
 }
 
+TEST_F(UiFixture, AModalViewTakesTheKeysThePointerAndBackFromEverythingItCovers) {
+    int clicks[4] = {};
+    Button* under = &MakeButton("under", {-700, 0}, &clicks[0]);
+    // A screen on its own canvas over the first, smaller than the screen.
+    auto& screen = engine.scene().CreateGameObject("Screen");
+    screen.AddComponent<Canvas>().sortingOrder = 10;
+    screen.AddComponent<RectTransform>();
+    auto& panel = engine.scene().CreateGameObject("Panel", &screen).AddComponent<RectTransform>();
+    panel.setSizeDelta({800, 600});
+    auto& view = panel.gameObject().AddComponent<View>();
+    view.modal = true;
+    int backs = 0;
+    view.onBack = [&] { ++backs; };
+    auto button = [&](const char* name, GameObject& parent, glm::vec2 at, int* counter) -> Button& {
+        auto& r = engine.scene().CreateGameObject(name, &parent).AddComponent<RectTransform>();
+        r.setAnchoredPosition(at);
+        r.setSizeDelta({200, 100});
+        r.gameObject().AddComponent<Image>();
+        auto& b = r.gameObject().AddComponent<Button>();
+        b.onClick = [counter] { ++*counter; };
+        return b;
+    };
+    Button* a = &button("a", panel.gameObject(), {0, 100}, &clicks[1]);
+    Button* b = &button("b", panel.gameObject(), {0, -100}, &clicks[2]);
+    view.SetVisibleImmediately(false);
+    ui.Focus(under);
+    host.Run(1);
+    EXPECT_EQ(ui.topModal(), nullptr);
+
+    view.Show();
+    host.Run(1);
+    EXPECT_EQ(ui.topModal(), &view);
+    EXPECT_EQ(ui.focused(), a) << "the screen on top takes the focus on its first control";
+    for (const char* key : {"Left", "Left", "Down", "Up"}) Key(key);
+    EXPECT_EQ(ui.focused(), a) << "the covered button is out of reach of the arrows";
+    Key("Down");
+    EXPECT_EQ(ui.focused(), b);
+    Key("Return");
+    EXPECT_EQ(clicks[2], 1);
+    Click({960 - 700, 540});
+    EXPECT_EQ(clicks[0], 0) << "nor can the pointer reach it";
+    Key("Escape");
+    EXPECT_EQ(backs, 1);
+    input.Push(InputEvent::PadButton(true, 0, "b"));
+    host.Run(1);
+    EXPECT_TRUE(ui.backTaken()) << "others can tell that back was used";
+    input.Push(InputEvent::PadButton(false, 0, "b"));
+    host.Run(1);
+    EXPECT_FALSE(ui.backTaken());
+    EXPECT_EQ(backs, 2) << "the pad's B goes back too";
+
+    // A second screen over it, then closed: the first gets its focus back.
+    auto& over = engine.scene().CreateGameObject("Over");
+    over.AddComponent<Canvas>().sortingOrder = 20;
+    over.AddComponent<RectTransform>();
+    auto& overView = over.AddComponent<View>();
+    overView.modal = true;
+    Button* c = &button("c", over, {0, 0}, &clicks[3]);
+    host.Run(1);
+    EXPECT_EQ(ui.topModal(), &overView);
+    EXPECT_EQ(ui.focused(), c);
+    Key("Escape");
+    EXPECT_EQ(backs, 2) << "back goes to the screen on top only";
+    overView.SetVisibleImmediately(false);
+    host.Run(1);
+    EXPECT_EQ(ui.topModal(), &view);
+    EXPECT_EQ(ui.focused(), b) << "the covered screen's focus comes back";
+
+    view.SetVisibleImmediately(false);
+    host.Run(1);
+    EXPECT_EQ(ui.topModal(), nullptr);
+    Click({960 - 700, 540});
+    EXPECT_EQ(clicks[0], 1) << "with the screens closed the button below answers again";
+}
+
+TEST_F(UiFixture, APopupOpensOnItsChosenButtonAndBackAnswersWithItsCancelButton) {
+    ui.RegisterPopupTemplate("PopUp", PopupTemplate{});
+    struct Case {
+        const char* name;
+        int focus, cancel;
+        const char* focused;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"defaults: the first focused, back is the last", 0, -1, "yes", "no"},
+        {"a destructive question opens on No", 1, 1, "no", "no"},
+        {"out-of-range indices fall back", 7, 9, "yes", "no"},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> calls;
+        PopupOptions options;
+        options.focusButton = k.focus;
+        options.cancelButton = k.cancel;
+        GameObject* popup = ui.ShowPopup("PopUp", "", "sure?",
+                                         {{"yes", "Yes", [&] { calls.push_back("yes"); }},
+                                          {"no", "No", [&] { calls.push_back("no"); }}},
+                                         options);
+        ASSERT_TRUE(popup) << k.name;
+        host.Run(1);
+        ASSERT_TRUE(ui.focused()) << k.name;
+        EXPECT_EQ(ui.focused()->gameObject().name(), k.focused) << k.name;
+        Key("Escape");
+        EXPECT_EQ(calls, std::vector<std::string>{k.answer}) << k.name;
+        EXPECT_EQ(ui.openPopups(), 0u) << k.name;
+        host.Run(30);
+    }
+}
+
+TEST_F(UiFixture, ButtonsShowTheirFocusedAndPressedPictures) {
+    int clicks = 0;
+    Button& b = MakeButton("b", {0, 0}, &clicks);
+    auto picture = [](const char* name) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        return s;
+    };
+    b.highlightedSprite = picture("focus");
+    b.pressedSprite = picture("pressed");
+    EXPECT_EQ(b.stateSprite(), nullptr) << "at rest the Image's own sprite stands";
+    ui.Focus(&b);
+    ASSERT_TRUE(b.stateSprite());
+    EXPECT_EQ(b.stateSprite()->name, "focus");
+    input.Push(InputEvent::PointerAt(960, 540));
+    input.Push(InputEvent::Pointer(true));
+    host.Run(1);
+    ASSERT_TRUE(b.stateSprite());
+    EXPECT_EQ(b.stateSprite()->name, "pressed");
+    b.pressedSprite = nullptr;
+    EXPECT_EQ(b.stateSprite()->name, "focus") << "without a pressed picture the focused one stays";
+    input.Push(InputEvent::Pointer(false));
+    host.Run(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiFixture, QueuedAndTimedPopupsAndClicksSwitchedOff) {
     ui.RegisterPopupTemplate("PopUp", PopupTemplate{});
     std::vector<std::string> calls;

@@ -1,4 +1,5 @@
-// An Xvfb server of its own for a test (a free display number, 1280x720x24), stopped at the end.
+// An Xvfb server of its own for a test (a free display number, 1280x720x24 unless told), stopped at
+// the end.
 #pragma once
 
 #include <signal.h>
@@ -14,7 +15,7 @@ namespace inward_test {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(const std::string& screen = "1280x720x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             why_ = "Xvfb is not installed (package xvfb)";
             return;
@@ -26,7 +27,7 @@ public:
             const pid_t pid = fork();
             if (pid == 0) {
                 const std::string display = ":" + std::to_string(n);
-                execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                       static_cast<char*>(nullptr));
                 _exit(127);
             }

@@ -281,6 +281,7 @@ TEST_F(UiJuegoTest, OnlyAShownBallUnderThePointerWhileDraggingIsOnCanBeTaken) {
 TEST_F(UiJuegoTest, PlacingTheDraggedBallShrinksItAwayWithItsSlotAndTheLastOneHidesThePanel) {
     progreso.balls = 2;
     ui->ShowBolas();
+    tutorial->ShowTuto(TutorialBase::TUTO_RATON);  // as a puzzle opens
     Seconds(0.6);
     ui->EnableDrag();
     ui->Colocabola();  // nothing is dragged
@@ -300,11 +301,16 @@ TEST_F(UiJuegoTest, PlacingTheDraggedBallShrinksItAwayWithItsSlotAndTheLastOneHi
         Seconds(0.1);
         EXPECT_EQ(ui->Bolicas().size(), std::size_t(left));
         for (const auto& s : ui->Bolicas()) EXPECT_NE(s.get(), slot);
+        if (left > 0) {
+            EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_RATON) << "a ball is left to drag";
+        }
         PointerButton(false);
         Frames(1);
     }
     Seconds(0.6);
     EXPECT_FLOAT_EQ(BallPanelY(), -180.0f);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO) << "the pointer's tutorial leaves with the last ball";
+    EXPECT_FALSE(tutorial->imgTuto->gameObject().activeSelf());
 }
 
 TEST_F(UiJuegoTest, HidingTheBallsWhileDraggingSendsTheBallHome) {

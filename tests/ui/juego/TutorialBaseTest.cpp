@@ -64,24 +64,49 @@ TEST_F(UiJuegoTest, FrameSequencesRepeatTheirPicturesAsAuthored) {
     EXPECT_TRUE(TutorialBase::FrameNames(5).empty());
 }
 
-TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdge) {
+TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdgeInsideTheSafeArea) {
     // A 512x320 picture, centred anchors, on the 1920x1080 reference: left edge -1216, right 1216, top 700.
+    // Against those edges the 1.5-times picture (768x480) would reach 8 px past the side and touch the
+    // top, so it moves in to the safe area: 4 % of the screen clear on every side.
+    const float x = 960.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 384.0f;
+    const float y = 540.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 240.0f;
     struct Case {
         int tuto;
         glm::vec2 at;
     };
-    const Case cases[] = {{1, {-584, 0}},   {2, {584, 0}}, {3, {-584, 300}},
-                          {4, {-584, 300}}, {5, {0, 300}}, {42, {0, 375}}};
+    const Case cases[] = {{1, {-x, 0}}, {2, {x, 0}}, {3, {-x, y}}, {4, {-x, y}}, {5, {0, y}}, {42, {0, y}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tuto);
         tutorial->HideTuto(nullptr, true);
         tutorial->ShowTuto(c.tuto);
-        EXPECT_EQ(Picture(*tutorial).anchoredPosition(), c.at);
+        EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, c.at.x, 1e-3f);
+        EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, c.at.y, 1e-3f);
         EXPECT_EQ(tutorial->imgTuto->transform().localScale(), glm::vec3(1.5f, 1.5f, 1.0f));
     }
     // An unknown number keeps the pictures of the tutorial before it.
     ASSERT_TRUE(tutorial->imgTuto->sprite());
     EXPECT_EQ(tutorial->imgTuto->sprite()->name, "UI/m_tuto4-1");
+}
+
+TEST_F(UiJuegoTest, EveryTutorialLiesWhollyOnScreenAtEveryShapeOfWindow) {
+    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {800, 1280}};
+    for (const glm::ivec2 size : screens) {
+        input.setScreenSize(size.x, size.y);
+        Frames(1);
+        for (int tuto = 1; tuto <= 5; ++tuto) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " tutorial " + std::to_string(tuto));
+            tutorial->HideTuto(nullptr, true);
+            tutorial->ShowTuto(tuto);
+            Frames(1);
+            const glm::vec4 r = Picture(*tutorial).screenRect();  // pixels, scale included
+            const float mx = float(size.x) * 0.03f, my = float(size.y) * 0.03f;
+            EXPECT_GT(r.z, 0.0f);
+            EXPECT_GE(r.x, mx);
+            EXPECT_GE(r.y, my);
+            EXPECT_LE(r.x + r.z, float(size.x) - mx);
+            EXPECT_LE(r.y + r.w, float(size.y) - my);
+        }
+    }
 }
 
 TEST_F(UiJuegoTest, CurrentTutorialIsNoneWhileFadingAndAReplacedTutorialFadesOutFirst) {
@@ -100,9 +125,14 @@ TEST_F(UiJuegoTest, CurrentTutorialIsNoneWhileFadingAndAReplacedTutorialFadesOut
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
     Seconds(0.3);
     EXPECT_LT(Opacity(*tutorial), 1.0f) << "the jump fades out";
-    EXPECT_EQ(Picture(*tutorial).anchoredPosition(), glm::vec2(584, 0)) << "still where the jump was";
+    // Both against their edges, inside the safe area.
+    const float x = 960.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 384.0f;
+    const float y = 540.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 240.0f;
+    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, x, 1e-3f) << "still where the jump was";
+    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, 0.0f, 1e-3f);
     Seconds(0.15);
-    EXPECT_EQ(Picture(*tutorial).anchoredPosition(), glm::vec2(-584, 300)) << "the turn fades in";
+    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, -x, 1e-3f) << "the turn fades in";
+    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, y, 1e-3f);
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
     Seconds(0.45);
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_GIRO);

@@ -157,3 +157,42 @@ TEST_F(VideoIntroTest, ThePublisherLogoComesBeforeTheVideo) {
     EXPECT_NEAR(intro->publisherLogoContainer->alpha(), 0.0f, 1e-4f);
     EXPECT_EQ(intro->fase(), VideoIntro::Fase::Descubierta) << "no video here: straight past it";
 }
+
+TEST_F(VideoIntroTest, AKeyAClickOrAPadButtonSkipsTheVideoButTheWindowsOwnKeysDoNot) {
+    ASSERT_TRUE(WriteVideo(dir / "Video" / "intro.avi", 300));  // 10 s
+    struct Case {
+        const char* name;
+        std::vector<engine::InputEvent> press;
+        bool skips;
+    };
+    const Case cases[] = {
+        {"a key", {engine::InputEvent::Key(true, "Space")}, true},
+        {"a click", {engine::InputEvent::Pointer(true)}, true},
+        {"a pad button", {engine::InputEvent::PadButton(true, 0, "a")}, true},
+        {"full screen", {engine::InputEvent::Key(true, "F11")}, false},
+        {"a screenshot", {engine::InputEvent::Key(true, "F12")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.scene().Destroy(&intro->gameObject());
+        host.Run(1);
+        intro = &VideoIntro::Create(engine.scene());
+        loadCalls = 0;
+        intro->cargarEscena = [this] { return float(++loadCalls) / 3.0f; };
+        Seconds(2.0f);
+        ASSERT_EQ(intro->fase(), VideoIntro::Fase::Video);
+        for (const auto& e : c.press) input.Push(e);
+        host.Run(1);
+        if (!c.skips) {
+            EXPECT_EQ(intro->fase(), VideoIntro::Fase::Video);
+            EXPECT_TRUE(intro->vp->isPlaying());
+            continue;
+        }
+        EXPECT_EQ(intro->fase(), VideoIntro::Fase::Descubierta);
+        EXPECT_FALSE(intro->vp->isPlaying()) << "the video stops";
+        EXPECT_EQ(loadCalls, 0);
+        Seconds(1.1f);
+        EXPECT_GT(loadCalls, 0) << "the cover faded in and the loading started";
+        EXPECT_FLOAT_EQ(Cover(), 1.0f);
+    }
+}

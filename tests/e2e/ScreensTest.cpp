@@ -1,0 +1,337 @@
+// Every screen of the game as the player sees it: the real binary on the real asset build, in a real
+// window on a virtual display of each size, driven by an input script that takes the screenshots.
+// Each picture is checked for what must be there (the title's prompt, the focus marker on the right
+// control, whole menus inside the screen, the drawn controls), and the window for its size in and out
+// of full screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/DataFiles.h"
+#include "app/UserGameData.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
+#include "engine/window/VirtualDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Assets() {
+    const char* env = std::getenv("INWARD_E2E_ASSETS");
+    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A key pressed and let go, then a little time for the screen to answer.
+std::string Press(const std::string& key, float after = 0.3f) {
+    // A frame first, so that the key never lands in the frame of a screenshot.
+    return "wait 0.05\nkey down " + key + "\nwait 0.05\nkey up " + key + "\nwait " + std::to_string(after) + "\n";
+}
+
+// What a picture holds in a box given in the UI's reference pixels (1920x1080, centre origin, y up).
+// Menus fit the whole reference into the screen; the in-game interface blends width and height.
+struct Shot {
+    std::shared_ptr<engine::Texture> picture;
+    fs::path file;
+
+    int width() const { return picture->width(); }
+    int height() const { return picture->height(); }
+    float Scale(bool menu) const {
+        const float w = float(width()) / 1920.0f, h = float(height()) / 1080.0f;
+        return menu ? std::min(w, h) : std::sqrt(w * h);
+    }
+
+    struct Box {
+        int pixels = 0;
+        int bright = 0;  // luminance above 0.6 (labels, the paper-white of the drawn controls)
+        int accent = 0;  // the focus colour (marker, focused rim)
+        float meanLuminance = 0.0f;
+        std::set<int> colours;  // 4 bits a channel
+        bool inside = true;     // the box lies wholly on the picture
+    };
+    Box In(glm::vec2 centre, glm::vec2 size, bool menu = true) const {
+        const float s = Scale(menu);
+        const float x0 = float(width()) * 0.5f + (centre.x - size.x * 0.5f) * s;
+        const float y0 = float(height()) * 0.5f - (centre.y + size.y * 0.5f) * s;
+        Box b;
+        b.inside = x0 >= -0.5f && y0 >= -0.5f && x0 + size.x * s <= float(width()) + 0.5f &&
+                   y0 + size.y * s <= float(height()) + 0.5f;
+        double sum = 0.0;
+        for (int y = std::max(0, int(y0)); y < std::min(height(), int(y0 + size.y * s)); ++y)
+            for (int x = std::max(0, int(x0)); x < std::min(width(), int(x0 + size.x * s)); ++x) {
+                const glm::vec4 c = picture->GetPixel(x, y);
+                const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+                ++b.pixels;
+                sum += l;
+                b.bright += l > 0.6f;
+                b.accent += std::fabs(c.r - 0.91f) < 0.12f && std::fabs(c.g - 0.635f) < 0.12f && std::fabs(c.b - 0.227f) < 0.15f;
+                b.colours.insert(int(c.r * 15.0f) * 256 + int(c.g * 15.0f) * 16 + int(c.b * 15.0f));
+            }
+        b.meanLuminance = b.pixels ? float(sum / b.pixels) : 0.0f;
+        return b;
+    }
+    Box Whole() const { return In({0, 0}, {float(width()) / Scale(true), float(height()) / Scale(true)}); }
+};
+
+struct Partida {
+    int code = -1;
+    std::string log;
+    nlohmann::json state;
+    std::map<std::string, Shot> shots;
+};
+
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Assets() / "Levels" / "dataf.json")) GTEST_SKIP() << "no asset build at " << Assets();
+        dir = fs::temp_directory_path() /
+              ("inward_screens_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data" / "data");
+    }
+    void TearDown() override {
+        // The pictures stay for a look when something failed.
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    void SaveDepth(float z) {
+        UserGameData progress;
+        progress.lastZ = z;
+        DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    }
+
+    // Runs the game on a display of this size; every "shot NAME" line of the script becomes a screenshot.
+    Partida Play(const std::string& screen, const std::string& flags, std::string script) {
+        inward_test::VirtualDisplay display(screen + "x24");
+        Partida r;
+        if (!display.ok()) {
+            r.log = display.why();
+            return r;
+        }
+        std::vector<std::string> names;
+        std::string expanded;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("shot ", 0) == 0) {
+                names.push_back(line.substr(5));
+                expanded += "screenshot " + (dir / (line.substr(5) + ".png")).string() + "\n";
+            } else {
+                expanded += line + "\n";
+            }
+        }
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << expanded << "quit\n";
+        const fs::path state = dir / "state.json";
+        const std::string command = "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null " +
+                                    std::string(INWARD_BINARY_DIR) + "/bin/inward --windowed --assets " +
+                                    Assets().string() + " --data-dir " + (dir / "data").string() + " --state-out " +
+                                    state.string() + " " + flags + " --script " + file.string() + " > " +
+                                    (dir / "stdout.txt").string() + " 2> " + (dir / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.log = ReadText(dir / "stderr.txt");
+        r.state = nlohmann::json::parse(ReadText(state), nullptr, false);
+        for (const auto& name : names) {
+            const fs::path png = dir / (name + ".png");
+            if (auto picture = engine::ImageFile::Load(png)) r.shots[name] = Shot{std::move(picture), png};
+        }
+        return r;
+    }
+
+    fs::path dir;
+};
+
+// Reference places of the menus' parts (their authored layout).
+constexpr float kBotonesPausaY[] = {-110, -200, -290, -380, -470};
+const glm::vec2 kBoton{480, 80};
+const glm::vec2 kMarca{48, 48};
+constexpr float kMarcaX = -240.0f - 36.0f;
+constexpr float kControlesX[] = {-690, -230, 230, 690};
+const glm::vec2 kControl{360, 240};
+
+::testing::AssertionResult FocusOn(const Shot& s, glm::vec2 marker) {
+    const auto b = s.In(marker, kMarca + glm::vec2(12));
+    if (b.accent * 10 < b.pixels)
+        return ::testing::AssertionFailure() << "no focus marker at (" << marker.x << ", " << marker.y << "): " << b.accent
+                                             << " of " << b.pixels << " pixels in its colour (" << s.file << ")";
+    return ::testing::AssertionSuccess();
+}
+
+void CheckWholePauseMenu(const Shot& pause) {
+    for (float y : kBotonesPausaY) {
+        const auto b = pause.In({0, y}, kBoton);
+        EXPECT_TRUE(b.inside) << "button at " << y;
+        EXPECT_GT(b.bright, 30) << "the label of the button at " << y << " (" << pause.file << ")";
+    }
+    for (float x : kControlesX) {
+        const auto b = pause.In({x, 170}, kControl);
+        EXPECT_TRUE(b.inside) << "control picture at " << x << " (" << pause.file << ")";
+        EXPECT_GE(b.colours.size(), 6u) << "control picture at " << x << " (" << pause.file << ")";
+    }
+}
+
+}  // namespace
+
+class ScreensAt : public Screens, public ::testing::WithParamInterface<const char*> {};
+
+// Title, play, pause, settings, credits and both pop-ups in one run: the intro skipped with a key.
+TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
+    const std::string size = GetParam();
+    std::string script = "wait 1\n" + Press("Return") + "wait 8\nshot title\n";
+    script += Press("Space") + "wait 9\nshot play\n";
+    script += Press("Escape", 1.2f) + "shot pause\n";
+    script += Press("Down") + Press("Down") + Press("Return", 1.0f) + "shot settings\n";
+    // The arrows stay on the settings: nothing of the pause menu behind takes them.
+    script += Press("Down") + Press("Down") + "shot settings_down\n";
+    script += Press("Escape", 1.0f) + "shot pause_again\n";
+    script += Press("Down") + Press("Down") + Press("Down") + Press("Return", 1.5f) + "shot credits\n";
+    // Down and Return in the credits reach only their Back button, never "Leave the game?" behind.
+    script += Press("Down") + Press("Return", 1.0f) + "shot credits_closed\n";
+    script += Press("Down") + Press("Return", 0.8f) + "shot popup_new\n";
+    script += Press("Escape", 0.8f) + "shot popup_new_closed\n";
+    script += Press("Down") + Press("Down") + Press("Down") + Press("Down") + Press("Return", 0.8f) + "shot popup_exit\n";
+    script += Press("Return", 0.8f) + "shot popup_exit_closed\n";
+    const Partida r = Play(size, "", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 13u) << r.log;
+    for (const auto& [name, shot] : r.shots) {
+        EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size) << name;
+    }
+    EXPECT_NE(r.log.find("the intro is skipped"), std::string::npos) << r.log;
+    EXPECT_EQ(r.state["screen"], "paused") << "the last No kept the game paused, it did not quit";
+
+    // The title: the logo and the blinking prompt at the right, inside the screen.
+    const Shot& title = r.shots.at("title");
+    const auto prompt = title.In({600, -260}, {700, 80});
+    EXPECT_TRUE(prompt.inside);
+    EXPECT_GT(prompt.bright + prompt.accent, 40) << "the press-any-key line (" << title.file << ")";
+    const auto logo = title.In({600, 220}, {520, 260});
+    EXPECT_TRUE(logo.inside);
+    EXPECT_GE(logo.colours.size(), 8u) << "the logo (" << title.file << ")";
+
+    // Play: the rooms, and the pause button in the top-right corner.
+    const Shot& play = r.shots.at("play");
+    EXPECT_GE(play.Whole().colours.size(), 12u) << play.file;
+    const float s = play.Scale(false);
+    const auto pauseButton =
+        play.In({float(play.width()) / s * 0.5f - 88, float(play.height()) / s * 0.5f - 88}, {112, 112}, false);
+    EXPECT_TRUE(pauseButton.inside);
+    EXPECT_GT(pauseButton.bright, 40) << "the pause button (" << play.file << ")";
+
+    // Pause: all of it on screen, the focus on Continue.
+    const Shot& pause = r.shots.at("pause");
+    CheckWholePauseMenu(pause);
+    EXPECT_TRUE(FocusOn(pause, {kMarcaX, kBotonesPausaY[0]}));
+    EXPECT_TRUE(FocusOn(r.shots.at("pause_again"), {kMarcaX, kBotonesPausaY[0]})) << "back from the settings";
+    EXPECT_TRUE(FocusOn(r.shots.at("credits_closed"), {kMarcaX, kBotonesPausaY[0]})) << "back from the credits";
+
+    // Settings: drawn arrows and knob, the focus on its first control, and it keeps the arrow keys.
+    for (const char* name : {"settings", "settings_down"}) {
+        const Shot& settings = r.shots.at(name);
+        for (float y : {180.0f, 40.0f, -100.0f})
+            for (float x : {-180.0f, 420.0f}) {
+                const auto arrow = settings.In({x, y}, {80, 80});
+                EXPECT_GT(arrow.bright + arrow.accent, 60) << name << ": the arrow at (" << x << ", " << y << ")";
+                EXPECT_GE(arrow.colours.size(), 4u) << name << ": a drawn arrow, not a flat box";
+            }
+        const auto knob = settings.In({120 + 260, -100}, {56, 56});
+        EXPECT_GT(knob.bright, 200) << name << ": the slider's knob at full volume";
+        for (float y : kBotonesPausaY)
+            EXPECT_FALSE(FocusOn(settings, {kMarcaX, y})) << name << ": a marker on the pause menu behind";
+    }
+    EXPECT_TRUE(FocusOn(r.shots.at("settings"), {-180.0f - 40 - 36, 180})) << "the first arrow has the focus";
+    EXPECT_TRUE(FocusOn(r.shots.at("settings_down"), {-180.0f - 40 - 36, -100})) << "Down moved along the settings";
+
+    // Credits: the Back button on its band, with the focus; no text over the band.
+    const Shot& credits = r.shots.at("credits");
+    EXPECT_GT(credits.In({0, -460}, {400, 80}).bright, 30) << "Back's label";
+    EXPECT_TRUE(FocusOn(credits, {-200 - 36, -460})) << "Back has the focus";
+    for (float x : {-700.0f, 600.0f}) EXPECT_EQ(credits.In({x, -430}, {300, 120}).bright, 0) << "text over the band";
+
+    // New game?: opens on No, everything behind it dimmed.
+    const Shot& nuevo = r.shots.at("popup_new");
+    EXPECT_GT(nuevo.In({140, -160}, {240, 80}).accent, 100) << "the focus on No (" << nuevo.file << ")";
+    EXPECT_LT(nuevo.In({-140, -160}, {240, 80}).accent, 20) << "Ok is not focused";
+    for (float x : {-690.0f, 690.0f}) {
+        const float before = pause.In({x, 170}, kControl).meanLuminance;
+        const float after = nuevo.In({x, 170}, kControl).meanLuminance;
+        EXPECT_LT(after, before * 0.7f) << "the card at " << x << " is dimmed behind the pop-up";
+    }
+    EXPECT_TRUE(FocusOn(r.shots.at("popup_new_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Escape answered No";
+    EXPECT_GT(r.shots.at("popup_exit").In({140, -160}, {240, 80}).accent, 100) << "Leave the game? opens on No";
+    EXPECT_TRUE(FocusOn(r.shots.at("popup_exit_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Return on No went back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensAt, ::testing::Values("1280x720", "1920x1080"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+class FullScreenAt : public Screens, public ::testing::WithParamInterface<const char*> {};
+
+// The window opens inside the display; F11 fills the display, the picture and the interface follow the
+// new size, the pause menu fits; F11 again gives the window back at its size.
+TEST_P(FullScreenAt, F11FillsTheDisplayBothWaysAndThePictureFollows) {
+    const std::string size = GetParam();
+    const int displayW = std::stoi(size.substr(0, size.find('x')));
+    const int displayH = std::stoi(size.substr(size.find('x') + 1));
+    std::string script = "wait 2.5\nshot window\n";
+    script += Press("F11", 1.0f) + "shot full\n";
+    script += Press("Escape", 1.2f) + "shot full_pause\n";
+    script += Press("Escape", 0.6f) + Press("F11", 1.0f) + "shot back\n";
+    const Partida r = Play(size, "--skip-menu", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 4u) << r.log;
+
+    const Shot& window = r.shots.at("window");
+    EXPECT_LE(window.width(), displayW) << "a window never opens larger than its display";
+    EXPECT_LE(window.height(), displayH);
+    // 1280x720 where it fits, else the largest 16:9 window that does.
+    const int expectedW = std::min(1280, displayW), expectedH = expectedW * 720 / 1280;
+    EXPECT_EQ(window.width(), expectedW);
+    EXPECT_EQ(window.height(), expectedH);
+
+    const Shot& full = r.shots.at("full");
+    EXPECT_EQ(full.width(), displayW) << "full screen draws over the whole display";
+    EXPECT_EQ(full.height(), displayH);
+    // The rooms reach every corner: no black band, no part left undrawn.
+    const float sw = float(full.width()) / full.Scale(true) * 0.25f, sh = float(full.height()) / full.Scale(true) * 0.25f;
+    for (const glm::vec2 q : {glm::vec2(-sw, sh), glm::vec2(sw, sh), glm::vec2(-sw, -sh), glm::vec2(sw, -sh)}) {
+        const auto b = full.In(q, {sw * 1.8f, sh * 1.8f});
+        EXPECT_GE(b.colours.size(), 6u) << "quarter at (" << q.x << ", " << q.y << ") of " << full.file;
+        EXPECT_GT(b.meanLuminance, 0.03f) << "quarter at (" << q.x << ", " << q.y << ") of " << full.file;
+    }
+    const float s = full.Scale(false);
+    const auto pauseButton =
+        full.In({float(full.width()) / s * 0.5f - 88, float(full.height()) / s * 0.5f - 88}, {112, 112}, false);
+    EXPECT_GT(pauseButton.bright, 40) << "the pause button in the display's corner (" << full.file << ")";
+
+    const Shot& pause = r.shots.at("full_pause");
+    EXPECT_EQ(pause.width(), displayW);
+    CheckWholePauseMenu(pause);
+    EXPECT_TRUE(FocusOn(pause, {kMarcaX, kBotonesPausaY[0]}));
+
+    const Shot& back = r.shots.at("back");
+    EXPECT_EQ(back.width(), window.width()) << "the second F11 gives the window back";
+    EXPECT_EQ(back.height(), window.height());
+    EXPECT_GE(back.Whole().colours.size(), 12u) << back.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FullScreenAt, ::testing::Values("1280x720", "1920x1080", "1024x768"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
