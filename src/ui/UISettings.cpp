@@ -101,7 +101,8 @@ UISettings& UISettings::Create(engine::GameObject& parent) {
     row("txtIdioma", 180, "txtLang", "btPrevLang", "btNextLang");
     row("txtResolucion", 40, "txtRes", "btPrevRes", "btNextRes");
     row("txtVolumen", -100, nullptr, "btVolDown", "btVolUp");
-    auto& slider = Rect(p, "sliderVolume", {520, 32}, {120, -100});
+    // Between the two step arrows, its knob clear of them at both ends.
+    auto& slider = Rect(p, "sliderVolume", {440, 32}, {120, -100});
     auto& barra = slider.gameObject().AddComponent<engine::Image>();
     auto& relleno = Relleno(slider.gameObject(), "Fill").gameObject().AddComponent<engine::Image>();
     if (auto track = Sprite("UI/slider_barra")) {

@@ -95,11 +95,12 @@ TEST_F(GameRun, WithoutSkipMenuTheIntroPlaysThenTheTitleShowsAndAKeyHandsOverToP
 
     // A key on the title opens the eyes; seven seconds of zoom and fade later play has started.
     const RunResult play =
-        Headless(std::string(kHastaTitulo) + "key down Space\nwait 0.1\nkey up Space\nwait 8\nquit\n", "");
+        Headless(std::string(kHastaTitulo) + "key down Space\nwait 0.1\nkey up Space\nwait 8\nquit\n", "--log-level debug");
     ASSERT_EQ(play.code, 0) << play.log;
     EXPECT_EQ(play.state["screen"], "play") << play.log;
     EXPECT_EQ(play.state["buttonsEnabled"], true);
-    EXPECT_NE(play.log.find("CheckInit!!"), std::string::npos) << "the title's hand-over runs";
+    // A debug line, not a warning.
+    EXPECT_NE(play.log.find("debug CheckInit!!"), std::string::npos) << "the title's hand-over runs";
 }
 
 TEST_F(GameRun, TheEndOfTheRunSavesFreePlayAndTheNextRunResumesThere) {

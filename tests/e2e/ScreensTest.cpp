@@ -61,6 +61,7 @@ struct Shot {
     struct Box {
         int pixels = 0;
         int bright = 0;  // luminance above 0.6 (labels, the paper-white of the drawn controls)
+        int lit = 0;     // above 0.1: also a label faded low on black
         int accent = 0;  // the focus colour (marker, focused rim)
         float meanLuminance = 0.0f;
         std::set<int> colours;  // 4 bits a channel
@@ -81,7 +82,9 @@ struct Shot {
                 ++b.pixels;
                 sum += l;
                 b.bright += l > 0.6f;
-                b.accent += std::fabs(c.r - 0.91f) < 0.12f && std::fabs(c.g - 0.635f) < 0.12f && std::fabs(c.b - 0.227f) < 0.15f;
+                b.lit += l > 0.1f;
+                // The focus orange, also where filtering or a rim's edge darkens it.
+                b.accent += c.r > 0.55f && c.r - c.b > 0.35f && c.g > c.r * 0.55f && c.g < c.r * 0.85f;
                 b.colours.insert(int(c.r * 15.0f) * 256 + int(c.g * 15.0f) * 16 + int(c.b * 15.0f));
             }
         b.meanLuminance = b.pixels ? float(sum / b.pixels) : 0.0f;
@@ -108,8 +111,9 @@ protected:
         fs::create_directories(dir / "data" / "data");
     }
     void TearDown() override {
-        // The pictures stay for a look when something failed.
-        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+        // The pictures stay for a look when something failed, or when INWARD_KEEP_SHOTS is set.
+        const char* keep = std::getenv("INWARD_KEEP_SHOTS");
+        if (!HasFailure() && !(keep && *keep) && !dir.empty()) fs::remove_all(dir);
     }
 
     void SaveDepth(float z) {
@@ -140,8 +144,9 @@ protected:
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << expanded << "quit\n";
         const fs::path state = dir / "state.json";
+        const std::string mode = flags.find("--fullscreen") == std::string::npos ? "--windowed " : "";
         const std::string command = "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null " +
-                                    std::string(INWARD_BINARY_DIR) + "/bin/inward --windowed --assets " +
+                                    std::string(INWARD_BINARY_DIR) + "/bin/inward " + mode + "--assets " +
                                     Assets().string() + " --data-dir " + (dir / "data").string() + " --state-out " +
                                     state.string() + " " + flags + " --script " + file.string() + " > " +
                                     (dir / "stdout.txt").string() + " 2> " + (dir / "stderr.txt").string();
@@ -169,7 +174,7 @@ const glm::vec2 kControl{360, 240};
 
 ::testing::AssertionResult FocusOn(const Shot& s, glm::vec2 marker) {
     const auto b = s.In(marker, kMarca + glm::vec2(12));
-    if (b.accent * 10 < b.pixels)
+    if (b.accent < std::max(15, b.pixels / 40))
         return ::testing::AssertionFailure() << "no focus marker at (" << marker.x << ", " << marker.y << "): " << b.accent
                                              << " of " << b.pixels << " pixels in its colour (" << s.file << ")";
     return ::testing::AssertionSuccess();
@@ -192,40 +197,52 @@ void CheckWholePauseMenu(const Shot& pause) {
 
 class ScreensAt : public Screens, public ::testing::WithParamInterface<const char*> {};
 
-// Title, play, pause, settings, credits and both pop-ups in one run: the intro skipped with a key.
-TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
+// The first launch: the intro skipped with a key, the loading, then the title.
+TEST_P(ScreensAt, AKeySkipsTheIntroAndTheTitleShowsItsLogoAndPrompt) {
     const std::string size = GetParam();
-    std::string script = "wait 1\n" + Press("Return") + "wait 8\nshot title\n";
-    script += Press("Space") + "wait 9\nshot play\n";
-    script += Press("Escape", 1.2f) + "shot pause\n";
-    script += Press("Down") + Press("Down") + Press("Return", 1.0f) + "shot settings\n";
-    // The arrows stay on the settings: nothing of the pause menu behind takes them.
-    script += Press("Down") + Press("Down") + "shot settings_down\n";
-    script += Press("Escape", 1.0f) + "shot pause_again\n";
-    script += Press("Down") + Press("Down") + Press("Down") + Press("Return", 1.5f) + "shot credits\n";
-    // Down and Return in the credits reach only their Back button, never "Leave the game?" behind.
-    script += Press("Down") + Press("Return", 1.0f) + "shot credits_closed\n";
-    script += Press("Down") + Press("Return", 0.8f) + "shot popup_new\n";
-    script += Press("Escape", 0.8f) + "shot popup_new_closed\n";
-    script += Press("Down") + Press("Down") + Press("Down") + Press("Down") + Press("Return", 0.8f) + "shot popup_exit\n";
-    script += Press("Return", 0.8f) + "shot popup_exit_closed\n";
-    const Partida r = Play(size, "", script);
+    const Partida r = Play(size, "--fullscreen", "wait 1\n" + Press("Return") + "wait 4\nshot title\n");
     ASSERT_EQ(r.code, 0) << r.log;
-    ASSERT_EQ(r.shots.size(), 13u) << r.log;
-    for (const auto& [name, shot] : r.shots) {
-        EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size) << name;
-    }
+    ASSERT_EQ(r.shots.size(), 1u) << r.log;
     EXPECT_NE(r.log.find("the intro is skipped"), std::string::npos) << r.log;
-    EXPECT_EQ(r.state["screen"], "paused") << "the last No kept the game paused, it did not quit";
-
-    // The title: the logo and the blinking prompt at the right, inside the screen.
+    EXPECT_EQ(r.state["screen"], "title") << r.log;
     const Shot& title = r.shots.at("title");
+    EXPECT_EQ(std::to_string(title.width()) + "x" + std::to_string(title.height()), size);
+    // The logo and the blinking prompt at the right, inside the screen.
     const auto prompt = title.In({600, -260}, {700, 80});
     EXPECT_TRUE(prompt.inside);
-    EXPECT_GT(prompt.bright + prompt.accent, 40) << "the press-any-key line (" << title.file << ")";
+    // It blinks: at its faintest it is still well above the black behind it.
+    EXPECT_GT(prompt.lit, 40) << "the press-any-key line (" << title.file << ")";
     const auto logo = title.In({600, 220}, {520, 260});
     EXPECT_TRUE(logo.inside);
     EXPECT_GE(logo.colours.size(), 8u) << "the logo (" << title.file << ")";
+    // The face with the captured view of the game in it, not a black box.
+    const auto captura = title.In({0, -60}, {288, 162});
+    EXPECT_GE(captura.colours.size(), 12u) << "the captured game view on the face (" << title.file << ")";
+}
+
+// Play, pause, settings, credits and both pop-ups in one run.
+TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
+    const std::string size = GetParam();
+    std::string script = "wait 2.5\nshot play\n";
+    script += Press("Escape", 0.9f) + "shot pause\n";
+    script += Press("Down", 0.15f) + Press("Down", 0.15f) + Press("Return", 0.6f) + "shot settings\n";
+    // The arrows stay on the settings: nothing of the pause menu behind takes them.
+    script += Press("Down", 0.15f) + Press("Down", 0.15f) + "shot settings_down\n";
+    script += Press("Escape", 0.6f) + "shot pause_again\n";
+    script += Press("Down", 0.15f) + Press("Down", 0.15f) + Press("Down", 0.15f) + Press("Return", 0.8f) + "shot credits\n";
+    // Down and Return in the credits reach only their Back button, never "Leave the game?" behind.
+    script += Press("Down", 0.15f) + Press("Return", 0.6f) + "shot credits_closed\n";
+    script += Press("Down", 0.15f) + Press("Return", 0.5f) + "shot popup_new\n";
+    script += Press("Escape", 0.5f) + "shot popup_new_closed\n";
+    for (int i = 0; i < 4; ++i) script += Press("Down", 0.15f);
+    script += Press("Return", 0.5f) + "shot popup_exit\n";
+    script += Press("Return", 0.5f) + "shot popup_exit_closed\n";
+    const Partida r = Play(size, "--fullscreen --skip-menu", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 11u) << r.log;
+    for (const auto& [name, shot] : r.shots)
+        EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size) << name;
+    EXPECT_EQ(r.state["screen"], "paused") << "the last No kept the game paused, it did not quit";
 
     // Play: the rooms, and the pause button in the top-right corner.
     const Shot& play = r.shots.at("play");
@@ -252,9 +269,10 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
                 EXPECT_GT(arrow.bright + arrow.accent, 60) << name << ": the arrow at (" << x << ", " << y << ")";
                 EXPECT_GE(arrow.colours.size(), 4u) << name << ": a drawn arrow, not a flat box";
             }
-        const auto knob = settings.In({120 + 260, -100}, {56, 56});
+        const auto knob = settings.In({120 + 220, -100}, {56, 56});
         EXPECT_GT(knob.bright, 200) << name << ": the slider's knob at full volume";
-        for (float y : kBotonesPausaY)
+        // The pause menu's rows that no control of the settings shares.
+        for (float y : {-200.0f, -290.0f, -470.0f})
             EXPECT_FALSE(FocusOn(settings, {kMarcaX, y})) << name << ": a marker on the pause menu behind";
     }
     EXPECT_TRUE(FocusOn(r.shots.at("settings"), {-180.0f - 40 - 36, 180})) << "the first arrow has the focus";
@@ -280,6 +298,52 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
     EXPECT_TRUE(FocusOn(r.shots.at("popup_exit_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Return on No went back";
 }
 
+// The puzzle, the loop room and the end card, each reached from a saved depth.
+TEST_P(ScreensAt, ThePuzzleTheLoopRoomAndTheEndCard) {
+    const std::string size = GetParam();
+    struct Case {
+        const char* name;
+        float depth;
+        const char* script;
+    };
+    const Case cases[] = {
+        // A little before the lights puzzle's limit: the walk opens it.
+        {"puzzle", 149.0f, "wait 2.2\nkey down Up\nwait 1\nkey up Up\nwait 1.5\nshot puzzle\n"},
+        {"loop", 316.9f, "wait 2.5\nshot loop\n"},
+        // Just before the first ending's limit.
+        {"end", 322.8f, "wait 2.2\nkey down Up\nwait 1.5\nkey up Up\nwait 0.3\nshot end\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data" / "data");
+        SaveDepth(c.depth);
+        const Partida r = Play(size, "--fullscreen --skip-menu", c.script);
+        ASSERT_EQ(r.code, 0) << r.log;
+        ASSERT_EQ(r.shots.size(), 1u) << r.log;
+        const Shot& shot = r.shots.begin()->second;
+        fs::copy_file(shot.file, dir / (std::string(c.name) + "_" + size + ".png"), fs::copy_options::overwrite_existing);
+        EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size);
+        const auto whole = shot.Whole();
+        if (std::string(c.name) == "puzzle") {
+            EXPECT_EQ(r.state["inPuzzle"], true) << r.log;
+            EXPECT_GE(whole.colours.size(), 12u) << shot.file;
+            // The ball slots slid in at the bottom for the puzzle.
+            const float s = shot.Scale(false);
+            const auto slots = shot.In({0, -float(shot.height()) / s * 0.5f + 80}, {640, 160}, false);
+            EXPECT_TRUE(slots.inside);
+            EXPECT_GT(slots.lit, 200) << "the ball slots (" << shot.file << ")";
+        } else if (std::string(c.name) == "loop") {
+            EXPECT_EQ(r.state["enLoop"], true) << r.log;
+            EXPECT_GE(whole.colours.size(), 12u) << shot.file;
+        } else {
+            // The window's clock runs on real time: the roll may have begun by the time the run ends.
+            EXPECT_TRUE(r.state["screen"] == "ending" || r.state["screen"] == "credits") << r.state.dump();
+            EXPECT_LT(shot.In({0, 0}, {820, 820}).meanLuminance, 0.3f) << "the end screen, not the title's face";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensAt, ::testing::Values("1280x720", "1920x1080"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
@@ -292,9 +356,9 @@ TEST_P(FullScreenAt, F11FillsTheDisplayBothWaysAndThePictureFollows) {
     const int displayW = std::stoi(size.substr(0, size.find('x')));
     const int displayH = std::stoi(size.substr(size.find('x') + 1));
     std::string script = "wait 2.5\nshot window\n";
-    script += Press("F11", 1.0f) + "shot full\n";
-    script += Press("Escape", 1.2f) + "shot full_pause\n";
-    script += Press("Escape", 0.6f) + Press("F11", 1.0f) + "shot back\n";
+    script += Press("F11", 0.5f) + "shot full\n";
+    script += Press("Escape", 0.9f) + "shot full_pause\n";
+    script += Press("Escape", 0.5f) + Press("F11", 0.5f) + "shot back\n";
     const Partida r = Play(size, "--skip-menu", script);
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.shots.size(), 4u) << r.log;

@@ -131,6 +131,8 @@ void UISystem::FollowTopModal(Input& input) {
         input.GetPadButtonDown("start")) {
         backTaken_ = true;
         if (top->onBack) top->onBack();
+        // The screen that closed no longer holds the keys in this frame.
+        Layout();
     }
 }
 

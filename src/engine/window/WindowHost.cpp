@@ -19,6 +19,12 @@
 #include "engine/ui/UISystem.h"
 #include "engine/window/Screen.h"
 
+// Last: the X11 headers define macros (None, Success, ...) that clash with names in the engine's.
+#include <SDL_syswm.h>
+#ifdef INWARD_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -102,6 +108,7 @@ WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), optio
     }
     // Frames are paced by the host, not by the display.
     SDL_GL_SetSwapInterval(0);
+    if (options_.fullscreen) CoverDisplay();
 
     // Controllers: SDL's own mappings and SDL_GAMECONTROLLERCONFIG, plus a mapping file in the data folder.
     if (!options_.dataFolder.empty()) {
@@ -307,7 +314,7 @@ bool WindowHost::DrawAndSave(const std::filesystem::path& file) {
 }
 
 bool WindowHost::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool WindowHost::DrawableChanged() const {
@@ -330,8 +337,32 @@ void WindowHost::ToggleFullscreen() {
             size = FitInside(size, {bounds.w, bounds.h});
         SDL_SetWindowSize(window_, size.x, size.y);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        CoverDisplay();
     }
     UpdateSizes();
+}
+
+void WindowHost::CoverDisplay() {
+#ifdef INWARD_HAVE_X11
+    // A desktop-sized full screen is the window manager's to carry out; on an X server without one
+    // the window keeps its size while SDL reports the display's, and drawing fills only a corner.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    Display* display = info.info.x11.display;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    XSync(display, False);
+    if (!XGetGeometry(display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth)) return;
+    if (int(w) == bounds.w && int(h) == bounds.h) return;
+    spdlog::info("Full screen: the window is {}x{}, the display {}x{}; it is resized to cover it", w, h, bounds.w, bounds.h);
+    XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+    XSync(display, False);
+#endif
 }
 
 std::vector<DisplayMode> WindowHost::DisplayModes() const {

@@ -82,6 +82,7 @@ private:
     void HandleEvent(const SDL_Event& e);
     void UpdateSizes();
     bool DrawableChanged() const;
+    void CoverDisplay();
     void HandleHostKeys();
 
     Engine& engine_;
