@@ -29,8 +29,9 @@ public:
     static constexpr float MAX_TIME = 16.0f;   // seconds shown before hiding itself (not the walking one)
     static constexpr float FADE_TIME = 0.4f;
     static constexpr float REST_Y = 250.0f;  // anchored y of the hidden picture
-    // Share of the visible screen kept clear on each side (the safe area is what remains).
-    static constexpr float SAFE_MARGIN = 0.04f;
+    // Share of the visible screen kept clear on each side (the safe area is what remains): none, so
+    // a picture placed against an edge that fits stays where the edges put it.
+    static constexpr float SAFE_MARGIN = 0.0f;
 
     // Set when the component comes to life; null when none lives.
     static TutorialBase* instance;

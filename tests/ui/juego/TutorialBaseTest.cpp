@@ -66,8 +66,8 @@ TEST_F(UiJuegoTest, FrameSequencesRepeatTheirPicturesAsAuthored) {
 
 TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdgeInsideTheSafeArea) {
     // A 512x320 picture, centred anchors, on the 1920x1080 reference: left edge -1216, right 1216, top 700.
-    // Against those edges the 1.5-times picture (768x480) would reach 8 px past the side and touch the
-    // top, so it moves in to the safe area: 4 % of the screen clear on every side.
+    // Against those edges the 1.5-times picture (768x480) would reach 8 px past the side, so it moves
+    // in until it lies wholly on the screen.
     const float x = 960.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 384.0f;
     const float y = 540.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 240.0f;
     struct Case {
@@ -99,7 +99,7 @@ TEST_F(UiJuegoTest, EveryTutorialLiesWhollyOnScreenAtEveryShapeOfWindow) {
             tutorial->ShowTuto(tuto);
             Frames(1);
             const glm::vec4 r = Picture(*tutorial).screenRect();  // pixels, scale included
-            const float mx = float(size.x) * 0.03f, my = float(size.y) * 0.03f;
+            const float mx = -0.5f, my = -0.5f;  // wholly on screen, to the pixel
             EXPECT_GT(r.z, 0.0f);
             EXPECT_GE(r.x, mx);
             EXPECT_GE(r.y, my);
