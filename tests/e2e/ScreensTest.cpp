@@ -282,7 +282,8 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
     const Shot& credits = r.shots.at("credits");
     EXPECT_GT(credits.In({0, -460}, {400, 80}).bright, 30) << "Back's label";
     EXPECT_TRUE(FocusOn(credits, {-200 - 36, -460})) << "Back has the focus";
-    for (float x : {-700.0f, 600.0f}) EXPECT_EQ(credits.In({x, -430}, {300, 120}).bright, 0) << "text over the band";
+    // Beside Back, below where a subtitle may show over everything.
+    for (float x : {-700.0f, 600.0f}) EXPECT_EQ(credits.In({x, -480}, {300, 60}).bright, 0) << "text over the band";
 
     // New game?: opens on No, everything behind it dimmed.
     const Shot& nuevo = r.shots.at("popup_new");
