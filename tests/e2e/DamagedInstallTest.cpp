@@ -2,37 +2,26 @@
 // full disk, a data folder that cannot be written, a bad command line. Nothing already saved is
 // lost, and every failure is said once, clearly.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/DataFiles.h"
 #include "app/UserGameData.h"
 #include "engine/render/ImageFile.h"
 #include "engine/window/VirtualDisplay.h"
+#include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Assets() {
-    const char* env = std::getenv("INWARD_E2E_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using inward_test::Assets;
+using inward_test::ReadText;
+using inward_test::RunResult;
 
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -58,21 +47,11 @@ fs::path CopyOfAssets(const fs::path& dir) {
     return copy;
 }
 
-struct RunResult {
-    int code = -1;
-    std::string log;
-    nlohmann::json state;
-};
-
 class DamagedInstall : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
-            GTEST_SKIP() << "no asset build at " << Assets();
-        dir = fs::temp_directory_path() / ("inward_damaged_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        if (!inward_test::HaveAssets()) GTEST_SKIP() << "no asset build at " << Assets();
+        dir = inward_test::FolderForThisTest("inward_damaged");
     }
     void TearDown() override {
         if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
@@ -80,22 +59,16 @@ protected:
 
     fs::path Saves() const { return dir / "data" / "data"; }
 
-    // The binary with this test's data folder; prefix goes before it (env, limits).
-    RunResult Inward(const std::string& args, const std::string& prefix = "env -u DISPLAY ALSOFT_DRIVERS=null",
+    // The binary with this test's data folder; env's arguments go before it (variables, limits).
+    RunResult Inward(const std::string& args, const std::string& env = inward_test::kNoDisplay,
                      const fs::path& assets = Assets(), const fs::path& data = {}) {
-        const fs::path log = dir / "stderr.txt";
-        const fs::path state = dir / "state.json";
-        fs::remove(state);
-        const std::string command = prefix + " " + std::string(INWARD_BINARY_DIR) + "/bin/inward --assets " +
-                                    assets.string() + " --data-dir " + (data.empty() ? dir / "data" : data).string() +
-                                    " --state-out " + state.string() + " " + args + " > " +
-                                    (dir / "stdout.txt").string() + " 2> " + log.string();
-        RunResult r;
-        const int status = std::system(command.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.log = ReadText(log);
-        r.state = nlohmann::json::parse(ReadText(state), nullptr, false);
-        return r;
+        inward_test::GameCommand command;
+        command.args = args;
+        command.data = data.empty() ? dir / "data" : data;
+        command.out = dir;
+        command.assets = assets;
+        command.env = env;
+        return inward_test::RunGame(command);
     }
     fs::path Script(const std::string& text) {
         const fs::path file = dir / "script.txt";
@@ -131,7 +104,7 @@ TEST_P(BrokenInstall, RefusesToPlayWithANonZeroExitAndTouchesNoSave) {
     for (const char* flags : {"--skip-menu", "--skip-menu --force-clean", ""}) {
         SCOPED_TRACE(flags);
         const RunResult r = Inward(std::string("--headless --frames 3000 ") + flags,
-                                   "env -u DISPLAY ALSOFT_DRIVERS=null", assets);
+                                   inward_test::kNoDisplay, assets);
         EXPECT_EQ(r.code, 3) << r.log;
         EXPECT_EQ(Count(r.log, "The level cannot be played"), 1u) << r.log;
         EXPECT_EQ(Snapshot(Saves()), before) << "a saved file changed";
@@ -174,7 +147,7 @@ TEST_F(DamagedInstall, TheWindowSaysWhyItCannotStart) {
     fs::resize_file(assets / "Levels" / "dataf.json", 5000);
     const fs::path shot = dir / "refused.png";
     const RunResult r = Inward("--windowed --skip-menu --frames 60 --screenshot " + shot.string(),
-                               "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null", assets);
+                               "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null", assets);
     EXPECT_EQ(r.code, 3) << r.log;
     auto picture = engine::ImageFile::Load(shot);
     ASSERT_TRUE(picture) << r.log;
@@ -201,7 +174,7 @@ TEST_F(DamagedInstall, AFullDiskStillPlaysSaysSoOnceAndLosesNothingSaved) {
     const RunResult full = Inward(
         "--headless --skip-menu --script " +
             Script("wait 2\nkey down Up\nwait 2\nkey up Up\nwait 0.3\nquit\n").string(),
-        "env -u DISPLAY ALSOFT_DRIVERS=null prlimit --fsize=6000");
+        std::string(inward_test::kNoDisplay) + " prlimit --fsize=6000");
     ASSERT_EQ(full.code, 0) << full.log;
     EXPECT_EQ(full.state["screen"], "play");
     EXPECT_GT(full.state["z"].get<float>(), before.empty() ? 0.0f : 3.0f) << "walked on";
@@ -224,7 +197,7 @@ TEST_F(DamagedInstall, ADataFolderThatCannotBeMadeStillPlays) {
     std::ofstream(dir / "a-file") << "in the way";
     const RunResult r = Inward("--headless --skip-menu --script " +
                                    Script("wait 2\nkey down Up\nwait 1\nkey up Up\nwait 0.3\nquit\n").string(),
-                               "env -u DISPLAY ALSOFT_DRIVERS=null", Assets(), dir / "a-file" / "Saved");
+                               inward_test::kNoDisplay, Assets(), dir / "a-file" / "Saved");
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_EQ(r.state["screen"], "play") << r.log;
     EXPECT_GT(r.state["z"].get<float>(), 1.0f);

@@ -3,15 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/DataFiles.h"
@@ -22,39 +19,22 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
+#include "support/GameBinary.h"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-// The asset build the runs read: INWARD_E2E_ASSETS when set, else the build's own.
-inline fs::path Assets() {
-    const char* env = std::getenv("INWARD_E2E_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
-}
-
-inline std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int code = -1;
-    std::string log;
-    nlohmann::json state;  // the --state-out snapshot; discarded when none was written
-};
+using inward_test::Assets;
+using inward_test::ReadText;
+using inward_test::RunResult;
 
 class GameRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
+        if (!inward_test::HaveAssets())
             GTEST_SKIP() << "no asset build at " << Assets() << " (build the assets target or set INWARD_E2E_ASSETS)";
-        dir = fs::temp_directory_path() / ("inward_e2e_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = inward_test::FolderForThisTest("inward_e2e");
     }
     void TearDown() override {
         if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
@@ -65,20 +45,13 @@ protected:
     fs::path Saves() const { return Data() / "data"; }
 
     // Runs build/bin/inward on the asset build with the data folder of this test; env goes before it.
-    RunResult Inward(const std::string& args, const std::string& env = "-u DISPLAY ALSOFT_DRIVERS=null") {
-        const fs::path log = dir / "stderr.txt";
-        const fs::path state = dir / "state.json";
-        fs::remove(state);
-        const std::string command = "env " + env + " " + std::string(INWARD_BINARY_DIR) + "/bin/inward --assets " +
-                                    Assets().string() + " --data-dir " + Data().string() + " --state-out " +
-                                    state.string() + " " + args + " > " + (dir / "stdout.txt").string() + " 2> " +
-                                    log.string();
-        RunResult r;
-        const int status = std::system(command.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.log = ReadText(log);
-        r.state = nlohmann::json::parse(ReadText(state), nullptr, false);
-        return r;
+    RunResult Inward(const std::string& args, const std::string& env = inward_test::kNoDisplay) {
+        inward_test::GameCommand command;
+        command.args = args;
+        command.data = Data();
+        command.out = dir;
+        command.env = env;
+        return inward_test::RunGame(command);
     }
     RunResult Headless(const std::string& script, const std::string& flags = "--skip-menu") {
         const fs::path file = dir / "script.txt";

@@ -6,14 +6,11 @@
 // flashback and walks on through the door; its input is recorded as a script, which the real binary
 // then plays from the same saved state to the same end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/DataFiles.h"
@@ -42,6 +39,7 @@
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/PuzzleData.h"
+#include "support/GameBinary.h"
 #include "toolkit/Random.h"
 #include "ui/IntefaceJuego.h"
 
@@ -49,17 +47,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Assets() {
-    const char* env = std::getenv("INWARD_E2E_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using inward_test::Assets;
+using inward_test::ReadText;
 
 constexpr float kAntesDelLimite = 270.0f;  // the limit of puzzle_esfera stops the walk at 271.14
 constexpr std::int64_t kSeed = 7;
@@ -222,12 +211,9 @@ private:
 class EsferaRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Assets() / "Levels" / "dataf.json"))
+        if (!inward_test::HaveAssets())
             GTEST_SKIP() << "no asset build at " << Assets() << " (build the assets target or set INWARD_E2E_ASSETS)";
-        dir = fs::temp_directory_path() / ("inward_esfera_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = inward_test::FolderForThisTest("inward_esfera");
     }
     void TearDown() override {
         if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
@@ -251,6 +237,17 @@ protected:
         }
         DataFiles::Save(data / "data" / "datap.json", puzzles.dump());
         DataFiles::Save(data / "data" / "dataf.json", ReadText(Assets() / "Levels" / "dataf.json"));
+    }
+
+    // The real binary from the saved state in data, on the script.
+    inward_test::RunResult Binary(const fs::path& data, const fs::path& script, const std::string& flags = "--headless",
+                                  const std::string& env = inward_test::kNoDisplay) const {
+        inward_test::GameCommand command;
+        command.args = flags + " --skip-menu --script " + script.string();
+        command.data = data;
+        command.out = dir;
+        command.env = env;
+        return inward_test::RunGame(command);
     }
 
     fs::path dir;
@@ -324,16 +321,10 @@ TEST_F(EsferaRun, APointerPlayerOpensTheSphereSolvesItAndWalksThroughItsDoorAndT
         Guardado(data);
         const fs::path shifted = dir / ("esfera_" + std::to_string(retraso) + ".txt");
         std::ofstream(shifted) << (retraso ? "wait " + std::to_string(retraso / 60.0) + "\n" : std::string()) << recorded;
-        const fs::path state = dir / "state.json", log = dir / "stderr.txt";
-        fs::remove(state);
-        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
-                                    "/bin/inward --headless --skip-menu --seed " + std::to_string(kSeed) + " --assets " +
-                                    Assets().string() + " --data-dir " + data.string() + " --state-out " +
-                                    state.string() + " --script " + shifted.string() + " > /dev/null 2> " + log.string();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
-        const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
-        ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
+        const inward_test::RunResult run = Binary(data, shifted, "--headless --seed " + std::to_string(kSeed));
+        ASSERT_EQ(run.code, 0) << run.log;
+        const auto& snapshot = run.state;
+        ASSERT_FALSE(snapshot.is_discarded()) << run.log;
         EXPECT_EQ(snapshot["puzzles"]["puzzle_esfera"], true);
         EXPECT_EQ(snapshot["inPuzzle"], false);
         EXPECT_EQ(snapshot["balls"], 0);
@@ -341,9 +332,8 @@ TEST_F(EsferaRun, APointerPlayerOpensTheSphereSolvesItAndWalksThroughItsDoorAndT
         if (retraso == 0) {
             EXPECT_NEAR(snapshot["z"].get<float>(), zFinal, 1e-3f) << "the replay ends where the recorded run did";
         }
-        const std::string text = ReadText(log);
-        EXPECT_EQ(text.find("cannot start"), std::string::npos) << text;
-        EXPECT_EQ(text.find("not built yet"), std::string::npos) << text;
+        EXPECT_EQ(run.log.find("cannot start"), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("not built yet"), std::string::npos) << run.log;
     }
 }
 
@@ -352,18 +342,15 @@ TEST_F(EsferaRun, TheRealWindowShowsTheSphereItsSmallBallsAndTheSlots) {
     inward_test::VirtualDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.why();
     Guardado(dir / "a");
-    const fs::path shot = dir / "esfera.png", script = dir / "ventana.txt", log = dir / "stderr.txt";
+    const fs::path shot = dir / "esfera.png", script = dir / "ventana.txt";
     // Into the limit, then the 3 s reveal; no ball placed yet, so the three slot balls show free.
     std::ofstream(script) << "wait 2.5\nkey down Up\nwait 1.5\nkey up Up\nwait 4\nscreenshot " << shot.string()
                           << "\nwait 0.1\nquit\n";
-    const std::string command = "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null " +
-                                std::string(INWARD_BINARY_DIR) + "/bin/inward --windowed --skip-menu --assets " +
-                                Assets().string() + " --data-dir " + (dir / "a").string() + " --script " +
-                                script.string() + " > /dev/null 2> " + log.string();
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
+    const inward_test::RunResult run =
+        Binary(dir / "a", script, "--windowed", "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null");
+    ASSERT_EQ(run.code, 0) << run.log;
     auto picture = engine::ImageFile::Load(shot);
-    ASSERT_TRUE(picture) << ReadText(log);
+    ASSERT_TRUE(picture) << run.log;
     if (const char* keep = std::getenv("INWARD_KEEP_SCREENSHOTS")) fs::copy_file(shot, fs::path(keep) / "esfera.png", fs::copy_options::overwrite_existing);
     // The middle of the picture: the sphere's blue-grey, the small balls' light blue (four) and the
     // free slot balls' dark grey (three), and the rings round the sockets.
@@ -392,17 +379,12 @@ TEST_F(EsferaRun, TheCommittedPointerPathSolvesItForAWalkThatArrivesAtAnotherMom
         SCOPED_TRACE(andar);
         const fs::path data = dir / (std::string("c") + andar);
         Guardado(data);
-        const fs::path script = dir / "llegada.txt", state = dir / "state.json", log = dir / "stderr.txt";
+        const fs::path script = dir / "llegada.txt";
         std::ofstream(script) << "wait 2.5\nkey down Up\nwait " << andar << "\n" << segment << "wait 0.5\nquit\n";
-        fs::remove(state);
-        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
-                                    "/bin/inward --headless --skip-menu --assets " + Assets().string() + " --data-dir " +
-                                    data.string() + " --state-out " + state.string() + " --script " + script.string() +
-                                    " > /dev/null 2> " + log.string();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
-        const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
-        ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
+        const inward_test::RunResult run = Binary(data, script);
+        ASSERT_EQ(run.code, 0) << run.log;
+        const auto& snapshot = run.state;
+        ASSERT_FALSE(snapshot.is_discarded()) << run.log;
         EXPECT_EQ(snapshot["puzzles"]["puzzle_esfera"], true);
         EXPECT_GT(snapshot["z"].get<float>(), 273.0f) << "through the door";
     }
@@ -411,18 +393,14 @@ TEST_F(EsferaRun, TheCommittedPointerPathSolvesItForAWalkThatArrivesAtAnotherMom
 
 TEST_F(EsferaRun, EscapeLeavesThePuzzleAndGivesTheControlsBackWithTheBallsCarried) {
     Guardado(dir / "a");
-    const fs::path script = dir / "escape.txt", state = dir / "state.json", log = dir / "stderr.txt";
+    const fs::path script = dir / "escape.txt";
     std::ofstream(script) << "wait 2.5\nkey down Up\nwait 1.2\nkey up Up\nwait 4\nkey down Escape\nwait 0.1\n"
                              "key up Escape\nwait 1.5\nquit\n";
-    const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
-                                "/bin/inward --headless --skip-menu --assets " + Assets().string() + " --data-dir " +
-                                (dir / "a").string() + " --state-out " + state.string() + " --script " + script.string() +
-                                " > /dev/null 2> " + log.string();
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(log);
-    const auto snapshot = nlohmann::json::parse(ReadText(state), nullptr, false);
-    ASSERT_FALSE(snapshot.is_discarded()) << ReadText(log);
-    EXPECT_EQ(snapshot["inPuzzle"], false) << ReadText(log);
+    const inward_test::RunResult run = Binary(dir / "a", script);
+    ASSERT_EQ(run.code, 0) << run.log;
+    const auto& snapshot = run.state;
+    ASSERT_FALSE(snapshot.is_discarded()) << run.log;
+    EXPECT_EQ(snapshot["inPuzzle"], false) << run.log;
     EXPECT_EQ(snapshot["buttonsEnabled"], true);
     EXPECT_EQ(snapshot["paused"], false) << "Escape in a puzzle opens no pause menu";
     EXPECT_EQ(snapshot["balls"], 3);

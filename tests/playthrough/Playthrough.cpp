@@ -1,8 +1,5 @@
 #include "playthrough/Playthrough.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -13,18 +10,6 @@ namespace playthrough {
 
 fs::path ScriptFolder() {
     return fs::path(INWARD_SOURCE_DIR) / "tests" / "playthrough";
-}
-
-fs::path Assets() {
-    const char* env = std::getenv("INWARD_E2E_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(INWARD_ASSET_DIR);
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string JoinStretches(const std::vector<std::string>& stretches) {
@@ -62,22 +47,20 @@ Played Play(const fs::path& folder, const fs::path& data, const std::string& scr
     const std::vector<std::string> files = StateFiles(script);
     for (const std::string& f : files) fs::remove(folder / f);
     const fs::path scriptFile = folder / "journey.script";
-    const fs::path state = folder / "final.json";
-    const fs::path log = folder / "stderr.txt";
-    fs::remove(state);
     std::ofstream(scriptFile, std::ios::binary) << script;
-    const std::string command = "cd " + folder.string() + " && env -u DISPLAY ALSOFT_DRIVERS=null " +
-                                std::string(INWARD_BINARY_DIR) + "/bin/inward --headless --assets " +
-                                Assets().string() + " --data-dir " + data.string() + " --state-out " + state.string() +
-                                " --script " + scriptFile.string() + " " + flags + " > " +
-                                (folder / "stdout.txt").string() + " 2> " + log.string();
+    inward_test::GameCommand command;
+    command.args = "--headless --script " + scriptFile.string() + " " + flags;
+    command.data = data;
+    command.out = folder;
+    command.workingDir = folder;
+    command.stateFile = "final.json";
     Played run;
     const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
+    inward_test::RunResult r = inward_test::RunGame(command);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.log = ReadText(log);
-    run.final = nlohmann::json::parse(ReadText(state), nullptr, false);
+    run.code = r.code;
+    run.log = std::move(r.log);
+    run.final = std::move(r.state);
     if (run.final.is_object() && run.final["frames"].is_number())
         run.gameSeconds = run.final["frames"].get<double>() / 60.0;
     for (const std::string& f : files)

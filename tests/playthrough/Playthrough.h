@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/GameBinary.h"
+
 namespace playthrough {
+
+using inward_test::Assets;
+using inward_test::ReadText;
 
 // The folder of the stretch scripts.
 std::filesystem::path ScriptFolder();
-// The asset build the runs read: INWARD_E2E_ASSETS when set, else the build's own.
-std::filesystem::path Assets();
-
-std::string ReadText(const std::filesystem::path& file);
 
 // The stretches joined into one script, with a checkpoint after each and `quit` at the end.
 // Throws std::runtime_error for a stretch whose script is missing.
