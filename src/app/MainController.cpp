@@ -196,6 +196,7 @@ void MainController::ChooseSaveSet(const std::vector<std::filesystem::path>& lev
     files.insert(files.end(), levelFiles.begin(), levelFiles.end());
     const SaveSet::Choice choice = SaveSet::Choose(files);
     chosenGeneration_ = choice.generation;
+    if (choice.generation) spdlog::info("Loading save point {}", *choice.generation);
     // Never back to a generation already on disk: a stale copy of it could pass for this set.
     generation_ = std::max(generation_, choice.newest);
 }
@@ -209,6 +210,9 @@ bool MainController::SaveLevelAndProgress(const std::function<void(std::uint64_t
     return Write("the game", [&] {
         writeLevel(generation);
         Records().SaveUserGameData(userGameData, hooks.stage, generation);
+        // Flushed with the files, so that a log cut off by a crash names the last whole save.
+        spdlog::info("Save point {} written at depth {}", generation, userGameData.lastZ);
+        if (auto logger = spdlog::default_logger()) logger->flush();
     });
 }
 

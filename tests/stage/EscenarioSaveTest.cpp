@@ -2,6 +2,7 @@
 // refused before any saved file is touched; a save that cannot be written costs nothing already
 // saved, is told once, and is tried again; a save point lands as a whole set or not at all.
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "app/SaveSet.h"
@@ -142,7 +143,16 @@ TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
     Start(0.2f);
     escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
     Jump(5.0f);
-    escenario->SaveJSONEscenario();
+    std::string written;
+    {
+        // The log names each whole save point and its depth (scripts/killsave reads them).
+        stage_test::LogCapture log;
+        escenario->SaveJSONEscenario();
+        std::smatch m;
+        const std::string text = log.All();
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("Save point (\\d+) written at depth 5\\b"))) << text;
+        written = m[1];
+    }
     const auto whole = Snapshot(DataFolder());
     const std::size_t panels = whole.at("dataf.json").size(), puzzlesSize = whole.at("datap.json").size();
     ASSERT_LT(panels + 64, puzzlesSize);
@@ -154,6 +164,7 @@ TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
         const inward_test::FileSizeLimit limit((panels + puzzlesSize) / 2);
         stage_test::LogCapture log;
         escenario->SaveJSONEscenario();
+        EXPECT_FALSE(log.Contains("written at depth")) << log.All();
     }
     const auto cut = Snapshot(DataFolder());
     EXPECT_NE(cut.at("dataf.json"), whole.at("dataf.json")) << "the panels of the new save point landed";
@@ -163,7 +174,11 @@ TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
     // A restart loads the last whole set: the panels as they were at depth 5.
     escenario->Reset();
     bool done = false;
-    escenario->Init([&done] { done = true; });
+    {
+        stage_test::LogCapture log;
+        escenario->Init([&done] { done = true; });
+        EXPECT_TRUE(log.Contains("Loading save point " + written + "\n")) << log.All();
+    }
     ASSERT_TRUE(done);
     EXPECT_FLOAT_EQ(escenario->Z(), 5.0f);
     EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::DERECHA);
