@@ -3,9 +3,10 @@
 
 One table per language keeps every translation of a line next to its siblings. The UI keys
 are the names of the UI label objects (see docs/LEVEL_JOURNEY.md, "UI text keys").
-Deterministic; run: python3 tools/levelgen/texts.py
+Deterministic; run: python3 tools/levelgen/texts.py (--check: only say whether the files match)
 """
 import os
+import sys
 
 LANGS = ["en", "de", "es", "it", "fr", "zh", "ja", "ru"]
 
@@ -31,6 +32,37 @@ ACHIEVEMENTS = {
     "zh": ["成就", "未解锁", "第一扇门", "眼睛睁开", "第一段回忆", "第二段回忆", "第三段回忆", "第四段回忆", "第五段回忆", "第六段回忆", "走出循环", "忘川", "记忆女神"],
     "ja": ["実績", "未解除", "最初の扉", "目が開く", "最初の記憶", "二つ目の記憶", "三つ目の記憶", "四つ目の記憶", "五つ目の記憶", "六つ目の記憶", "ループの外へ", "レーテー", "ムネモシュネ"],
     "ru": ["Достижения", "Закрыто", "Первая дверь", "Глаз открывается", "Первое воспоминание", "Второе воспоминание", "Третье воспоминание", "Четвёртое воспоминание", "Пятое воспоминание", "Шестое воспоминание", "Из петли", "Лета", "Мнемозина"],
+}
+
+# The settings screen's rows (accessibility and the rebindable keys) and the values they show.
+SETTINGS_KEYS = ["txtTamanoSubtitulos", "txtBandaSubtitulos", "txtReducirDestellos", "txtTemblorCamara",
+                 "txtTeclaAdelante", "txtTeclaAtras", "txtTeclaIzquierda", "txtTeclaDerecha", "txtTeclaSalto",
+                 "txtTeclaPausa", "txtPulsaTecla", "txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande",
+                 "txtActivado", "txtDesactivado", "txtValor"]
+
+SETTINGS = {
+    "en": ["Subtitle size", "Subtitle background", "Reduce flashing", "Camera shake", "Walk forward", "Walk back", "Step left", "Step right", "Jump", "Pause", "Press a key", "Small", "Normal", "Large", "On", "Off", "-"],
+    "de": ["Untertitelgröße", "Untertitel-Hintergrund", "Blitzen verringern", "Kamerawackeln", "Vorwärts gehen", "Zurück gehen", "Schritt nach links", "Schritt nach rechts", "Springen", "Pause", "Taste drücken", "Klein", "Normal", "Groß", "An", "Aus", "-"],
+    "es": ["Tamaño de subtítulos", "Fondo de subtítulos", "Reducir destellos", "Temblor de cámara", "Avanzar", "Retroceder", "Paso a la izquierda", "Paso a la derecha", "Saltar", "Pausa", "Pulsa una tecla", "Pequeño", "Normal", "Grande", "Sí", "No", "-"],
+    "it": ["Dimensione sottotitoli", "Sfondo sottotitoli", "Riduci i lampi", "Tremolio della camera", "Avanti", "Indietro", "Passo a sinistra", "Passo a destra", "Salta", "Pausa", "Premi un tasto", "Piccolo", "Normale", "Grande", "Sì", "No", "-"],
+    "fr": ["Taille des sous-titres", "Fond des sous-titres", "Réduire les flashs", "Tremblement de caméra", "Avancer", "Reculer", "Pas à gauche", "Pas à droite", "Sauter", "Pause", "Appuyez sur une touche", "Petit", "Normal", "Grand", "Oui", "Non", "-"],
+    "zh": ["字幕大小", "字幕背景", "减少闪烁", "镜头震动", "前进", "后退", "向左一步", "向右一步", "跳跃", "暂停", "请按一个键", "小", "中", "大", "开", "关", "-"],
+    "ja": ["字幕のサイズ", "字幕の背景", "点滅を減らす", "カメラの揺れ", "前進", "後退", "左へ一歩", "右へ一歩", "ジャンプ", "ポーズ", "キーを押してください", "小", "中", "大", "オン", "オフ", "-"],
+    "ru": ["Размер субтитров", "Фон субтитров", "Меньше вспышек", "Тряска камеры", "Вперёд", "Назад", "Шаг влево", "Шаг вправо", "Прыжок", "Пауза", "Нажмите клавишу", "Мелкий", "Обычный", "Крупный", "Вкл.", "Выкл.", "-"],
+}
+
+# The notice at the foot of the screen when saving fails, and when it works again.
+NOTICE_KEYS = ["aviso_guardar_falla", "aviso_guardar_vuelve"]
+
+NOTICES = {
+    "en": ["Progress cannot be saved right now. The game goes on and tries again.", "Progress is being saved again."],
+    "de": ["Der Fortschritt kann gerade nicht gespeichert werden. Das Spiel läuft weiter und versucht es erneut.", "Der Fortschritt wird wieder gespeichert."],
+    "es": ["Ahora no se puede guardar el progreso. El juego continúa y lo volverá a intentar.", "El progreso vuelve a guardarse."],
+    "it": ["Al momento i progressi non possono essere salvati. Il gioco continua e riproverà.", "I progressi vengono di nuovo salvati."],
+    "fr": ["La progression ne peut pas être sauvegardée pour le moment. Le jeu continue et réessaiera.", "La progression est de nouveau sauvegardée."],
+    "zh": ["当前无法保存进度。游戏会继续，并将再次尝试。", "进度已恢复保存。"],
+    "ja": ["現在、進行状況を保存できません。ゲームは続行し、もう一度試みます。", "進行状況の保存が再開されました。"],
+    "ru": ["Сейчас прогресс не удаётся сохранить. Игра продолжается и попробует снова.", "Прогресс снова сохраняется."],
 }
 
 UI = {
@@ -495,14 +527,20 @@ def entries(lang):
     out.append(("txtLang", LANGUAGE_NAMES[lang]))
     out.append(("txtRes", "1920x1080"))
     out.append(("textoScroll", credits_text(lang)))
+    out += list(zip(SETTINGS_KEYS, SETTINGS[lang]))
+    out += list(zip(NOTICE_KEYS, NOTICES[lang]))
     return out
 
 
-def write(root):
+def write(root, check=False):
+    """Writes the files; with check, only compares and returns the names of those that differ."""
+    differ = []
     for lang in LANGS:
         assert len(SUBTITLES[lang]) == 40, lang
         assert len(UI[lang]) == len(UI_KEYS), lang
         assert len(ACHIEVEMENTS[lang]) == len(ACHIEVEMENT_KEYS), lang
+        assert len(SETTINGS[lang]) == len(SETTINGS_KEYS), lang
+        assert len(NOTICES[lang]) == len(NOTICE_KEYS), lang
         lines = ['<?xml version="1.0" encoding="utf-8"?>', "<textos>"]
         for key, text in entries(lang):
             assert "]]>" not in text
@@ -511,9 +549,23 @@ def write(root):
             lines.append("\t</texto>")
         lines.append("</textos>")
         path = os.path.join(root, "assets", "Textos", "textos-%s.xml" % lang)
+        text = "\n".join(lines) + "\n"
+        if check:
+            with open(path, encoding="utf-8", newline="") as f:
+                if f.read() != text:
+                    differ.append(path)
+            continue
         with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write("\n".join(lines) + "\n")
+            f.write(text)
+    return differ
 
 
 if __name__ == "__main__":
-    write(os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")))
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    if sys.argv[1:] == ["--check"]:
+        # A text edited in the XML by hand would be lost at the next run: say which files differ.
+        differ = write(root, check=True)
+        for path in differ:
+            print("texts.py would change %s: edit the tables here, then run it" % path)
+        sys.exit(1 if differ else 0)
+    write(root)

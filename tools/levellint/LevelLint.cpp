@@ -76,7 +76,9 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         "logro_8", "logro_9", "logro_10", "logro_11",
         // the settings' value labels, and the values they show
         "txtValor", "txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande", "txtActivado", "txtDesactivado",
-        "txtPulsaTecla"};
+        "txtPulsaTecla",
+        // the notice when saving fails, and when it works again
+        "aviso_guardar_falla", "aviso_guardar_vuelve"};
     return keys;
 }
 
