@@ -9,6 +9,7 @@
 #include "character/TutorialPersonaja.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlatformRandom.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "puzzles/PlantillaPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraPuzzle.h"
+#include "toolkit/Random.h"
 
 namespace {
 // A free slot without a picture still needs a box the pointer can find (a ball is about half a unit).
@@ -50,6 +52,27 @@ int PuzzleBase::SlotDeHit(const engine::GameObject& hit) const {
     for (int k = 1; k <= static_cast<int>(_colocados.size()); ++k)
         if (!_colocados[k - 1] && hit.name() == "ball" + std::to_string(k)) return k;
     return 0;
+}
+
+// ---- Board seed ----
+
+std::int64_t PuzzleBase::SemillaTablero(std::uint64_t runSeed, const std::string& id) {
+    // FNV-1a over the id, then mixed with the run's seed (splitmix64's finaliser).
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
+    std::uint64_t x = h ^ (runSeed + 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<std::int64_t>((x & 0x7FFFFFFFull) | 1ull);
+}
+
+bool PuzzleBase::SembrarTablero() {
+    const auto* random = scene().engine().Find<engine::PlatformRandom>();
+    const auto given = random ? random->GivenSeed() : std::nullopt;
+    if (!given || !_data) return false;
+    Quillfen::Math::Random::setSeed(SemillaTablero(*given, _data->id));
+    return true;
 }
 
 // ---- Init ----

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ public:
     // Escape leave it unsolved.
     virtual void ExitPuzzle(bool solved);
 
+    // The generator's seed for the board of puzzle `id` in a run given `runSeed`: the same pair gives
+    // the same board however the run came to it; odd and below 2^31, as the generator wants.
+    static std::int64_t SemillaTablero(std::uint64_t runSeed, const std::string& id);
+
     PuzzleData* Data() const { return _data; }
     const Ajustes& ajustes() const { return _ajustes; }
     // Slot k (1-based) is filled.
@@ -116,6 +121,9 @@ protected:
     virtual float DuracionSalida(bool solved) const { return solved ? SALIDA_RESUELTO : SALIDA_SIN_RESOLVER; }
 
     // ---- Helpers for the kinds ----
+    // In a run given a seed, seeds the toolkit generator for this puzzle's board (SemillaTablero) and
+    // says so; otherwise leaves it as it stands.
+    bool SembrarTablero();
     // The kind's win: solved in the record, started off, ExitPuzzle(true).
     void Resolver();
     // The puzzle camera, its object, or the puzzle's own object when there is no puzzle camera.

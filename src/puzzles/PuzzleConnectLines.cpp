@@ -147,6 +147,8 @@ void PuzzleConnectLines::ConstruirTablero(engine::GameObject& parent) {
         ordenLineas = templateTile["lineChild"].value("sortingOrder", ordenLineas);
     }
 
+    // A seeded run meets the same board whichever way it came here.
+    SembrarTablero();
     tiles.clear();
     for (int i = 0; i < NUM_TILES; ++i) {
         const int c = i % LADO_TILES, r = i / LADO_TILES;
@@ -177,7 +179,7 @@ void PuzzleConnectLines::ConstruirTablero(engine::GameObject& parent) {
         candidatos.push_back(i);
     }
 
-    // Free slots on distinct dots, drawn from the generator as it stands.
+    // Free slots on distinct dots, drawn on from the tiles' draws.
     for (int k = 1; k <= 2; ++k) {
         if (Colocado(k) || candidatos.empty()) continue;
         const int pos = Quillfen::Math::Random::randRange(0, static_cast<int>(candidatos.size()) - 1);

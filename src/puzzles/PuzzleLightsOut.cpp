@@ -60,7 +60,8 @@ void PuzzleLightsOut::ConstruirTablero(engine::GameObject& parent) {
     fondoCuadricula =
         &CrearSprite("FondoCuadricula", parent, sprCuadriculaBlanca, 1, {0.0f, 0.0f, 10.0f}, glm::vec3(1.5f));
     bolasStatus = EstadoInicial();
-    Quillfen::Math::Random::resetSeed();
+    // From the clock, unless the run was given a seed: then the same seed always gives the same slots.
+    if (!SembrarTablero()) Quillfen::Math::Random::resetSeed();
 
     bolas.clear();
     for (int i = 0; i < NUM_BOLAS; ++i) {
@@ -73,7 +74,7 @@ void PuzzleLightsOut::ConstruirTablero(engine::GameObject& parent) {
         bolas.push_back(&bola);
     }
 
-    // Free slots go to balls that are on, drawn from the clock-seeded generator.
+    // Free slots go to balls that are on.
     int libres = 0;
     for (int k = 1; k <= ajustes().slots; ++k) libres += Colocado(k) ? 0 : 1;
     std::vector<int> candidatos;

@@ -1,5 +1,5 @@
 // The level guide's sections against the playthrough scripts: what a script's comments cite must be
-// in its own section.
+// in the sections its depths lie in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,7 +55,11 @@ TEST(RouteCheck, AScriptCitesOnlyWhatItsSectionTells) {
          "# over pulsador_palo_salto (3.54) to the post at 6.05\nkey down Up\nwait 4.5\n", ""},
         {"durations are no depths", "02_first_door.script", "# the camera shakes for 1.5 s, then 9.21\nwait 1.5\n", ""},
         {"the waits are not read", "02_first_door.script", "wait 12.75\n", ""},
-        {"a depth of another section", "02_first_door.script", "# on to 3.54\n", "depth 3.54 is outside section 2"},
+        {"a depth past every section", "02_first_door.script", "# on to 400.50\n",
+         "depth 400.50 is in no section of the guide"},
+        {"a stretch numbered past its section", "07_door_again.script", "# back over interruptor_7 (9.21)\n", ""},
+        {"a name of a section the script does not play", "07_door_again.script", "# at 9.21 over palo_salto_5\n",
+         "palo_salto_5 is not in the guide's section 2"},
         {"a depth the section does not tell", "01_awakening.script", "# stop at 5.20\n",
          "depth 5.20 is not in the guide's section 1"},
         {"a name the section does not tell", "02_first_door.script", "# over interruptor_9\n",

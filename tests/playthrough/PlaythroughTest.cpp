@@ -52,10 +52,14 @@ const std::vector<std::string> kRoute = {
     "06_puzzle_pulpo",  // the rotation puzzle, solved
     "07_passage",       // the second memory and the post shown from afar
     "08_notes",         // two melodies, the ring of panel 51, the third memory
+    "09_puzzle_lineas", // the connect-lines puzzle, solved
+    "10_triples",       // the three sets of triple_69 light its post
+    "11_wheel",         // the wheel turned, its ball
+    "12_puzzle_luces",  // the lights-out puzzle, solved; through its door to line 17
 };
 // The stretches a player gets through today, from the start: the runs play these. Raise it as the
 // game lets the next stretch pass.
-constexpr std::size_t kPlayable = 10;
+constexpr std::size_t kPlayable = 14;
 // Where the resume check quits: after this many stretches.
 constexpr std::size_t kQuitAfter = 4;
 
@@ -113,6 +117,26 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52"},
        {"palo_melodia_42", "palo_aro_53"}, {"puzzle_pulpo"}),
+    // Two balls went into the connect-lines puzzle; past its limit, short of the first side tile.
+    At("09_puzzle_lineas.json", 128.2f, 129.2f, 2, 3,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas"},
+       {"puerta_puzzle_lineas"}, {"puzzle_pulpo", "puzzle_lineas"}),
+    // Past the ball the triple trigger lit.
+    At("10_triples.json", 134.0f, 135.0f, 3, 3,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas"},
+       {"palo_triple_69"}, {"puzzle_pulpo", "puzzle_lineas"}),
+    // Past the wheel's wall and over its ball, the floor down again.
+    At("11_wheel.json", 137.4f, 138.5f, 4, 3,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas"},
+       {"palo_triple_69", "palo_rueda_71"}, {"puzzle_pulpo", "puzzle_lineas"}),
+    // Three balls went into the lights-out puzzle; through its door and over line 17.
+    At("12_puzzle_luces.json", 152.0f, 153.0f, 1, 3,
+       {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
+        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas", "puerta_puzzle_luces"},
+       {"puerta_puzzle_luces"}, {"puzzle_pulpo", "puzzle_lineas", "puzzle_luces"}),
 };
 
 // Stretches beyond kPlayable, each run played from a saved start at the checkpoint before it, so a
@@ -276,7 +300,9 @@ TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
         const std::string checkpoint = "state " + name + ".json\n";
         after.replace(after.find(checkpoint), checkpoint.size(), "state resumed_" + name + ".json\n");
     }
-    const Played resumed = playthrough::Play(dir / "after", data, after, "--seed 3");
+    // The first half ran on a seed of its own; the resumed half takes the route's, since a puzzle laid
+    // out at random draws its board from the run's seed and the stretches solve the route's boards.
+    const Played resumed = playthrough::Play(dir / "after", data, after, "--seed 7");
     ASSERT_EQ(resumed.code, 0) << resumed.log;
     for (const char* screen : {"title", "play"}) {
         SCOPED_TRACE(screen);
@@ -323,27 +349,36 @@ TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
 }
 
 TEST_F(Journey, ThePuzzleStretchesHoldWhatTheSolverWrites) {
-    // The route to each puzzle, walked into its limit; the solver's input must stand in the stretch.
+    // The route to each puzzle and its stretch's own way into the limit, up to its first pointer
+    // line; from there on the stretch must hold the solver's input.
     struct Puzzle {
         std::size_t stretch;  // the puzzle's stretch on the route
+        const char* id;
     };
-    for (const Puzzle p : {Puzzle{7}}) {
+    for (const Puzzle p : {Puzzle{7, "puzzle_pulpo"}, Puzzle{10, "puzzle_lineas"}, Puzzle{13, "puzzle_luces"}}) {
+        SCOPED_TRACE(p.id);
         ASSERT_LT(p.stretch, kPlayable);
-        std::string route = playthrough::JoinStretches(Stretches(0, p.stretch));
-        route.erase(route.rfind("quit\n"));
-        route += "key down Up\nwait 1\nkey up Up\nwait 20\n";
-        std::ofstream(dir / "route.script") << route;
-        const fs::path out = dir / "solution.script";
-        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
-                                    "/bin/inward_solve --seed 7 --script " + (dir / "route.script").string() +
-                                    " --data-dir " + (dir / "data").string() + " --assets " +
-                                    playthrough::Assets().string() + " --out " + out.string() + " 2> " +
-                                    (dir / "solve.txt").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << playthrough::ReadText(dir / "solve.txt");
-        const std::string solution = playthrough::ReadText(out);
-        ASSERT_NE(solution.find("pointer down"), std::string::npos) << solution;
         const std::string stretch =
             playthrough::ReadText(playthrough::ScriptFolder() / (kRoute[p.stretch] + ".script"));
+        const std::size_t solving = stretch.find("\npointer ");
+        ASSERT_NE(solving, std::string::npos) << kRoute[p.stretch] << " has no pointer input";
+        std::string route = playthrough::JoinStretches(Stretches(0, p.stretch));
+        route.erase(route.rfind("quit\n"));
+        route += stretch.substr(0, solving + 1) + "wait 20\n";
+        for (std::size_t at; (at = route.find("state ")) != std::string::npos;)
+            route.erase(at, route.find('\n', at) + 1 - at);
+        const fs::path folder = dir / p.id;
+        fs::create_directories(folder);
+        std::ofstream(folder / "route.script") << route;
+        const fs::path out = folder / "solution.script";
+        const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(INWARD_BINARY_DIR) +
+                                    "/bin/inward_solve --seed 7 --puzzle " + p.id + " --script " +
+                                    (folder / "route.script").string() + " --data-dir " +
+                                    (folder / "data").string() + " --assets " + playthrough::Assets().string() +
+                                    " --out " + out.string() + " 2> " + (folder / "solve.txt").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << playthrough::ReadText(folder / "solve.txt");
+        const std::string solution = playthrough::ReadText(out);
+        ASSERT_NE(solution.find("pointer down"), std::string::npos) << solution;
         EXPECT_NE(stretch.find(solution), std::string::npos) << kRoute[p.stretch] << " lacks the solver's input:\n"
                                                              << solution;
     }

@@ -3,7 +3,8 @@
 // collected balls from the ball panel onto the puzzle's free slots, then the kind's own moves, read
 // from how the kind reads the pointer. The output is an input script of its own, the puzzle's stretch.
 //
-//   inward_solve --script FILE --data-dir DIR [--seed N] [--out FILE]
+//   inward_solve --script FILE --data-dir DIR [--seed N] [--out FILE] [--puzzle ID]
+// With --puzzle, the puzzles the script itself plays on the way are left to it.
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -27,6 +28,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/HostRunner.h"
+#include "playthrough/solvers/ConnectLines.h"
+#include "playthrough/solvers/LightsOut.h"
+#include "playthrough/solvers/SolverKit.h"
+#include "puzzles/PuzzleConnectLines.h"
 #include "puzzles/PuzzleRotation.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
@@ -37,57 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kW = 1920.0f, kH = 1080.0f;
-
-// Script positions count from the top-left corner; the game's from the bottom-left.
-std::string Move(glm::vec2 bottomLeft) {
-    char line[96];
-    std::snprintf(line, sizeof line, "pointer move %.2f %.2f\n", bottomLeft.x, kH - bottomLeft.y);
-    return line;
-}
-
-// A straight drag in steps of one frame each, the button held from the first point to the last.
-std::string Drag(glm::vec2 from, glm::vec2 to, int steps, double holdAtEnd) {
-    std::string s = Move(from) + "wait 0.1\npointer down\nwait 0.1\n";
-    for (int i = 1; i <= steps; ++i) s += Move(from + (to - from) * (float(i) / float(steps))) + "wait 0.0166667\n";
-    char hold[48];
-    std::snprintf(hold, sizeof hold, "wait %.2f\npointer up\n", holdAtEnd);
-    return s + hold;
-}
-
-// Where the pointer finds `target` through the puzzle camera: the middle of the screen points whose
-// ray hits it; none when no point does.
-std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::GameObject& target) {
-    const engine::Camera* camera = CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
-    if (!camera) return std::nullopt;
-    glm::vec2 sum(0.0f);
-    int n = 0;
-    for (float y = 0; y < kH; y += 4)
-        for (float x = 0; x < kW; x += 4)
-            for (const engine::PickHit& hit : engine::Picker::Pick(engine.scene(), *camera, {x, y}, {kW, kH}, 100.0f))
-                if (hit.object == &target) {
-                    sum += glm::vec2(x, y);
-                    ++n;
-                    break;
-                }
-    if (n == 0) return std::nullopt;
-    return sum / float(n);
-}
-
-// The collected balls of the ball panel, in screen pixels from the bottom-left.
-std::vector<glm::vec2> PanelBalls() {
-    std::vector<glm::vec2> out;
-    const MainController* controller = MainController::instance;
-    if (!controller || !controller->interfaceJuego) return out;
-    for (const auto& slot : controller->interfaceJuego->Bolicas()) {
-        if (!slot) continue;
-        const auto* rect = slot->GetComponent<engine::RectTransform>();
-        if (!rect || !slot->activeInHierarchy()) continue;
-        const glm::vec4 r = rect->screenRect();
-        out.push_back({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
-    }
-    return out;
-}
+using namespace solve;
 
 // The rotation kind turns its model to Euler (yDeg, xDeg, 0): with the button held, xDeg falls by
 // speed x 0.1 per pixel the pointer moves right and yDeg grows as much per pixel it moves up. Home and
@@ -112,6 +67,7 @@ struct Options {
     std::string script, dataDir, out;
     std::int64_t seed = 7;
     std::string assets = INWARD_ASSET_DIR;
+    std::string puzzle;  // the puzzle to solve; empty: the first that opens
 };
 
 }  // namespace
@@ -130,9 +86,11 @@ int main(int argc, char** argv) {
             o.seed = std::atoll(argv[i + 1]);
         else if (a == "--assets")
             o.assets = argv[i + 1];
+        else if (a == "--puzzle")
+            o.puzzle = argv[i + 1];
     }
     if (o.script.empty() || o.dataDir.empty()) {
-        std::fprintf(stderr, "usage: inward_solve --script FILE --data-dir DIR [--seed N] [--out FILE]\n");
+        std::fprintf(stderr, "usage: inward_solve --script FILE --data-dir DIR [--seed N] [--out FILE] [--puzzle ID]\n");
         return 2;
     }
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -160,6 +118,7 @@ int main(int argc, char** argv) {
         engine::GameObject* go = Escenario::instance->CurrentPuzzle();
         const auto* base = go->GetComponent<PuzzleBase>();
         if (!base || !base->ArrastrePermitido() || !base->Data()) return;
+        if (!o.puzzle.empty() && base->Data()->id != o.puzzle) return;
         std::ostringstream s;
         s << "# " << base->Data()->id << ": the balls from the panel onto the free slots.\n";
         std::vector<glm::vec2> balls = PanelBalls();
@@ -167,6 +126,8 @@ int main(int argc, char** argv) {
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base))
             for (int i = 0; i < 2 && i < int(rotation->bolas.size()); ++i)
                 if (rotation->Parpadea(i)) slots.push_back(rotation->bolas[std::size_t(i)]);
+        if (const auto* lines = dynamic_cast<const PuzzleConnectLines*>(base)) slots = SlotsConnectLines(*lines);
+        if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) slots = SlotsLightsOut(*lights);
         for (std::size_t k = 0; k < slots.size(); ++k) {
             const auto at = ScreenPointOf(engine, *slots[k]);
             if (!at || balls.empty()) {
@@ -178,6 +139,8 @@ int main(int argc, char** argv) {
             balls.pop_back();
         }
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) s << SolveRotation(*rotation);
+        if (const auto* lines = dynamic_cast<const PuzzleConnectLines*>(base)) s << SolveConnectLines(engine, *lines);
+        if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) s << SolveLightsOut(engine, *lights);
         solution = s.str();
         engine.Quit();
     };

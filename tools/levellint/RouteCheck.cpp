@@ -84,34 +84,47 @@ void RouteCheck::Check(const std::vector<Section>& sections, const std::vector<S
     for (const Script& script : scripts) {
         const std::string place = "tests/playthrough/" + script.name;
         if (script.number == 0) continue;  // the intro and the title come before any section
-        const auto section =
-            std::find_if(sections.begin(), sections.end(), [&](const Section& s) { return s.number == script.number; });
-        if (section == sections.end()) {
-            problems.Add(place, fmt::format("the guide has no section {}", script.number));
-            continue;
-        }
-        played.insert(script.number);
         const std::string comments = Comments(script.text);
-        const double from = 2.0 * (section->firstPanel - 1) - kMetBefore;
-        const double to = 2.0 * section->lastPanel;
+        // The sections the script plays: those its depths lie in (a stretch may walk on into the next).
+        std::vector<const Section*> own;
         for (auto it = std::sregex_iterator(comments.begin(), comments.end(), depth); it != std::sregex_iterator();
              ++it) {
             if ((*it)[2].matched) continue;
             const std::string cited = (*it)[1].str();
             const double z = std::stod(cited);
-            if (z < from || z >= to)
-                problems.Add(place, fmt::format("depth {} is outside section {} (panels {}-{})", cited, section->number,
-                                                section->firstPanel, section->lastPanel));
-            else if (section->text.find(cited) == std::string::npos)
-                problems.Add(place, fmt::format("depth {} is not in the guide's section {}", cited, section->number));
+            const Section* holding = nullptr;
+            const Section* telling = nullptr;
+            for (const Section& s : sections) {
+                if (z < 2.0 * (s.firstPanel - 1) - kMetBefore || z >= 2.0 * s.lastPanel) continue;
+                if (!holding) holding = &s;
+                if (!telling && s.text.find(cited) != std::string::npos) telling = &s;
+            }
+            if (!holding)
+                problems.Add(place, fmt::format("depth {} is in no section of the guide", cited));
+            else if (!telling)
+                problems.Add(place, fmt::format("depth {} is not in the guide's section {}", cited, holding->number));
+            if (const Section* s = telling ? telling : holding)
+                if (std::find(own.begin(), own.end(), s) == own.end()) own.push_back(s);
         }
+        // A script that cites no depth plays the section of its number.
+        if (own.empty()) {
+            const auto section = std::find_if(sections.begin(), sections.end(),
+                                              [&](const Section& s) { return s.number == script.number; });
+            if (section == sections.end()) {
+                problems.Add(place, fmt::format("the guide has no section {}", script.number));
+                continue;
+            }
+            own.push_back(&*section);
+        }
+        for (const Section* s : own) played.insert(s->number);
         std::set<std::string> names;
         for (auto it = std::sregex_iterator(comments.begin(), comments.end(), levelName); it != std::sregex_iterator();
              ++it)
             names.insert((*it)[0].str());
         for (const std::string& name : names)
-            if (section->text.find(name) == std::string::npos)
-                problems.Add(place, fmt::format("{} is not in the guide's section {}", name, section->number));
+            if (std::none_of(own.begin(), own.end(),
+                             [&](const Section* s) { return s->text.find(name) != std::string::npos; }))
+                problems.Add(place, fmt::format("{} is not in the guide's section {}", name, own.front()->number));
     }
     for (const Section& s : sections)
         if (!played.count(s.number)) problems.Note(fmt::format("section {} of the guide has no script yet", s.number));

@@ -1,9 +1,10 @@
 // RouteCheck: the level guide (docs/LEVEL_JOURNEY.md) and the playthrough scripts (tests/playthrough)
-// tell the same route. The guide's numbered sections ("## 4. Lights, panels 12-20") are the stretches;
-// a script NN_name.script plays section NN (00 is the title, before any section). What a script's
-// comments cite must be in its section: every depth it names (a number with decimals that is no
-// duration) lies in the section's panels and appears in its text, and every level name it cites
-// (a word with an underscore) appears there too.
+// tell the same route. The guide's numbered sections ("## 4. Lights, panels 12-20") tell the route; a
+// script plays the sections its comments' depths lie in (a number with decimals that is no duration),
+// and every such depth appears in its section's text; every level name it cites (a word with an
+// underscore) appears in one of those sections. A script that cites no depth plays section NN of its
+// name NN_name.script (00 is the title, before any section). Scripts are numbered in route order, not
+// by section: one section may take several stretches.
 #pragma once
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "PuzzleFixture.h"
+#include "engine/core/PlatformRandom.h"
 #include "puzzles/PuzzleLightsOut.h"
 
 using puzzle_test::PuzzleFixture;
@@ -158,6 +159,31 @@ TEST_F(LightsOutTest, ATapOutsideTheGridSwitchesNothing) {
     TapOn(outside);
     EXPECT_EQ(puzzle.bolasStatus, PuzzleLightsOut::EstadoInicial());
     EXPECT_EQ(sonido.Count("Tiles"), 0);
+}
+
+TEST_F(LightsOutTest, InARunGivenASeedTheFreeSlotsComeFromTheSeedAndThePuzzleNotFromTheClock) {
+    data.ballsPositioned = 0;
+    escenario.progreso.balls = 3;
+    auto visit = [&](std::uint64_t runSeed, const std::string& id, std::int64_t clock) {
+        engine.Use<engine::PlatformRandom>().Seed(runSeed);
+        data.id = id;
+        engine.setWallClock([clock] { return clock; });  // the moment the visit begins
+        PuzzleLightsOut& puzzle = Open<PuzzleLightsOut>(data);
+        std::vector<int> slots;
+        for (const char* name : {"ball1", "ball2", "ball3"})
+            slots.push_back(int(std::find(puzzle.bolas.begin(), puzzle.bolas.end(), UnderCamera(name)) -
+                                puzzle.bolas.begin()));
+        PastReveal();
+        HoldBack(2);  // leave unsolved
+        Seconds(1.0f);
+        EXPECT_EQ(escenario.currentPuzzle.get(), nullptr);
+        return slots;
+    };
+    const std::vector<int> first = visit(7, "puzzle_luces", 1700000000000);
+    for (int i : first) EXPECT_LT(i, PuzzleLightsOut::NUM_BOLAS);
+    EXPECT_EQ(visit(7, "puzzle_luces", 1700000123456), first);
+    EXPECT_NE(visit(3, "puzzle_luces", 1700000000000), first);
+    EXPECT_NE(visit(7, "puzzle_otro", 1700000000000), first);
 }
 
 }  // namespace

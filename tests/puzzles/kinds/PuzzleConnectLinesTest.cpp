@@ -7,8 +7,10 @@
 #include <set>
 
 #include "KindsFixture.h"
+#include "engine/core/PlatformRandom.h"
 #include "engine/core/Transform.h"
 #include "puzzles/PuzzleConnectLines.h"
+#include "toolkit/Random.h"
 
 using puzzle_test::KindsFixture;
 using Rotaciones = std::array<float, PuzzleConnectLines::NUM_TILES>;
@@ -209,6 +211,42 @@ TEST_F(ConnectLinesTest, ATapOverADotTurnsTheTileBelowAndATapOffTheBoardDoesNoth
     TapAtWorld(3.5f, -3.5f);
     Seconds(PuzzleConnectLines::GIRO + 0.05f);
     EXPECT_EQ(sonido.Count("Tiles"), 1);
+}
+
+// A board as a player meets it: each tile's quarter, then the grid indices of "ball1" and "ball2".
+std::vector<int> Board(const PuzzleConnectLines& puzzle) {
+    std::vector<int> out;
+    for (float z : puzzle.Rotaciones()) out.push_back(PuzzleConnectLines::Cuarto(z));
+    for (const char* name : {"ball1", "ball2"})
+        for (std::size_t i = 0; i < puzzle.balls.size(); ++i)
+            if (puzzle.balls[i] && puzzle.balls[i]->name() == name) out.push_back(int(i));
+    return out;
+}
+
+TEST_F(ConnectLinesTest, InARunGivenASeedTheBoardComesFromTheSeedAndThePuzzleNotFromTheWayThere) {
+    data.ballsPositioned = 0;
+    auto visit = [&](std::uint64_t runSeed, const std::string& id, std::int64_t generatorBefore) {
+        engine.Use<engine::PlatformRandom>().Seed(runSeed);
+        data.id = id;
+        Quillfen::Math::Random::setSeed(generatorBefore);  // whatever the run drew before
+        const std::vector<int> board = Board(Abrir<PuzzleConnectLines>(data));
+        PastReveal();
+        HoldBack(2);  // leave unsolved
+        Seconds(1.0f);
+        EXPECT_EQ(difusor.currentPuzzle.get(), nullptr);
+        return board;
+    };
+    const std::vector<int> first = visit(7, "puzzle_lineas", 11);
+    ASSERT_EQ(first.size(), 18u);
+    EXPECT_EQ(visit(7, "puzzle_lineas", 987654321), first);
+    EXPECT_NE(visit(3, "puzzle_lineas", 11), first);
+    EXPECT_NE(visit(7, "puzzle_otro", 11), first);
+    for (std::uint64_t seed : {0ull, 1ull, 7ull, 0xFFFFFFFFull}) {
+        const std::int64_t s = PuzzleBase::SemillaTablero(seed, "puzzle_lineas");
+        EXPECT_GT(s, 0);
+        EXPECT_LT(s, std::int64_t{1} << 31);
+        EXPECT_EQ(s % 2, 1) << "an even seed shortens the generator's period";
+    }
 }
 
 TEST_F(ConnectLinesTest, WithoutItsTemplatesTheBoardIsPlainPiecesAndALogLine) {
