@@ -13,16 +13,19 @@ void ObjetoFragmento::Init(BotonData& data, int orderParent) {
     glm::vec3 p = transform().localPosition();
     p.z = -2.0f;
     transform().setLocalPosition(p);
-    // Picked up in an earlier visit: it stays gone.
+    // Picked up in an earlier visit: it stays gone, and its saved state says so (the button's Init
+    // wrote the record's pressed flag, which a rebuilt record may have lost).
     if (data.inactive) {
         data.pulsado = true;
         Renderer().setSprite(nullptr);
+        if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(data.name, true);
     }
 }
 
 void ObjetoFragmento::PulsaBoton(bool /*force*/) {
     if (!_isInit || !ActivoEnEscena() || _data->pulsado) return;
     _data->pulsado = true;
+    if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, true);
     for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {
         if (_data->actions[i].type != ActionData::ACTION_TYPE::PICK_FRAGMENT) continue;
         SoundManager::OnBola(2, nullptr);

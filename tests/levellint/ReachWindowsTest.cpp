@@ -104,6 +104,28 @@ TEST(ReachWindows, OverlappingGrantsOnOneEdgeAreReported) {
     EXPECT_FALSE(problems.Mentions("baldosa_lejos: its window")) << Dump(problems);
 }
 
+TEST(ReachWindows, AnObjectBeyondTheLoopRoomsEndIsNeverReached) {
+    // END_LOOP (27) at posZ 1.7 acts from z 27.92 in panel 15; a button there on the same edge starts
+    // reacting after it, one a little nearer before it, one on a wall is not stopped by a floor limit.
+    Level level(20);
+    json lejos = Tile("fragmento_lejos", 1.5, 0, 1.0);
+    json cerca = Tile("fragmento_cerca", 1.1, 0, 1.0);
+    json pared = Tile("fragmento_pared", 1.5, 0, 1.0, 90);
+    for (json* b : {&lejos, &cerca, &pared}) {
+        (*b)["tipo"] = 0;
+        (*b)["spriteNormal"] = "pulsador";
+    }
+    level.panels[14]["objetos"] = json::array({lejos, cerca, pared});
+    level.panels[14]["limites"] = json::array(
+        {{{"posZ", 1.7}, {"sentido", -1}, {"rotacion", 0}, {"actions", json::array({Action(27)})}},
+         {{"posZ", 1.2}, {"sentido", -1}, {"rotacion", 0}, {"actions", json::array({Action(10, "palo")})}}});
+    const Problems problems = level.Check();
+    EXPECT_TRUE(problems.Mentions("fragmento_lejos: reacts only from z")) << Dump(problems);
+    EXPECT_TRUE(problems.Mentions("(END_LOOP, from z")) << Dump(problems);
+    EXPECT_FALSE(problems.Mentions("fragmento_cerca")) << Dump(problems);
+    EXPECT_FALSE(problems.Mentions("fragmento_pared")) << Dump(problems);
+}
+
 TEST(ReachWindows, AGrantWhoseSpriteIsUnknownCannotBeChecked) {
     Level level(20);
     json tile = Tile("baldosa_rara", 1.0, 2, 3.2);

@@ -101,6 +101,7 @@ TEST_F(ObjetosMenoresTest, FragmentIsPickedOnceAndStaysGone) {
     EXPECT_EQ(sonido->sourceEfectos->oneShotsStarted(), effects + 1) << "the pick-up sound";
     EXPECT_TRUE(data.pulsado);
     EXPECT_TRUE(data.inactive);
+    EXPECT_TRUE(escenario.GetObjectState("frag")) << "the saved state of a picked memory";
     EXPECT_EQ(SpriteOf(frag.gameObject()), "");
     EXPECT_EQ(escenario.calls, std::vector<std::string>{"AddBolaRecuerdo()"}) << "only the pick runs";
     frag.PulsaBoton(true);
@@ -109,9 +110,11 @@ TEST_F(ObjetosMenoresTest, FragmentIsPickedOnceAndStaysGone) {
     // The panel is rebuilt: the same record, a fresh object.
     pools->ReturnObjetoFragmento(frag.gameObject());
     data.pulsado = false;
+    escenario.states["frag"] = false;
     auto& again = Build<ObjetoFragmento>(data);
     EXPECT_EQ(SpriteOf(again.gameObject()), "");
     EXPECT_TRUE(data.pulsado);
+    EXPECT_TRUE(escenario.GetObjectState("frag")) << "a rebuilt panel keeps the memory picked";
     again.Reset();
     EXPECT_EQ(SpriteOf(again.gameObject()), "");
 }

@@ -40,7 +40,7 @@ struct Checkpoint {
 };
 
 // The way through, stretch by stretch, as the level guide tells it; each stretch ends at a checkpoint
-// of its own name.
+// of its own name. This is the way both endings share: it ends in the loop room with its three balls.
 const std::vector<std::string> kRoute = {
     "00_title",         // the intro video, the title, a key
     "01_awakening",     // the jump ball
@@ -56,9 +56,24 @@ const std::vector<std::string> kRoute = {
     "10_triples",       // the three sets of triple_69 light its post
     "11_wheel",         // the wheel turned, its ball
     "12_puzzle_luces",  // the lights-out puzzle, solved; through its door to line 17
+    "22_threshold",     // line 37, short of the loop room
+    "23_loop_ball_1",   // into the loop room, the first dark blink, its button and its post
+    "24_loop_ball_2",   // the second blink; the post on the left wall
+    "25_loop_ball_3",   // the third blink; the post on the right wall, flashback 6, line 33
 };
-// The stretches a player gets through today, from the start: the runs play these. Raise it as the
-// game lets the next stretch pass.
+// The two endings, each played on from the end of kRoute.
+struct Ending {
+    std::string name;  // the snapshot's `ending` while it runs
+    std::vector<std::string> stretches;
+};
+const std::vector<Ending> kEndings = {
+    // Out of the loop room with its balls and without its memories.
+    {"lethe", {"26_lethe_way_out", "27_lethe"}},
+    // The fourth blink's three memories first: seven in all.
+    {"mnemosyne", {"28_loop_fragments", "29_mnemosyne"}},
+};
+// The stretches of kRoute a player gets through today, from the start: the runs play these, and both
+// endings once it is the whole of kRoute. Raise it as the game lets the next stretch pass.
 constexpr std::size_t kPlayable = 14;
 // Where the resume check quits: after this many stretches.
 constexpr std::size_t kQuitAfter = 4;
@@ -81,6 +96,33 @@ Checkpoint OnScreen(Checkpoint c, std::string screen) {
     c.screen = std::move(screen);
     return c;
 }
+
+Checkpoint Turned(Checkpoint c, float rotation) {
+    c.rotation = rotation;
+    return c;
+}
+
+Checkpoint InLoop(Checkpoint c) {
+    c.enLoop = true;
+    return c;
+}
+
+// While an ending runs: its screen and its name.
+Checkpoint During(Checkpoint c, std::string screen, std::string ending) {
+    c.screen = std::move(screen);
+    c.ending = std::move(ending);
+    return c;
+}
+
+// Every door before the loop room, open.
+const std::vector<std::string> kDoorsBeforeTheLoop = {
+    "PUERTA_7",         "puerta_lados_10",      "puerta_luces_16",      "puerta_luces_19",
+    "Puerta_Ojo",       "PuertaPulpo",          "PUERTA_PUZZLE_PULPO",  "puerta_notas_46",
+    "puerta_aro_52",    "puerta_puzzle_lineas", "puerta_puzzle_luces",  "PUERTA_86",
+    "puerta_puzzle_tiempo", "puerta_puzzle_esfera", "puerta_puzzle_desenredo"};
+
+const std::vector<std::string> kAllPuzzles = {"puzzle_pulpo",  "puzzle_lineas",    "puzzle_luces",
+                                              "puzzle_tiempo", "puzzle_esfera", "puzzle_desenredo"};
 
 const std::vector<Checkpoint> kCheckpoints = {
     // The title waits for its key with the character behind it.
@@ -137,6 +179,36 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas", "puerta_puzzle_luces"},
        {"puerta_puzzle_luces"}, {"puzzle_pulpo", "puzzle_lineas", "puzzle_luces"}),
+    At("22_threshold.json", 315.0f, 316.2f, 1, 4, kDoorsBeforeTheLoop, {}, kAllPuzzles),
+    // Inside the loop room, each ball's post picked on its own edge.
+    InLoop(At("23_loop_ball_1.json", 317.0f, 317.3f, 2, 4, kDoorsBeforeTheLoop,
+              {"PALO_LOOP_1"}, kAllPuzzles)),
+    InLoop(Turned(At("24_loop_ball_2.json", 317.3f, 317.5f, 3, 4, kDoorsBeforeTheLoop,
+                     {"PALO_LOOP_2"}, kAllPuzzles),
+                  90.0f)),
+    InLoop(Turned(At("25_loop_ball_3.json", 317.6f, 317.8f, 4, 4, kDoorsBeforeTheLoop,
+                     {"PALO_LOOP_3"}, kAllPuzzles),
+                  270.0f)),
+    // Lethe: out of the room, the end card, the credits, then the title with the state saved when the
+    // third ball was picked (in the room, on the right wall).
+    At("26_lethe_way_out.json", 321.0f, 322.0f, 4, 4, kDoorsBeforeTheLoop, {"PALO_LOOP_3"}, kAllPuzzles),
+    During(At("27_lethe_card.json", 323.1f, 324.5f, 4, 4, kDoorsBeforeTheLoop, {}, kAllPuzzles), "ending", "lethe"),
+    During(At("27_lethe_credits.json", 323.1f, 324.5f, 4, 4, kDoorsBeforeTheLoop, {}, kAllPuzzles), "credits",
+           "lethe"),
+    Turned(OnScreen(At("27_lethe.json", 317.6f, 317.8f, 4, 4, kDoorsBeforeTheLoop, {"PALO_LOOP_3"}, kAllPuzzles),
+                    "title"),
+           270.0f),
+    // Mnemosyne: the three memories of the fourth blink, then out of the room and past the Lethe limit;
+    // the last save was still the third ball's, so the title comes back with four memories.
+    InLoop(At("28_loop_fragments.json", 317.6f, 317.92f, 4, 7, kDoorsBeforeTheLoop,
+              {"FragmentoLoop1", "FragmentoLoop2", "FragmentoLoop3"}, kAllPuzzles)),
+    During(At("29_mnemosyne_card.json", 325.1f, 326.5f, 4, 7, kDoorsBeforeTheLoop, {}, kAllPuzzles), "ending",
+           "mnemosyne"),
+    During(At("29_mnemosyne_credits.json", 325.1f, 326.5f, 4, 7, kDoorsBeforeTheLoop, {}, kAllPuzzles), "credits",
+           "mnemosyne"),
+    Turned(OnScreen(At("29_mnemosyne.json", 317.6f, 317.8f, 4, 4, kDoorsBeforeTheLoop, {"PALO_LOOP_3"}, kAllPuzzles),
+                    "title"),
+           270.0f),
 };
 
 // Stretches beyond kPlayable, each run played from a saved start at the checkpoint before it, so a
@@ -146,8 +218,22 @@ struct SavedStart {
     std::string from;  // the first stretch of the run
     std::size_t count;  // how many stretches it plays from there
     playthrough::StartState start;
+    std::string ending = {};  // the ending whose way it plays on; empty: kRoute alone
 };
+playthrough::StartState PastTheLastPuzzle() {
+    playthrough::StartState start;
+    start.z = 301.6f;
+    // 16 posts picked, 15 balls placed in the six puzzles.
+    start.balls = 1;
+    start.recuerdos = 4;
+    start.on = kDoorsBeforeTheLoop;
+    for (const char* memory : {"fragmento_1", "fragmento_2", "fragmento_3", "fragmento_4"}) start.on.push_back(memory);
+    return start;  // no next puzzle: all six solved
+}
+
 const std::vector<SavedStart> kSavedStarts = {
+    {"22_threshold", 6, PastTheLastPuzzle(), "lethe"},
+    {"22_threshold", 6, PastTheLastPuzzle(), "mnemosyne"},
 };
 
 const Checkpoint* Expected(const std::string& file) {
@@ -158,6 +244,19 @@ const Checkpoint* Expected(const std::string& file) {
 
 std::vector<std::string> Stretches(std::size_t from, std::size_t to) {
     return {kRoute.begin() + static_cast<long>(from), kRoute.begin() + static_cast<long>(to)};
+}
+
+// The whole way to an ending: kRoute, then the ending's own stretches.
+std::vector<std::string> WayTo(const Ending& ending) {
+    std::vector<std::string> way = kRoute;
+    way.insert(way.end(), ending.stretches.begin(), ending.stretches.end());
+    return way;
+}
+
+const Ending* EndingNamed(const std::string& name) {
+    for (const Ending& e : kEndings)
+        if (e.name == name) return &e;
+    return nullptr;
 }
 
 ::testing::AssertionResult Reached(const nlohmann::json& state, const Checkpoint& c) {
@@ -241,44 +340,76 @@ protected:
 
 TEST(JourneyScripts, EveryStretchIsOnTheRouteAndEveryCheckpointIsExpected) {
     std::set<std::string> onRoute(kRoute.begin(), kRoute.end());
+    for (const Ending& ending : kEndings)
+        for (const std::string& stretch : ending.stretches) {
+            EXPECT_FALSE(onRoute.count(stretch)) << stretch << " is on two ways";
+            onRoute.insert(stretch);
+        }
     for (const auto& entry : fs::directory_iterator(playthrough::ScriptFolder())) {
         if (entry.path().extension() != ".script") continue;
         EXPECT_TRUE(onRoute.count(entry.path().stem().string())) << entry.path() << " is on no route";
     }
-    const std::string whole = playthrough::JoinStretches(kRoute);
-    std::string error;
-    EXPECT_TRUE(engine::InputScript::Parse(whole, error)) << error;
     std::set<std::string> seen;
-    for (const std::string& file : playthrough::StateFiles(whole)) {
-        EXPECT_TRUE(Expected(file)) << file << " has no expectation";
-        EXPECT_TRUE(seen.insert(file).second) << file << " is written twice";
+    for (const Ending& ending : kEndings) {
+        SCOPED_TRACE(ending.name);
+        const std::string whole = playthrough::JoinStretches(WayTo(ending));
+        std::string error;
+        EXPECT_TRUE(engine::InputScript::Parse(whole, error)) << error;
+        std::set<std::string> once;
+        for (const std::string& file : playthrough::StateFiles(whole)) {
+            const Checkpoint* c = Expected(file);
+            EXPECT_TRUE(c) << file << " has no expectation";
+            EXPECT_TRUE(once.insert(file).second) << file << " is written twice";
+            seen.insert(file);
+            // Each way ends on its own ending, and only there.
+            if (c && !c->ending.empty()) {
+                EXPECT_EQ(c->ending, ending.name) << file;
+            }
+        }
+        const Checkpoint* last = Expected(ending.stretches.back() + ".json");
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->screen, "title") << "the soft reset brings the title back";
     }
     for (const Checkpoint& c : kCheckpoints) EXPECT_TRUE(seen.count(c.file)) << c.file << " is never written";
 }
 
 TEST_F(Journey, ByInputAloneStretchByStretchAndTheSameEveryTime) {
-    const std::string script = playthrough::JoinStretches(Stretches(0, kPlayable));
-    const std::size_t checkpoints = playthrough::StateFiles(script).size();
-    const Played first = playthrough::Play(dir / "first", dir / "first" / "data", script,
-                                           "--seed 7 --record " + (dir / "record.script").string());
-    ASSERT_EQ(first.code, 0) << first.log;
-    const int passed = CheckCheckpoints(first, playthrough::StateFiles(script));
-    Report("journey", first, passed, checkpoints);
-    EXPECT_EQ(first.log.find("Exception"), std::string::npos) << first.log;
+    // The playable part of kRoute; once that is all of it, the way to each ending.
+    struct Way {
+        std::string name;
+        std::vector<std::string> stretches;
+    };
+    std::vector<Way> ways;
+    if (kPlayable < kRoute.size())
+        ways.push_back({"journey", Stretches(0, kPlayable)});
+    else
+        for (const Ending& ending : kEndings) ways.push_back({ending.name, WayTo(ending)});
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const fs::path folder = dir / way.name;
+        const std::string script = playthrough::JoinStretches(way.stretches);
+        const std::size_t checkpoints = playthrough::StateFiles(script).size();
+        const Played first = playthrough::Play(folder / "first", folder / "first" / "data", script,
+                                               "--seed 7 --record " + (folder / "record.script").string());
+        ASSERT_EQ(first.code, 0) << first.log;
+        const int passed = CheckCheckpoints(first, playthrough::StateFiles(script));
+        Report(way.name.c_str(), first, passed, checkpoints);
+        EXPECT_EQ(first.log.find("Exception"), std::string::npos) << first.log;
 
-    // The same script and seed on a clean folder: the same bytes at every checkpoint.
-    const Played second = playthrough::Play(dir / "second", dir / "second" / "data", script, "--seed 7");
-    ASSERT_EQ(second.code, 0) << second.log;
-    ASSERT_EQ(second.snapshots.size(), first.snapshots.size());
-    for (const auto& [file, bytes] : first.snapshots) EXPECT_EQ(second.snapshots.at(file), bytes) << file;
-    EXPECT_EQ(second.final, first.final);
+        // The same script and seed on a clean folder: the same bytes at every checkpoint.
+        const Played second = playthrough::Play(folder / "second", folder / "second" / "data", script, "--seed 7");
+        ASSERT_EQ(second.code, 0) << second.log;
+        ASSERT_EQ(second.snapshots.size(), first.snapshots.size());
+        for (const auto& [file, bytes] : first.snapshots) EXPECT_EQ(second.snapshots.at(file), bytes) << file;
+        EXPECT_EQ(second.final, first.final);
 
-    // What --record wrote is a script of its own: played back, it ends in the same state.
-    const std::string record = playthrough::ReadText(dir / "record.script");
-    ASSERT_NE(record.find("key down Space"), std::string::npos) << "the title's key is in the record";
-    const Played replay = playthrough::Play(dir / "replay", dir / "replay" / "data", record, "--seed 7");
-    ASSERT_EQ(replay.code, 0) << replay.log;
-    EXPECT_EQ(replay.final, first.final);
+        // What --record wrote is a script of its own: played back, it ends in the same state.
+        const std::string record = playthrough::ReadText(folder / "record.script");
+        ASSERT_NE(record.find("key down Space"), std::string::npos) << "the title's key is in the record";
+        const Played replay = playthrough::Play(folder / "replay", folder / "replay" / "data", record, "--seed 7");
+        ASSERT_EQ(replay.code, 0) << replay.log;
+        EXPECT_EQ(replay.final, first.final);
+    }
 }
 
 TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
@@ -329,20 +460,28 @@ TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
         title.erase(at, title.find('\n', at) + 1 - at);
     int played = 0;
     for (const SavedStart& row : kSavedStarts) {
-        SCOPED_TRACE(row.from);
-        const auto first = std::find(kRoute.begin(), kRoute.end(), row.from);
-        ASSERT_NE(first, kRoute.end()) << row.from << " is not on the route";
-        const std::size_t at = static_cast<std::size_t>(first - kRoute.begin());
-        ASSERT_LE(at + row.count, kRoute.size());
-        if (at < kPlayable) continue;
-        const fs::path folder = dir / row.from;
+        const std::string name = row.from + (row.ending.empty() ? "" : "_" + row.ending);
+        SCOPED_TRACE(name);
+        const Ending* ending = row.ending.empty() ? nullptr : EndingNamed(row.ending);
+        ASSERT_TRUE(row.ending.empty() || ending) << "no ending " << row.ending;
+        const std::vector<std::string> way = ending ? WayTo(*ending) : kRoute;
+        const auto first = std::find(way.begin(), way.end(), row.from);
+        ASSERT_NE(first, way.end()) << row.from << " is not on the route";
+        const std::size_t at = static_cast<std::size_t>(first - way.begin());
+        ASSERT_LE(at + row.count, way.size());
+        // The route covers a row once every stretch of it plays from the clean start.
+        if (at + row.count <= kPlayable || (ending && kPlayable == kRoute.size())) continue;
+        const fs::path folder = dir / name;
         playthrough::WriteStart(folder / "data", row.start);
-        const std::string script = title + playthrough::JoinStretches(Stretches(at, at + row.count));
+        const std::vector<std::string> stretches(way.begin() + static_cast<long>(at),
+                                                 way.begin() + static_cast<long>(at + row.count));
+        const std::string script = title + playthrough::JoinStretches(stretches);
         const Played run = playthrough::Play(folder, folder / "data", script, "--seed 7");
         ASSERT_EQ(run.code, 0) << run.log;
-        const int passed = CheckCheckpoints(run, playthrough::StateFiles(script));
-        EXPECT_EQ(passed, int(row.count));
-        Report(row.from.c_str(), run, passed, row.count);
+        const std::vector<std::string> files = playthrough::StateFiles(script);
+        const int passed = CheckCheckpoints(run, files);
+        EXPECT_EQ(passed, int(files.size()));
+        Report(name.c_str(), run, passed, files.size());
         ++played;
     }
     if (played == 0) GTEST_SKIP() << "the playable route covers every saved start";

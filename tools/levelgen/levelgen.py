@@ -589,7 +589,8 @@ def build():
         L.button(161, "PulsadorLoopBola%d" % i, PULSADOR, pz, sprite="pulsador_bola",
                  actions=[A(TURN_ON, "PALO_LOOP_%d" % i), A(PALOBOLA_ENABLED_CLONES),
                           A(PICK_FRAGMENTO_CLONES)])
-    for i, pz in enumerate((0.4, 0.95, 1.5), start=1):
+    # Every fragment is met before END_LOOP (1.7), which sends the character back.
+    for i, pz in enumerate((0.4, 0.95, 1.3), start=1):
         L.fragment(161, "FragmentoLoop%d" % i, pz)
     for i, edge in enumerate((SUELO, DERECHA, TECHO, IZQUIERDA), start=1):
         L.button(161, "Girar_lados_%d" % i, LOSETA, 1.0, edge=edge, sprite="baldosa_giro",

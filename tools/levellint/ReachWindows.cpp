@@ -12,6 +12,13 @@ using nlohmann::json;
 using What = LevelIndex::What;
 
 constexpr int kNota = 4;
+constexpr int kEndLoop = 27;
+
+bool HasAction(const json& record, int type) {
+    for (const auto& a : record.value("actions", json::array()))
+        if (a.value("type", -1) == type) return true;
+    return false;
+}
 
 int PanelRotation(const LevelIndex& index, int order) {
     const auto& panel = index.Panels().at(static_cast<std::size_t>(order - 1));
@@ -153,6 +160,19 @@ void ReachWindows::Check(Problems& problems) const {
                                      row.grants, row.lo, row.hi, row.Depth(), kMinGrantWindow));
         }
         grants.push_back(&row);
+    }
+    // END_LOOP sends the character back from the start of its window: an object of its panel and edge
+    // that starts reacting only there is never reached walking forward.
+    for (const Row& stop : _rows) {
+        if (stop.kind != "limit" || !HasAction(*stop.entry->record, kEndLoop)) continue;
+        for (const Row& row : _rows) {
+            if (row.kind != "obj" || !row.known || row.order != stop.order || row.edge != stop.edge) continue;
+            if (row.lo < stop.lo) continue;
+            problems.Add(row.entry->place,
+                         fmt::format("reacts only from z {:.2f}, where {} (END_LOOP, from z {:.2f}) already sends the "
+                                     "character back: it is never reached",
+                                     row.lo, stop.name, stop.lo));
+        }
     }
     // Leaving one of two overlapping grants takes back what the other just gave.
     for (std::size_t i = 0; i < grants.size(); ++i) {
