@@ -27,7 +27,10 @@ function(inward_test name)
     INWARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     INWARD_BINARY_DIR="${CMAKE_BINARY_DIR}")
   inward_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  # Window runs draw with the software rasterizer, which otherwise starts a thread per core in every
+  # game process: tests run side by side, so each keeps to two, as on the CI machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
+    ENVIRONMENT "LP_NUM_THREADS=2")
 endfunction()
 
 # inward_add_subfolders(): adds every subfolder of the current folder that has a CMakeLists.txt, so a
