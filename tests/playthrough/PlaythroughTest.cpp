@@ -136,7 +136,7 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"interruptor_7", "interruptor_izq_9", "interruptor_der_9"}),
     // Past the ball of panel 20, with the first memory.
     At("04_lights.json", 36.7f, 38.5f, 2, 1, {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19"},
-       {"luz_1a", "luz_1b", "luz_1c", "luz_2a", "luz_2b", "luz_2c", "palo_luces_20"}),
+       {"luz_1a", "luz_1b", "luz_1c", "luz_2a", "luz_2b", "luz_2c", "palo_luces_20", "fragmento_1"}),
     // Through the eye's door, back on the floor.
     At("05_the_eye.json", 49.6f, 51.5f, 2, 1,
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo"},
@@ -158,7 +158,7 @@ const std::vector<Checkpoint> kCheckpoints = {
     At("08_notes.json", 126.0f, 127.1f, 4, 3,
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52"},
-       {"palo_melodia_42", "palo_aro_53"}, {"puzzle_pulpo"}),
+       {"palo_melodia_42", "palo_aro_53", "fragmento_3"}, {"puzzle_pulpo"}),
     // Two balls went into the connect-lines puzzle; past its limit, short of the first side tile.
     At("09_puzzle_lineas.json", 128.2f, 129.2f, 2, 3,
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
