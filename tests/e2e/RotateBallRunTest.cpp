@@ -35,7 +35,7 @@
 #include "objects/RecuerdoGravedad.h"
 #include "objects/ZonaGravedadRecuerdo.h"
 #include "puzzles/PuzzleRotateBall.h"
-#include "puzzles/rotateball/SolverEsfera.h"
+#include "playthrough/solvers/RotateBall.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/PuzzleData.h"
@@ -58,7 +58,7 @@ class Jugador {
 public:
     explicit Jugador(engine::Engine& engine) : engine_(engine), input_(engine.Use<engine::Input>()) {}
 
-    enum class Fase { Esperar, Andar, Revelado, Colocar, Girar, Salida, Cruzar, Fin };
+    enum class Fase { Esperar, Andar, Revelado, Jugar, Salida, Cruzar, Fin };
 
     void Frame(std::int64_t frame) {
         Escenario* escenario = Escenario::instance;
@@ -80,28 +80,20 @@ public:
                 }
                 break;
             case Fase::Revelado:
-                if (puzzle && puzzle->ArrastrePermitido()) fase = Fase::Colocar;
+                if (puzzle && puzzle->ArrastrePermitido()) fase = Fase::Jugar;
                 break;
-            case Fase::Colocar:
+            case Fase::Jugar:
+                // The hand drags the three balls in, then spins until every small ball is held.
                 if (!puzzle) {
                     fase = Fase::Fin;
-                } else if (puzzle->started) {
-                    empezado = frame;
-                    fase = Fase::Girar;
-                } else {
-                    Colocar(*puzzle);
-                }
-                break;
-            case Fase::Girar:
-                if (!puzzle || puzzle->exiting) {
-                    resuelto = frame;
-                    Pointer(ultimo_, false, true);
-                    fase = Fase::Salida;
-                } else if (frame - empezado > 60 * 180) {
+                } else if (empezado > 0 && frame - empezado > 60 * 180) {
                     fase = Fase::Fin;
                 } else {
-                    const auto paso = solver_.Siguiente(Estado(*puzzle));
-                    Pointer(paso.puntero, paso.down, paso.up);
+                    if (puzzle->started && empezado < 0) empezado = frame;
+                    if (!mano_.Frame(*puzzle, input_)) {
+                        resuelto = frame;
+                        fase = Fase::Salida;
+                    }
                 }
                 break;
             case Fase::Salida:
@@ -137,75 +129,11 @@ private:
     }
 
     void Key(bool down, const char* name) { input_.Push(engine::InputEvent::Key(down, name)); }
-    // Pixels from the bottom-left, as the engine reads them; the events take the window's top-left.
-    void Pointer(glm::vec2 p, bool down, bool up) {
-        ultimo_ = p;
-        input_.Push(engine::InputEvent::PointerAt(p.x, float(input_.screenHeight()) - p.y));
-        if (up) input_.Push(engine::InputEvent::Pointer(false));
-        if (down) input_.Push(engine::InputEvent::Pointer(true));
-    }
-
-    glm::vec2 EnPantalla(const glm::vec3& world) const {
-        const engine::Camera* camera = CameraPuzzle::instance->camara();
-        const glm::vec3 c = camera->transform().position();
-        const float w = float(input_.screenWidth()), h = float(input_.screenHeight());
-        const float size = camera->orthographicSize();
-        return {((world.x - c.x) / (size * w / h) + 1.0f) * 0.5f * w, ((world.y - c.y) / size + 1.0f) * 0.5f * h};
-    }
-
-    // One ball at a time: onto the panel's first ball, press, carry it over the free slot ball in
-    // small steps, let go, and give the panel time to take the ball away.
-    void Colocar(PuzzleRotateBall& puzzle) {
-        if (espera_ > 0) {
-            --espera_;
-            return;
-        }
-        IntefaceJuego* interfaz = MainController::instance ? MainController::instance->interfaceJuego : nullptr;
-        if (paso_ == 0) {
-            engine::GameObject* slot = interfaz ? interfaz->GetFirstBolicaAvailable() : nullptr;
-            auto* rect = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect) return;
-            const glm::vec4 r = rect->screenRect();
-            desde_ = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
-            const char* libre = !puzzle.colocado3() ? "bolica_4" : !puzzle.colocado2() ? "bolica_7" : "bolica_6";
-            for (const auto& b : puzzle.Bolitas())
-                if (b->gameObject().name() == libre) hasta_ = EnPantalla(b->transform().position());
-            Pointer(desde_, false, false);
-            paso_ = 1;
-        } else if (paso_ == 1) {
-            Pointer(desde_, true, false);
-            paso_ = 2;
-        } else if (paso_ < 2 + 20) {
-            const float t = float(paso_ - 1) / 20.0f;
-            Pointer(desde_ + (hasta_ - desde_) * t, false, false);
-            ++paso_;
-        } else {
-            Pointer(hasta_, false, true);
-            paso_ = 0;
-            espera_ = 40;
-        }
-    }
-
-    static puzzle_test::EstadoEsfera Estado(const PuzzleRotateBall& puzzle) {
-        puzzle_test::EstadoEsfera e;
-        e.centro = puzzle.bola->transform().position();
-        e.omega = puzzle.Cuerpo()->angularVelocity();
-        for (const auto& b : puzzle.Bolitas()) {
-            e.bolas.push_back(b->transform().position());
-            e.colocadas.push_back(b->colocada);
-        }
-        for (const auto& z : puzzle.Zonas()) {
-            e.zonas.push_back(z->transform().position());
-            e.zonasLibres.push_back(z->Libre());
-        }
-        return e;
-    }
 
     engine::Engine& engine_;
     engine::Input& input_;
-    puzzle_test::SolverEsfera solver_;
-    int paso_ = 0, espera_ = 0, fin = 0;
-    glm::vec2 desde_{0.0f}, hasta_{0.0f}, ultimo_{0.0f};
+    solve::RotateBallPlayer mano_;
+    int fin = 0;
 };
 
 class EsferaRun : public ::testing::Test {

@@ -34,7 +34,9 @@ struct Checkpoint {
     std::vector<std::string> on;      // objectsStatus entries set (switches, posts, triggers)
     std::vector<std::string> solved;  // the puzzles solved by now, all of them
     std::string screen = "play";
-    float rotation = 0.0f;  // the edge that is down: 0 floor, 90 right wall, 180 ceiling, 270 left wall
+    // The stage's angle as the snapshot gives it (counterclockwise): 0 floor down, 90 the left wall
+    // (a left turn), 180 the ceiling, 270 the right wall.
+    float rotation = 0.0f;
     bool enLoop = false;
     std::string ending;
 };
@@ -56,6 +58,10 @@ const std::vector<std::string> kRoute = {
     "10_triples",       // the three sets of triple_69 light its post
     "11_wheel",         // the wheel turned, its ball
     "12_puzzle_luces",  // the lights-out puzzle, solved; through its door to line 17
+    "18_melodia_4",         // melody 4 and its side tile, the left wall's switch and ball
+    "19_puzzle_esfera",     // the rotate-ball puzzle, solved; through its door
+    "20_giro_y_triple",     // line 29, the turned panel's ball, the triple trigger's ball
+    "21_puzzle_desenredo",  // the unravel puzzle, solved; through its door
     "22_threshold",     // line 37, short of the loop room
     "23_loop_ball_1",   // into the loop room, the first dark blink, its button and its post
     "24_loop_ball_2",   // the second blink; the post on the left wall
@@ -124,6 +130,15 @@ const std::vector<std::string> kDoorsBeforeTheLoop = {
 const std::vector<std::string> kAllPuzzles = {"puzzle_pulpo",  "puzzle_lineas",    "puzzle_luces",
                                               "puzzle_tiempo", "puzzle_esfera", "puzzle_desenredo"};
 
+// The doors open and the puzzles solved from the fourth memory on (z 244) to the rotate-ball puzzle.
+const std::vector<std::string> kDoorsTo138(kDoorsBeforeTheLoop.begin(), kDoorsBeforeTheLoop.end() - 2);
+const std::vector<std::string> kSolvedTo138(kAllPuzzles.begin(), kAllPuzzles.end() - 2);
+
+std::vector<std::string> And(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<Checkpoint> kCheckpoints = {
     // The title waits for its key with the character behind it.
     OnScreen(At("00_title_shown.json", 0.19f, 0.21f, 0, 0, {}, {}), "title"),
@@ -179,6 +194,17 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas", "puerta_puzzle_luces"},
        {"puerta_puzzle_luces"}, {"puzzle_pulpo", "puzzle_lineas", "puzzle_luces"}),
+    // Back on the floor with both balls of the return, short of the rotate-ball puzzle's limit.
+    At("18_melodia_4.json", 269.8f, 271.0f, 4, 4, kDoorsTo138,
+       {"palo_vuelta_130", "interruptor_vuelta_133", "palo_vuelta_133"}, kSolvedTo138),
+    // Three balls went into the sphere; through its door, short of line 29.
+    At("19_puzzle_esfera.json", 273.5f, 275.2f, 1, 4, And(kDoorsTo138, {"puerta_puzzle_esfera"}), {},
+       And(kSolvedTo138, {"puzzle_esfera"})),
+    // The balls of the turned panel and of the triple trigger, short of the unravel puzzle's limit.
+    At("20_giro_y_triple.json", 297.5f, 299.0f, 3, 4, And(kDoorsTo138, {"puerta_puzzle_esfera"}),
+       {"palo_giro_144", "palo_vuelta_149"}, And(kSolvedTo138, {"puzzle_esfera"})),
+    // Two balls went into the model; just through its door, every puzzle solved.
+    At("21_puzzle_desenredo.json", 301.5f, 302.0f, 1, 4, kDoorsBeforeTheLoop, {}, kAllPuzzles),
     At("22_threshold.json", 315.0f, 316.2f, 1, 4, kDoorsBeforeTheLoop, {}, kAllPuzzles),
     // Inside the loop room, each ball's post picked on its own edge.
     InLoop(At("23_loop_ball_1.json", 317.0f, 317.3f, 2, 4, kDoorsBeforeTheLoop,
@@ -232,9 +258,34 @@ playthrough::StartState PastTheLastPuzzle() {
 }
 
 const std::vector<SavedStart> kSavedStarts = {
+    // Past the fourth memory: twelve posts picked, ten balls in the four puzzles before, four memories.
+    {"18_melodia_4", 4,
+     {244.4f, 2, 4, 0.0f, And(kDoorsTo138, {"interruptor_r119", "PALO_r119", "fragmento_4"}), "puzzle_esfera"}},
     {"22_threshold", 6, PastTheLastPuzzle(), "lethe"},
     {"22_threshold", 6, PastTheLastPuzzle(), "mnemosyne"},
 };
+
+// The title as the route plays it, without its checkpoints: a saved start is not a clean start.
+std::string TitleWithoutCheckpoints() {
+    std::string title = playthrough::ReadText(playthrough::ScriptFolder() / "00_title.script");
+    for (std::size_t at; (at = title.find("state ")) != std::string::npos;)
+        title.erase(at, title.find('\n', at) + 1 - at);
+    return title;
+}
+
+// Where a stretch stands on kRoute.
+std::size_t OnRoute(const std::string& stretch) {
+    return static_cast<std::size_t>(std::find(kRoute.begin(), kRoute.end(), stretch) - kRoute.begin());
+}
+
+// The saved start on kRoute whose run plays the stretch at `at`; none when there is none.
+const SavedStart* SavedStartFor(std::size_t at) {
+    for (const SavedStart& row : kSavedStarts) {
+        const std::size_t from = OnRoute(row.from);
+        if (row.ending.empty() && from <= at && at < from + row.count) return &row;
+    }
+    return nullptr;
+}
 
 const Checkpoint* Expected(const std::string& file) {
     for (const Checkpoint& c : kCheckpoints)
@@ -454,10 +505,6 @@ TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
 }
 
 TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
-    // The title as the route plays it, without its checkpoints: a saved start is not a clean start.
-    std::string title = playthrough::ReadText(playthrough::ScriptFolder() / "00_title.script");
-    for (std::size_t at; (at = title.find("state ")) != std::string::npos;)
-        title.erase(at, title.find('\n', at) + 1 - at);
     int played = 0;
     for (const SavedStart& row : kSavedStarts) {
         const std::string name = row.from + (row.ending.empty() ? "" : "_" + row.ending);
@@ -475,7 +522,7 @@ TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
         playthrough::WriteStart(folder / "data", row.start);
         const std::vector<std::string> stretches(way.begin() + static_cast<long>(at),
                                                  way.begin() + static_cast<long>(at + row.count));
-        const std::string script = title + playthrough::JoinStretches(stretches);
+        const std::string script = TitleWithoutCheckpoints() + playthrough::JoinStretches(stretches);
         const Played run = playthrough::Play(folder, folder / "data", script, "--seed 7");
         ASSERT_EQ(run.code, 0) << run.log;
         const std::vector<std::string> files = playthrough::StateFiles(script);
@@ -489,24 +536,35 @@ TEST_F(Journey, StretchesAheadOfTheRoutePlayFromSavedStarts) {
 
 TEST_F(Journey, ThePuzzleStretchesHoldWhatTheSolverWrites) {
     // The route to each puzzle and its stretch's own way into the limit, up to its first pointer
-    // line; from there on the stretch must hold the solver's input.
+    // line; from there on the stretch must hold the solver's input. A puzzle the playable route does
+    // not reach yet is reached from the saved start before it.
     struct Puzzle {
         std::size_t stretch;  // the puzzle's stretch on the route
         const char* id;
     };
-    for (const Puzzle p : {Puzzle{7, "puzzle_pulpo"}, Puzzle{10, "puzzle_lineas"}, Puzzle{13, "puzzle_luces"}}) {
+    for (const Puzzle p : {Puzzle{7, "puzzle_pulpo"}, Puzzle{10, "puzzle_lineas"}, Puzzle{13, "puzzle_luces"},
+                           Puzzle{OnRoute("19_puzzle_esfera"), "puzzle_esfera"},
+                           Puzzle{OnRoute("21_puzzle_desenredo"), "puzzle_desenredo"}}) {
         SCOPED_TRACE(p.id);
-        ASSERT_LT(p.stretch, kPlayable);
+        ASSERT_LT(p.stretch, kRoute.size());
         const std::string stretch =
             playthrough::ReadText(playthrough::ScriptFolder() / (kRoute[p.stretch] + ".script"));
         const std::size_t solving = stretch.find("\npointer ");
         ASSERT_NE(solving, std::string::npos) << kRoute[p.stretch] << " has no pointer input";
-        std::string route = playthrough::JoinStretches(Stretches(0, p.stretch));
+        const fs::path folder = dir / p.id;
+        std::string route;
+        if (p.stretch < kPlayable) {
+            route = playthrough::JoinStretches(Stretches(0, p.stretch));
+        } else {
+            const SavedStart* start = SavedStartFor(p.stretch);
+            ASSERT_NE(start, nullptr) << kRoute[p.stretch] << " is neither on the playable route nor after a saved start";
+            playthrough::WriteStart(folder / "data", start->start);
+            route = TitleWithoutCheckpoints() + playthrough::JoinStretches(Stretches(OnRoute(start->from), p.stretch));
+        }
         route.erase(route.rfind("quit\n"));
         route += stretch.substr(0, solving + 1) + "wait 20\n";
         for (std::size_t at; (at = route.find("state ")) != std::string::npos;)
             route.erase(at, route.find('\n', at) + 1 - at);
-        const fs::path folder = dir / p.id;
         fs::create_directories(folder);
         std::ofstream(folder / "route.script") << route;
         const fs::path out = folder / "solution.script";

@@ -31,7 +31,9 @@
 #include "playthrough/solvers/ConnectLines.h"
 #include "playthrough/solvers/LightsOut.h"
 #include "playthrough/solvers/SolverKit.h"
+#include "playthrough/solvers/RotateBall.h"
 #include "puzzles/PuzzleConnectLines.h"
+#include "puzzles/PuzzleRotateBall.h"
 #include "puzzles/PuzzleRotation.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
     CreateGameAfterIntro(engine, options);
 
     std::string solution;
+    // The rotate-ball kind is played frame by frame: its sphere answers through physics.
+    std::optional<solve::RotateBallPlayer> rotateBall;
     engine::HostRunOptions run;
     run.headless = true;
     run.frames = 60 * 60 * 20;
@@ -119,6 +123,14 @@ int main(int argc, char** argv) {
         const auto* base = go->GetComponent<PuzzleBase>();
         if (!base || !base->ArrastrePermitido() || !base->Data()) return;
         if (!o.puzzle.empty() && base->Data()->id != o.puzzle) return;
+        if (const auto* sphere = dynamic_cast<const PuzzleRotateBall*>(base)) {
+            if (!rotateBall) rotateBall.emplace();
+            if (rotateBall->Frame(*sphere, engine.Use<engine::Input>())) return;
+            solution = "# " + sphere->Data()->id + ": the balls from the panel onto the slot balls, then the spin.\n" +
+                       rotateBall->Script();
+            engine.Quit();
+            return;
+        }
         std::ostringstream s;
         s << "# " << base->Data()->id << ": the balls from the panel onto the free slots.\n";
         std::vector<glm::vec2> balls = PanelBalls();

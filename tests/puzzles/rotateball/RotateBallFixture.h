@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PuzzleBuilder.h"
-#include "SolverEsfera.h"
+#include "playthrough/solvers/SolverEsfera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "objects/RecuerdoGravedad.h"
