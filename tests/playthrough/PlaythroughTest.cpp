@@ -259,7 +259,8 @@ playthrough::StartState PastTheLastPuzzle() {
 
 const std::vector<SavedStart> kSavedStarts = {
     // Past the fourth memory: twelve posts picked, ten balls in the four puzzles before, four memories.
-    {"18_melodia_4", 4,
+    // On into the loop room's first ball, so the join with the stretches after the last puzzle is played.
+    {"18_melodia_4", 6,
      {244.4f, 2, 4, 0.0f, And(kDoorsTo138, {"interruptor_r119", "PALO_r119", "fragmento_4"}), "puzzle_esfera"}},
     {"22_threshold", 6, PastTheLastPuzzle(), "lethe"},
     {"22_threshold", 6, PastTheLastPuzzle(), "mnemosyne"},
