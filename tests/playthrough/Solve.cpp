@@ -32,6 +32,7 @@
 #include "playthrough/solvers/LightsOut.h"
 #include "playthrough/solvers/SolverKit.h"
 #include "playthrough/solvers/RotateBall.h"
+#include "playthrough/solvers/Rotation.h"
 #include "puzzles/PuzzleConnectLines.h"
 #include "puzzles/PuzzleRotateBall.h"
 #include "puzzles/PuzzleRotation.h"
@@ -45,25 +46,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace solve;
-
-// The rotation kind turns its model to Euler (yDeg, xDeg, 0): with the button held, xDeg falls by
-// speed x 0.1 per pixel the pointer moves right and yDeg grows as much per pixel it moves up. Home and
-// the half turn (180, 180) each solve one half.
-std::string SolveRotation(const PuzzleRotation& puzzle) {
-    const float perPixel = float(puzzle.speed) * engine::Input::kMouseAxisScale;
-    std::string s = "# Turn the model home, then half a turn about both axes.\n";
-    const glm::vec2 centre(kW * 0.5f, kH * 0.5f);
-    const float targets[][2] = {{360.0f, 360.0f}, {540.0f, 540.0f}};
-    float x = puzzle.xDeg, y = puzzle.yDeg;
-    for (const auto& t : targets) {
-        // Right lowers xDeg; up raises yDeg.
-        const glm::vec2 move((x - t[0]) / perPixel, (t[1] - y) / perPixel);
-        s += Drag(centre, centre + move, 30, 0.1) + "wait 3\n";
-        x = t[0];
-        y = t[1];
-    }
-    return s;
-}
 
 struct Options {
     std::string script, dataDir, out;
@@ -135,9 +117,8 @@ int main(int argc, char** argv) {
         s << "# " << base->Data()->id << ": the balls from the panel onto the free slots.\n";
         std::vector<glm::vec2> balls = PanelBalls();
         std::vector<const engine::GameObject*> slots;
-        if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base))
-            for (int i = 0; i < 2 && i < int(rotation->bolas.size()); ++i)
-                if (rotation->Parpadea(i)) slots.push_back(rotation->bolas[std::size_t(i)]);
+        // The unravel kind is a rotation kind: both are solved here.
+        if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) slots = SlotsRotation(*rotation);
         if (const auto* lines = dynamic_cast<const PuzzleConnectLines*>(base)) slots = SlotsConnectLines(*lines);
         if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) slots = SlotsLightsOut(*lights);
         for (std::size_t k = 0; k < slots.size(); ++k) {

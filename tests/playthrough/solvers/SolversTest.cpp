@@ -1,5 +1,6 @@
-// The solvers' own reasoning, without the game: the taps a connect-lines tile needs, and the presses
-// that switch a lights-out board off (checked with the game's own FlipInArray).
+// The solvers' own reasoning, without the game: the taps a connect-lines tile needs, the presses that
+// switch a lights-out board off (checked with the game's own FlipInArray), and the drags that turn a
+// rotation or unravel model to its two solutions (checked with the game's own angles).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "playthrough/solvers/ConnectLines.h"
 #include "playthrough/solvers/LightsOut.h"
+#include "playthrough/solvers/Rotation.h"
+#include "engine/input/Input.h"
 #include "puzzles/PuzzleConnectLines.h"
+#include "puzzles/PuzzleRotation.h"
 
 namespace {
 
@@ -70,3 +74,28 @@ TEST(LightsOutPresses, EveryBoardMadeByPressesGoesOffAndNoOtherDoes) {
 }
 
 }  // namespace
+
+// The rotation and unravel kinds: the two drags, turned into the model's angles as the game turns them
+// (right lowers xDeg, up raises yDeg, per pixel) with the two decimals a script keeps, bring the model
+// within the game's tolerance of home and then of the half turn, from wherever it stands.
+TEST(RotationMoves, TheTwoDragsReachHomeAndThenTheHalfTurnFromAnyStart) {
+    const glm::vec2 starts[] = {{PuzzleRotation::X_DEG_INICIAL, PuzzleRotation::Y_DEG_INICIAL},
+                                {0.0f, 0.0f},
+                                {-130.0f, 725.0f},
+                                {359.0f, 1.0f}};
+    const float perPixel = float(PuzzleRotation::SPEED) * engine::Input::kMouseAxisScale;
+    for (const glm::vec2 start : starts) {
+        SCOPED_TRACE(testing::Message() << start.x << ", " << start.y);
+        float x = start.x, y = start.y;
+        const auto moves = solve::MovesRotation(x, y, PuzzleRotation::SPEED);
+        ASSERT_EQ(moves.size(), 2u);
+        const glm::quat aims[] = {glm::quat(1.0f, 0.0f, 0.0f, 0.0f), PuzzleRotation::MediaVuelta()};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const glm::vec2 pixels = glm::round(moves[k] * 100.0f) / 100.0f;
+            x -= pixels.x * perPixel;
+            y += pixels.y * perPixel;
+            EXPECT_LE(PuzzleRotation::Angulo(aims[k], PuzzleRotation::Orientacion(x, y)), PuzzleRotation::TOLERANCIA)
+                << "drag " << k + 1;
+        }
+    }
+}
