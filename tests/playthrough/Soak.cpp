@@ -1,8 +1,8 @@
 // A seeded random player: key presses, pointer drags and pauses for a given stretch of game time,
 // through the same start-up as the game (the intro, the title, the shipped level on the built assets,
 // the headless host). It fails, with the state it saw, when the game gets stuck where input cannot
-// get it out: input off for longer than any scripted sequence, a menu that neither Escape nor its
-// buttons close, a puzzle the back key does not leave, a title that no key starts, a loading screen
+// get it out: input off for longer than any scripted sequence, a menu that Escape does not
+// close, a puzzle the back key does not leave, a title that no key starts, a loading screen
 // that never ends; and when memory still grows in the second half of the run. A crash or a sanitizer report fails it
 // too.
 //
@@ -29,7 +29,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/window/HostRunner.h"
 #include "toolkit/Random.h"
 
@@ -178,7 +177,7 @@ private:
             return;
         }
         if (Seconds(frame_ - leaveStart_) > kLeaveWithin) {
-            Fail(leaving_ == Leave::Menu     ? "a menu that neither Escape nor Return closes"
+            Fail(leaving_ == Leave::Menu     ? "a menu that Escape does not close"
                  : leaving_ == Leave::Puzzle ? "a puzzle that the back key does not leave"
                                              : "a title that a key does not start");
             return;
@@ -186,33 +185,9 @@ private:
         if (frame_ < nextAction_ || !held_.empty()) return;
         ++leaveTries_;
         nextAction_ = frame_ + Frames(1.5);
-        if (leaving_ == Leave::Menu && leaveTries_ > 1 && ClickWayBack()) return;
-        // A menu: Escape first, then the buttons a player would click, else Return on the focused one.
-        const char* key = leaving_ == Leave::Puzzle  ? "Down"
-                          : leaving_ == Leave::Title ? "Space"
-                          : leaveTries_ == 1         ? "Escape"
-                                                     : "Return";
+        // Escape goes back one screen at a time (a pop-up, the settings or credits, then the pause menu).
+        const char* key = leaving_ == Leave::Puzzle ? "Down" : leaving_ == Leave::Title ? "Space" : "Escape";
         Tap(key);
-    }
-
-    // Clicks the way back out of the menus as a player would: a pop-up's cancel, the settings' or
-    // credits' back, the pause menu's continue. False when none of them shows.
-    bool ClickWayBack() {
-        for (const char* name : {"Continue", "btVolver", "btContinuar"}) {
-            const engine::GameObject* button = engine_.scene().Find(name);
-            const auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect || !button->activeInHierarchy() || rect->screenRect().z <= 0.0f) continue;
-            const glm::vec4 r = rect->screenRect();
-            // Script positions count from the top-left corner, the layout's from the bottom-left.
-            const glm::vec2 at(r.x + r.z * 0.5f, float(input_.screenHeight()) - (r.y + r.w * 0.5f));
-            input_.Push(engine::InputEvent::PointerAt(at.x, at.y));
-            input_.Push(engine::InputEvent::Pointer(true));
-            pointerDown_ = true;
-            releaseAt_ = frame_ + 6;
-            held_.push_back("");  // released with the pointer
-            return true;
-        }
-        return false;
     }
 
     void Watch() {
