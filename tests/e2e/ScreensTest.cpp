@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +19,12 @@
 #include <string>
 
 #include "app/DataFiles.h"
+#include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/window/VirtualDisplay.h"
+#include "playthrough/StartState.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +101,7 @@ struct Partida {
     std::string log;
     nlohmann::json state;
     std::map<std::string, Shot> shots;
+    std::map<std::string, nlohmann::json> states;  // the script's "state NAME" snapshots
 };
 
 class Screens : public ::testing::Test {
@@ -122,7 +126,8 @@ protected:
         DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
     }
 
-    // Runs the game on a display of this size; every "shot NAME" line of the script becomes a screenshot.
+    // Runs the game on a display of this size; every "shot NAME" line of the script becomes a screenshot,
+    // every "state NAME" line a state snapshot taken then.
     Partida Play(const std::string& screen, const std::string& flags, std::string script) {
         inward_test::VirtualDisplay display(screen + "x24");
         Partida r;
@@ -130,13 +135,16 @@ protected:
             r.log = display.why();
             return r;
         }
-        std::vector<std::string> names;
+        std::vector<std::string> names, stateNames;
         std::string expanded;
         std::istringstream lines(script);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("shot ", 0) == 0) {
                 names.push_back(line.substr(5));
                 expanded += "screenshot " + (dir / (line.substr(5) + ".png")).string() + "\n";
+            } else if (line.rfind("state ", 0) == 0) {
+                stateNames.push_back(line.substr(6));
+                expanded += "state " + (dir / (line.substr(6) + ".json")).string() + "\n";
             } else {
                 expanded += line + "\n";
             }
@@ -144,7 +152,8 @@ protected:
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << expanded << "quit\n";
         const fs::path state = dir / "state.json";
-        const std::string mode = flags.find("--fullscreen") == std::string::npos ? "--windowed " : "";
+        const bool windowed = flags.find("--fullscreen") == std::string::npos && flags.find("--headless") == std::string::npos;
+        const std::string mode = windowed ? "--windowed " : "";
         const std::string command = "env DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null " +
                                     std::string(INWARD_BINARY_DIR) + "/bin/inward " + mode + "--assets " +
                                     Assets().string() + " --data-dir " + (dir / "data").string() + " --state-out " +
@@ -158,6 +167,8 @@ protected:
             const fs::path png = dir / (name + ".png");
             if (auto picture = engine::ImageFile::Load(png)) r.shots[name] = Shot{std::move(picture), png};
         }
+        for (const auto& name : stateNames)
+            r.states[name] = nlohmann::json::parse(ReadText(dir / (name + ".json")), nullptr, false);
         return r;
     }
 
@@ -285,64 +296,172 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
     // Beside Back, below where a subtitle may show over everything.
     for (float x : {-700.0f, 600.0f}) EXPECT_EQ(credits.In({x, -480}, {300, 60}).bright, 0) << "text over the band";
 
-    // New game?: opens on No, everything behind it dimmed.
-    const Shot& nuevo = r.shots.at("popup_new");
-    EXPECT_GT(nuevo.In({140, -160}, {240, 80}).accent, 100) << "the focus on No (" << nuevo.file << ")";
-    EXPECT_LT(nuevo.In({-140, -160}, {240, 80}).accent, 20) << "Ok is not focused";
-    for (float x : {-690.0f, 690.0f}) {
-        const float before = pause.In({x, 170}, kControl).meanLuminance;
-        const float after = nuevo.In({x, 170}, kControl).meanLuminance;
-        EXPECT_LT(after, before * 0.7f) << "the card at " << x << " is dimmed behind the pop-up";
+    // "New game?" and "Leave the game?": the question and both answers on the pop-up, the focus on No,
+    // everything behind dimmed.
+    for (const char* name : {"popup_new", "popup_exit"}) {
+        const Shot& popup = r.shots.at(name);
+        EXPECT_TRUE(popup.In({0, 0}, {900, 500}).inside) << name;
+        EXPECT_GT(popup.In({0, 0}, {900, 70}).bright, 150) << name << ": the question (" << popup.file << ")";
+        for (float x : {-140.0f, 140.0f})
+            EXPECT_GT(popup.In({x, -160}, {240, 80}).bright, 30) << name << ": the answer at " << x;
+        EXPECT_GT(popup.In({140, -160}, {240, 80}).accent, 100) << name << ": the focus on No (" << popup.file << ")";
+        EXPECT_LT(popup.In({-140, -160}, {240, 80}).accent, 20) << name << ": Ok is not focused";
+        for (float x : {-690.0f, 690.0f}) {
+            const float before = pause.In({x, 170}, kControl).meanLuminance;
+            const float after = popup.In({x, 170}, kControl).meanLuminance;
+            EXPECT_LT(after, before * 0.7f) << name << ": the card at " << x << " is dimmed behind the pop-up";
+        }
     }
     EXPECT_TRUE(FocusOn(r.shots.at("popup_new_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Escape answered No";
-    EXPECT_GT(r.shots.at("popup_exit").In({140, -160}, {240, 80}).accent, 100) << "Leave the game? opens on No";
     EXPECT_TRUE(FocusOn(r.shots.at("popup_exit_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Return on No went back";
 }
 
-// The puzzle, the loop room and the end card, each reached from a saved depth.
-TEST_P(ScreensAt, ThePuzzleTheLoopRoomAndTheEndCard) {
+// The opening narration's first line with the band off and on, in the same frame of play (a script's
+// waits are game time): the text lies whole inside the screen, the band darkens the strip beside it
+// and nothing else changes.
+TEST_P(ScreensAt, TheSubtitleShowsInsideTheScreenOverItsBand) {
     const std::string size = GetParam();
-    struct Case {
-        const char* name;
-        float depth;
-        const char* script;
-    };
-    const Case cases[] = {
-        // A little before the lights puzzle's limit: the walk opens it.
-        {"puzzle", 149.0f, "wait 2.2\nkey down Up\nwait 1\nkey up Up\nwait 1.5\nshot puzzle\n"},
-        {"loop", 316.9f, "wait 2.5\nshot loop\n"},
-        // Just before the first ending's limit.
-        {"end", 322.8f, "wait 2.2\nkey down Up\nwait 1.5\nkey up Up\nwait 0.3\nshot end\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    std::shared_ptr<engine::Texture> shots[2];
+    for (bool band : {false, true}) {
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data" / "data");
-        SaveDepth(c.depth);
-        const Partida r = Play(size, "--fullscreen --skip-menu", c.script);
+        UserData settings;
+        settings.lang = "en";
+        settings.subtitleBand = band;
+        DataFiles::Save(dir / "data" / "data" / "datau.json", settings.ToJson().dump());
+        const Partida r = Play(size, "--fullscreen --skip-menu", "wait 3.5\nshot subtitle\n");
         ASSERT_EQ(r.code, 0) << r.log;
         ASSERT_EQ(r.shots.size(), 1u) << r.log;
-        const Shot& shot = r.shots.begin()->second;
-        fs::copy_file(shot.file, dir / (std::string(c.name) + "_" + size + ".png"), fs::copy_options::overwrite_existing);
+        const Shot& shot = r.shots.at("subtitle");
         EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size);
-        const auto whole = shot.Whole();
-        if (std::string(c.name) == "puzzle") {
-            EXPECT_EQ(r.state["inPuzzle"], true) << r.log;
-            EXPECT_GE(whole.colours.size(), 12u) << shot.file;
-            // The ball slots slid in at the bottom for the puzzle.
-            const float s = shot.Scale(false);
-            const auto slots = shot.In({0, -float(shot.height()) / s * 0.5f + 80}, {640, 160}, false);
-            EXPECT_TRUE(slots.inside);
-            EXPECT_GT(slots.lit, 200) << "the ball slots (" << shot.file << ")";
-        } else if (std::string(c.name) == "loop") {
-            EXPECT_EQ(r.state["enLoop"], true) << r.log;
-            EXPECT_GE(whole.colours.size(), 12u) << shot.file;
+        fs::copy_file(shot.file, dir / (std::string(band ? "band_" : "plain_") + size + ".png"),
+                      fs::copy_options::overwrite_existing);
+        shots[band] = shot.picture;
+    }
+    const engine::Texture& plain = *shots[0];
+    const engine::Texture& band = *shots[1];
+    const int w = plain.width(), h = plain.height();
+    // The text: the white letters in the lower half.
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = h / 2; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const glm::vec4 c = plain.GetPixel(x, y);
+            if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    ASSERT_GE(x1, 0) << "no subtitle in the lower half";
+    EXPECT_GT(x1 - x0, w / 4) << "a line of text";
+    EXPECT_GT(x0, w / 50) << "inside the screen's left edge";
+    EXPECT_LT(x1, w - w / 50) << "inside the screen's right edge";
+    EXPECT_LT(y1, h - h / 50) << "above the screen's bottom";
+    auto mean = [](const engine::Texture& t, int ax, int ay, int bx, int by) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = ay; y < by; ++y)
+            for (int x = ax; x < bx; ++x, ++n) {
+                const glm::vec4 c = t.GetPixel(x, y);
+                sum += 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+            }
+        return n ? float(sum / n) : 0.0f;
+    };
+    // Just left of the text, on its rows: the band.
+    const int gap = w / 100, strip = w / 40;
+    const float beside = mean(plain, x0 - gap - strip, y0, x0 - gap, y1);
+    const float behind = mean(band, x0 - gap - strip, y0, x0 - gap, y1);
+    EXPECT_LT(behind, beside * 0.6f) << "the band beside the text: " << beside << " without, " << behind << " with";
+    // Well above it the same picture.
+    EXPECT_NEAR(mean(plain, 0, h / 10, w, h / 3), mean(band, 0, h / 10, w, h / 3), 0.01f);
+}
+
+// The lights puzzle, reached from a saved depth a little before its limit: the walk opens it.
+TEST_P(ScreensAt, ThePuzzleOpensWithItsBallSlots) {
+    const std::string size = GetParam();
+    SaveDepth(149.0f);
+    const Partida r =
+        Play(size, "--fullscreen --skip-menu", "wait 2.2\nkey down Up\nwait 1\nkey up Up\nwait 1.5\nshot puzzle\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 1u) << r.log;
+    const Shot& shot = r.shots.at("puzzle");
+    EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size);
+    EXPECT_EQ(r.state["inPuzzle"], true) << r.log;
+    EXPECT_GE(shot.Whole().colours.size(), 12u) << shot.file;
+    // The ball slots slid in at the bottom for the puzzle.
+    const float s = shot.Scale(false);
+    const auto slots = shot.In({0, -float(shot.height()) / s * 0.5f + 80}, {640, 160}, false);
+    EXPECT_TRUE(slots.inside);
+    EXPECT_GT(slots.lit, 200) << "the ball slots (" << shot.file << ")";
+}
+
+// The loop room from a saved start inside it: the corridor ahead blinks dark for a moment, again and
+// again, while the room around the character stays lit.
+TEST_P(ScreensAt, TheLoopRoomBlinksDarkAheadAndStaysLitAround) {
+    const std::string size = GetParam();
+    playthrough::StartState start;
+    start.z = 316.9f;  // past the way in, before the first pick limit
+    start.recuerdos = 4;
+    playthrough::WriteStart(dir / "data", start);
+    // A shot every 3 frames for 1.5 s: the blinks 0.6 s apart, each 0.1 s long, are each caught.
+    constexpr int kShots = 30;
+    std::string script = "wait 2.5\n";
+    for (int i = 0; i < kShots; ++i) script += "shot loop_" + std::to_string(i) + "\nwait 0.05\n";
+    const Partida r = Play(size, "--fullscreen --skip-menu", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), std::size_t(kShots)) << r.log;
+    EXPECT_EQ(r.state["enLoop"], true) << r.log;
+    std::vector<float> ahead, around;
+    for (int i = 0; i < kShots; ++i) {
+        const Shot& shot = r.shots.at("loop_" + std::to_string(i));
+        EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size);
+        ahead.push_back(shot.In({0, 60}, {240, 240}, false).meanLuminance);
+        around.push_back(shot.In({-700, 0}, {300, 600}, false).meanLuminance);
+    }
+    const float light = *std::max_element(ahead.begin(), ahead.end());
+    int blinks = 0, longest = 0, run = 0;
+    std::string seen;
+    for (int i = 0; i < kShots; ++i) {
+        const bool dark = ahead[i] < light * 0.4f;
+        seen += dark ? '#' : '.';
+        if (dark) {
+            blinks += run == 0;
+            longest = std::max(longest, ++run);
+            // The walls beside her keep their light.
+            EXPECT_GT(around[i], 0.4f) << "shot " << i << " (" << r.shots.at("loop_" + std::to_string(i)).file << ")";
         } else {
-            // The window's clock runs on real time: the roll may have begun by the time the run ends.
-            EXPECT_TRUE(r.state["screen"] == "ending" || r.state["screen"] == "credits") << r.state.dump();
-            EXPECT_LT(shot.In({0, 0}, {820, 820}).meanLuminance, 0.3f) << "the end screen, not the title's face";
+            run = 0;
         }
     }
+    EXPECT_GT(light, 0.5f) << "a lit corridor ahead";
+    EXPECT_GE(blinks, 2) << "dark blinks over 1.5 s: " << seen;
+    EXPECT_LE(longest, 3) << "a blink is a moment, not a dark room: " << seen;
+    EXPECT_NE(seen.back(), '#') << "the corridor lights up again: " << seen;
+}
+
+// The first ending from a saved start just before its limit: the end card's line on black, inside the
+// screen, once the card's fades are over. (The credits that follow are checked headless.)
+TEST_P(ScreensAt, TheEndCardShowsItsLineOnBlack) {
+    const std::string size = GetParam();
+    playthrough::StartState start;
+    start.z = 322.8f;
+    start.recuerdos = 4;  // fewer than seven: Lethe
+    playthrough::WriteStart(dir / "data", start);
+    // Game time: the card comes as the walk reaches the limit; its line is whole from about 8 s to 14 s.
+    const Partida r = Play(size, "--fullscreen --skip-menu",
+                           "wait 2.2\nkey down Up\nwait 1.5\nkey up Up\nwait 0.2\nstate walking\n"
+                           "wait 9\nshot card\nstate card\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 1u) << r.log;
+    EXPECT_EQ(r.states.at("walking")["ending"], "lethe") << r.log;
+    EXPECT_EQ(r.states.at("card")["screen"], "ending") << "the credits have not begun (" << r.log << ")";
+
+    const Shot& card = r.shots.at("card");
+    EXPECT_EQ(std::to_string(card.width()) + "x" + std::to_string(card.height()), size);
+    const auto line = card.In({0, 0}, {1600, 120});
+    EXPECT_TRUE(line.inside);
+    // The line's white letters, at full strength.
+    EXPECT_GT(line.bright, line.pixels / 50) << "the end line (" << card.file << ")";
+    // Black above and below it: the corridor is gone.
+    for (float y : {-400.0f, 400.0f}) EXPECT_LT(card.In({0, y}, {1800, 200}).meanLuminance, 0.02f) << card.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensAt, ::testing::Values("1280x720", "1920x1080"),

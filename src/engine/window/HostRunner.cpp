@@ -67,6 +67,7 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
     WindowHost::Options windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.dataFolder = data;
+    windowOptions.fixedStep = script.has_value();
     WindowHost host(engine, windowOptions);
     if (!host.ok()) {
         spdlog::error("{}", host.error());

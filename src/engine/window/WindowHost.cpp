@@ -273,7 +273,7 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
         last = now;
-        loop_.Tick(i == 0 ? float(1.0 / kTargetFps) : delta);
+        loop_.Tick(i == 0 || options_.fixedStep ? float(1.0 / kTargetFps) : delta);
         ++framesRun_;
         HandleHostKeys();
         // The back buffer still holds this frame until the swap.

@@ -38,6 +38,9 @@ public:
         int height = 720;
         bool fullscreen = false;
         std::filesystem::path dataFolder;  // screenshots go here
+        // Every frame advances the game by one 60th of a second, however long it took to draw: an
+        // input script's waits are game time, as in the headless host, whatever the display's speed.
+        bool fixedStep = false;
     };
 
     WindowHost(Engine& engine, Options options);
