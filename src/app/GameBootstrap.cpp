@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CargaPorPartes.h"
 #include "app/MainController.h"
+#include "app/UserRecords.h"
 #include "audio/SoundManager.h"
 #include "character/GameInputManager.h"
 #include "character/Personaja.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -600,6 +603,26 @@ void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
     engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
     engine.Use<engine::UISystem>();
     VideoIntro& intro = VideoIntro::Create(engine.scene());
+    // The video plays in full once; from then on each launch goes straight to the loading.
+    const engine::Application* app = engine.Find<engine::Application>();
+    const UserRecords records(std::filesystem::path(MainController::SaveFolder(
+                                  options.dataDir, app ? app->persistentDataPath() : std::string())) /
+                              "data");
+    try {
+        const std::optional<UserData> saved = records.SavedUserSettingsData();
+        intro.conVideo = !(saved && saved->introSeen);
+    } catch (const std::exception& e) {
+        spdlog::error("Intro: the settings could not be read ({}); the intro plays", e.what());
+    }
+    intro.onVideoVisto = [records] {
+        try {
+            UserData settings = records.SavedUserSettingsData().value_or(UserData{});
+            settings.introSeen = true;
+            records.SaveUserSettingsData(settings);
+        } catch (const std::exception& e) {
+            spdlog::error("Intro: could not note the intro as seen ({}); it plays again next time", e.what());
+        }
+    };
     // Built a slice per frame once the video has played, under the intro's spinning icon.
     intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options))] {
         return plan->Siguiente();

@@ -52,14 +52,9 @@ void MainController::Start() {
     instance = this;
     UserData::vigente = &userSettingsData;
     std::error_code ec;
-    if (!dataPathOverride.empty()) {
-        DATA_PATH = dataPathOverride;
-    } else if (!app.persistentDataPath().empty()) {
-        DATA_PATH = app.persistentDataPath() + "/Saved";
-    } else {
-        DATA_PATH = (std::filesystem::current_path(ec) / "Saved").string();
+    DATA_PATH = SaveFolder(dataPathOverride, app.persistentDataPath());
+    if (dataPathOverride.empty() && app.persistentDataPath().empty())
         spdlog::warn("No per-user data folder; saving in {}", DATA_PATH);
-    }
     std::filesystem::create_directories(DATA_PATH, ec);
     if (ec) spdlog::error("Exception : cannot create the save folder {}: {}", DATA_PATH, ec.message());
 
@@ -167,6 +162,13 @@ void MainController::SoftResetAndReload(std::function<void()> onComplete) {
     }
     spdlog::error("Soft reset: there is no restart to run");
     if (onComplete) onComplete();
+}
+
+std::string MainController::SaveFolder(const std::string& dataPathOverride, const std::string& persistentDataPath) {
+    if (!dataPathOverride.empty()) return dataPathOverride;
+    if (!persistentDataPath.empty()) return persistentDataPath + "/Saved";
+    std::error_code ec;
+    return (std::filesystem::current_path(ec) / "Saved").string();
 }
 
 std::filesystem::path MainController::DataFolder() const {

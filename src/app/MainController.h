@@ -142,6 +142,9 @@ public:
 
     // DATA_PATH + "/data/".
     std::filesystem::path DataFolder() const override;
+    // What DATA_PATH becomes: the --data-dir override, else the per-user folder + "/Saved", else
+    // "Saved" in the working folder (empty when there is none).
+    static std::string SaveFolder(const std::string& dataPathOverride, const std::string& persistentDataPath);
 
     // ---- Aplicacion ----
     UserGameData& ProgresoJuego() override { return userGameData; }

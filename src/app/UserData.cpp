@@ -33,6 +33,7 @@ nlohmann::ordered_json UserData::ToJson() const {
     json["reduceFlashing"] = reduceFlashing;
     json["cameraShake"] = cameraShake;
     json["keys"] = keys.ToJson();
+    json["introSeen"] = introSeen;
     return json;
 }
 
@@ -59,6 +60,7 @@ UserData UserData::FromJson(const nlohmann::json& json) {
         else
             spdlog::warn("Settings: the key map is damaged; using the default keys");
     }
+    JsonFields::Read(json, "introSeen", data.introSeen);
     return data;
 }
 

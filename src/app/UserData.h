@@ -23,6 +23,8 @@ public:
     bool reduceFlashing = false;    // slow fades instead of blinks and flashes
     bool cameraShake = true;
     MapaTeclas keys;
+    // The intro video has played (or been skipped) once: later launches go straight to the loading.
+    bool introSeen = false;
 
     static constexpr int SUBTITLE_SIZES = 3;
     // The subtitles' font scale for subtitleSize (out-of-range sizes read as normal).

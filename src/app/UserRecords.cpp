@@ -43,19 +43,23 @@ void UserRecords::CreateFolder() const {
     std::filesystem::create_directories(dataFolder_, ec);
 }
 
-void UserRecords::LoadUserSettingsData(UserData& userSettingsData) const {
+std::optional<UserData> UserRecords::SavedUserSettingsData() const {
     const auto path = SettingsPath();
-    if (DataFiles::Exists(path)) {
-        std::optional<UserData> loaded;
-        DataFiles::Load(path, [&](const std::string& text) {
-            AcceptSettings(text);
-            loaded = UserData::Parse(text);
-        });
-        if (loaded) {
-            userSettingsData = *loaded;
-            return;
-        }
+    if (!DataFiles::Exists(path)) return std::nullopt;
+    std::optional<UserData> loaded;
+    DataFiles::Load(path, [&](const std::string& text) {
+        AcceptSettings(text);
+        loaded = UserData::Parse(text);
+    });
+    return loaded;
+}
+
+void UserRecords::LoadUserSettingsData(UserData& userSettingsData) const {
+    if (auto loaded = SavedUserSettingsData()) {
+        userSettingsData = std::move(*loaded);
+        return;
     }
+    const auto path = SettingsPath();
     userSettingsData = UserData{};
     userSettingsData.version = VERSION;
     CreateFolder();

@@ -33,6 +33,8 @@ public:
 
     // The saved settings (or their backup copy); else fresh settings, written at once.
     void LoadUserSettingsData(UserData& userSettingsData) const;
+    // The saved settings (or their backup copy) when there are any that validate; writes nothing.
+    std::optional<UserData> SavedUserSettingsData() const;
     // Stamps the version and writes; a write failure throws to the caller.
     void SaveUserSettingsData(UserData& userSettingsData) const;
     // The saved progress unless forceClean; else fresh progress, written at once. With a stage that

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
@@ -73,6 +74,11 @@ void VideoIntro::Start() {
           publisherLogoContainer ? &publisherLogoContainer->gameObject() : nullptr})
         if (o) o->SetActive(false);
     _fase = Fase::Cubierta;
+    if (!conVideo) {
+        spdlog::info("VideoIntro: the intro was seen before; straight to the loading");
+        StartLoading();
+        return;
+    }
     engine::Ref<VideoIntro> self(this);
     if (!loader) {
         ContinueToVideo();
@@ -143,6 +149,7 @@ void VideoIntro::OnCompleteVideo() {
     if (_fase != Fase::Video) return;
     if (vp) vp->Stop();
     _fase = Fase::Descubierta;
+    if (onVideoVisto) std::exchange(onVideoVisto, nullptr)();
     engine::Ref<VideoIntro> self(this);
     if (!loader) {
         StartLoading();

@@ -39,6 +39,10 @@ public:
     std::string video = VIDEO;
     // Shows the publisher logo between the first fade and the video (off: straight to the video).
     bool conLogo = false;
+    // Off once the player has seen the intro: the cover stays and the loading starts at once.
+    bool conVideo = true;
+    // Runs once when the video has played to its end or was skipped.
+    std::function<void()> onVideoVisto;
     // Builds the main scene a step at a time: each call does some work and reports the progress from
     // 0 to 1; 1 means done. Empty: there is nothing to load.
     std::function<float()> cargarEscena;

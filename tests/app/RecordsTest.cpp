@@ -14,7 +14,7 @@ TEST(UserData, DefaultsInTheirJsonOrder) {
               "{\"lang\":\"none\",\"volume\":100,\"screenWidth\":0,\"screenHeight\":0,\"refresh\":0,"
               "\"version\":\"0.0.0\",\"subtitleSize\":1,\"subtitleBand\":false,\"reduceFlashing\":false,"
               "\"cameraShake\":true,\"keys\":{\"forward\":\"up\",\"back\":\"down\",\"left\":\"left\","
-              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"}}");
+              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"},\"introSeen\":false}");
 }
 
 TEST(UserData, AccessibilityAndKeysRoundTripAndOlderFilesGetTheDefaults) {
@@ -23,12 +23,14 @@ TEST(UserData, AccessibilityAndKeysRoundTripAndOlderFilesGetTheDefaults) {
     data.subtitleBand = true;
     data.reduceFlashing = true;
     data.cameraShake = false;
+    data.introSeen = true;
     data.keys.Asignar(MapaTeclas::SALTO, "Left Shift");
     const UserData back = UserData::Parse(data.ToString());
     EXPECT_EQ(back.subtitleSize, 2);
     EXPECT_TRUE(back.subtitleBand);
     EXPECT_TRUE(back.reduceFlashing);
     EXPECT_FALSE(back.cameraShake);
+    EXPECT_TRUE(back.introSeen);
     EXPECT_EQ(back.keys.Tecla(MapaTeclas::SALTO), "left shift");
     EXPECT_FLOAT_EQ(back.SubtitleScale(), 1.4f);
 
@@ -39,6 +41,7 @@ TEST(UserData, AccessibilityAndKeysRoundTripAndOlderFilesGetTheDefaults) {
     EXPECT_FALSE(older.subtitleBand);
     EXPECT_FALSE(older.reduceFlashing);
     EXPECT_TRUE(older.cameraShake);
+    EXPECT_FALSE(older.introSeen) << "an older file plays the intro once more";
     EXPECT_EQ(older.keys, MapaTeclas{});
     EXPECT_FLOAT_EQ(older.SubtitleScale(), 1.0f);
     EXPECT_LT(UserData::Parse("{\"subtitleSize\":0}").SubtitleScale(), 1.0f);

@@ -60,7 +60,7 @@ TEST_F(UserRecordsTest, FirstRunWritesFreshSettingsStampedWithTheVersion) {
               "{\"lang\":\"none\",\"volume\":100,\"screenWidth\":0,\"screenHeight\":0,\"refresh\":0,"
               "\"version\":\"0.9.2\",\"subtitleSize\":1,\"subtitleBand\":false,\"reduceFlashing\":false,"
               "\"cameraShake\":true,\"keys\":{\"forward\":\"up\",\"back\":\"down\",\"left\":\"left\","
-              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"}}");
+              "\"right\":\"right\",\"jump\":\"space\",\"pause\":\"p\"},\"introSeen\":false}");
 }
 
 TEST_F(UserRecordsTest, SavedSettingsLoadBackAndSavingAlwaysStampsTheVersion) {

@@ -19,6 +19,7 @@
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
 #include "app/MainController.h"
+#include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "character/Personaja.h"
 #include "engine/core/Application.h"
@@ -101,6 +102,35 @@ TEST_F(GameRun, WithoutSkipMenuTheIntroPlaysThenTheTitleShowsAndAKeyHandsOverToP
     EXPECT_EQ(play.state["buttonsEnabled"], true);
     // A debug line, not a warning.
     EXPECT_NE(play.log.find("debug CheckInit!!"), std::string::npos) << "the title's hand-over runs";
+}
+
+// The intro is seen once: quitting during it leaves it to play again, watching it to the end (or
+// skipping it) is remembered in the settings, and every later launch goes from its cover straight
+// to the loading, so the title comes while a first launch would still be showing the video.
+TEST_F(GameRun, TheIntroPlaysUntilSeenOnceThenLaunchesGoStraightToTheLoading) {
+    const auto introSeen = [this] {
+        const auto text = DataFiles::Load(Saves() / "datau.json");
+        return text && UserData::Parse(*text).introSeen;
+    };
+    const RunResult quitDuring = Headless("wait 5\nquit\n", "");
+    ASSERT_EQ(quitDuring.code, 0) << quitDuring.log;
+    EXPECT_EQ(quitDuring.state["screen"], "loading");
+    EXPECT_FALSE(introSeen()) << "left during the video: not seen";
+
+    const RunResult again = Headless("wait 5\nquit\n", "");
+    EXPECT_EQ(again.state["screen"], "loading") << "still playing on the second launch";
+    EXPECT_EQ(again.log.find("the intro was seen before"), std::string::npos) << again.log;
+
+    const RunResult watched = Headless(std::string(kHastaTitulo) + "quit\n", "");
+    ASSERT_EQ(watched.code, 0) << watched.log;
+    EXPECT_EQ(watched.state["screen"], "title") << watched.log;
+    EXPECT_TRUE(introSeen()) << "played to its end";
+
+    const RunResult later = Headless("wait 6\nquit\n", "");
+    ASSERT_EQ(later.code, 0) << later.log;
+    EXPECT_NE(later.log.find("the intro was seen before; straight to the loading"), std::string::npos) << later.log;
+    EXPECT_EQ(later.state["screen"], "title") << "the title six seconds in: no video before it";
+    EXPECT_TRUE(introSeen()) << "the settings keep it";
 }
 
 TEST_F(GameRun, TheEndOfTheRunSavesFreePlayAndTheNextRunResumesThere) {

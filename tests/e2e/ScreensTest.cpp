@@ -215,6 +215,9 @@ TEST_P(ScreensAt, AKeySkipsTheIntroAndTheTitleShowsItsLogoAndPrompt) {
     ASSERT_EQ(r.code, 0) << r.log;
     ASSERT_EQ(r.shots.size(), 1u) << r.log;
     EXPECT_NE(r.log.find("the intro is skipped"), std::string::npos) << r.log;
+    const auto settings = DataFiles::Load(dir / "data" / "data" / "datau.json");
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(UserData::Parse(*settings).introSeen) << "skipped counts as seen";
     EXPECT_EQ(r.state["screen"], "title") << r.log;
     const Shot& title = r.shots.at("title");
     EXPECT_EQ(std::to_string(title.width()) + "x" + std::to_string(title.height()), size);

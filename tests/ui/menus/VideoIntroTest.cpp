@@ -196,3 +196,44 @@ TEST_F(VideoIntroTest, AKeyAClickOrAPadButtonSkipsTheVideoButTheWindowsOwnKeysDo
         EXPECT_FLOAT_EQ(Cover(), 1.0f);
     }
 }
+
+TEST_F(VideoIntroTest, SeenBeforeTheCoverStaysAndTheLoadingStartsWithoutTheVideo) {
+    ASSERT_TRUE(WriteVideo(dir / "Video" / "intro.avi", 300));
+    int seen = 0;
+    intro->conVideo = false;
+    intro->onVideoVisto = [&seen] { ++seen; };
+    host.Run(1);
+    EXPECT_EQ(intro->fase(), VideoIntro::Fase::Cargando);
+    EXPECT_FALSE(intro->vp->isPlaying());
+    EXPECT_FLOAT_EQ(Cover(), 1.0f) << "the cover never lifts";
+    EXPECT_TRUE(intro->icon->activeSelf());
+    Seconds(0.1f);
+    EXPECT_EQ(loadCalls, 3);
+    EXPECT_EQ(seen, 0) << "nothing new was seen";
+}
+
+TEST_F(VideoIntroTest, TheVideoIsNotedSeenOnceWhetherItEndsOrIsSkipped) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "played to its end");
+        engine.scene().Destroy(&intro->gameObject());
+        host.Run(1);
+        intro = &VideoIntro::Create(engine.scene());
+        intro->cargarEscena = [this] { return float(++loadCalls) / 3.0f; };
+        int seen = 0;
+        intro->onVideoVisto = [&seen] { ++seen; };
+        fs::remove(dir / "Video" / "intro.avi");
+        ASSERT_TRUE(WriteVideo(dir / "Video" / "intro.avi", 30));
+        Seconds(1.5f);
+        ASSERT_EQ(intro->fase(), VideoIntro::Fase::Video);
+        EXPECT_EQ(seen, 0) << "not while it plays";
+        if (skip) {
+            input.Push(engine::InputEvent::Key(true, "Space"));
+            host.Run(1);
+        } else {
+            Seconds(1.0f);
+        }
+        EXPECT_EQ(seen, 1);
+        Seconds(2.0f);
+        EXPECT_EQ(seen, 1) << "once";
+    }
+}
