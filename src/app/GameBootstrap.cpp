@@ -569,7 +569,7 @@ std::vector<std::string> RecursosDe(const engine::Resources& resources, const st
 
 // The game's start-up in slices: first the sounds and the interface's pictures go into the resource
 // cache a few at a time (decoding them is most of the wait), then the game is built on a warm cache.
-CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options) {
+CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, std::shared_ptr<const bool> introVista) {
     constexpr std::size_t kPorPaso = 6;
     auto& resources = engine.Use<engine::Resources>();
     auto guardados = std::make_shared<std::vector<std::shared_ptr<void>>>();
@@ -589,8 +589,8 @@ CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options) {
     porPartes(RecursosDe(resources, "Personaje", {".sprite.json"}), [](engine::Resources& r, const std::string& p) {
         return std::shared_ptr<void>(r.Load<engine::SpriteSheet>(p + ".sprite"));
     });
-    plan.Paso([&engine, options, guardados] {
-        CreateGame(engine, options);
+    plan.Paso([&engine, options, guardados, introVista] {
+        CreateGame(engine, options).introVistaEstaVez = *introVista;
         // The game holds what it uses now; the rest may go with the next release of unused resources.
         guardados->clear();
     });
@@ -614,17 +614,11 @@ void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
     } catch (const std::exception& e) {
         spdlog::error("Intro: the settings could not be read ({}); the intro plays", e.what());
     }
-    intro.onVideoVisto = [records] {
-        try {
-            UserData settings = records.SavedUserSettingsData().value_or(UserData{});
-            settings.introSeen = true;
-            records.SaveUserSettingsData(settings);
-        } catch (const std::exception& e) {
-            spdlog::error("Intro: could not note the intro as seen ({}); it plays again next time", e.what());
-        }
-    };
+    // Noted in the settings by the controller once the level has proved playable.
+    auto visto = std::make_shared<bool>(false);
+    intro.onVideoVisto = [visto] { *visto = true; };
     // Built a slice per frame once the video has played, under the intro's spinning icon.
-    intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options))] {
+    intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options, visto))] {
         return plan->Siguiente();
     };
 }

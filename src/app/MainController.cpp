@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "app/PlatformManager.h"
 #include "app/SaveSet.h"
@@ -106,6 +107,10 @@ void MainController::ShowLoader() {
 }
 
 void MainController::OnStageReady() {
+    if (std::exchange(introVistaEstaVez, false) && !userSettingsData.introSeen) {
+        userSettingsData.introSeen = true;
+        SaveUserSettingsData();
+    }
     if (empezar_con_menu) {
         // The restarts' start-up path: the title's Init, the overlay's fade, then StartMenu.
         if (hooks.startMenuAfterLoading) {

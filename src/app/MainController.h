@@ -145,6 +145,9 @@ public:
     // What DATA_PATH becomes: the --data-dir override, else the per-user folder + "/Saved", else
     // "Saved" in the working folder (empty when there is none).
     static std::string SaveFolder(const std::string& dataPathOverride, const std::string& persistentDataPath);
+    // The intro video played to its end or was skipped in this launch: the settings note it once the
+    // stage is ready, so that a level that cannot be played leaves the saved files as they were.
+    bool introVistaEstaVez = false;
 
     // ---- Aplicacion ----
     UserGameData& ProgresoJuego() override { return userGameData; }
