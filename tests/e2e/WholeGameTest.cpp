@@ -474,3 +474,56 @@ TEST_F(GameRun, FromACleanStartTheKeysAloneLeadThroughTheSideStepsTheLightsTheEy
     EXPECT_EQ(r.state["inPuzzle"], true) << "z " << r.state["z"] << "\n" << script;
     EXPECT_EQ(r.state["puzzles"]["puzzle_pulpo"], false) << "open, not solved";
 }
+
+// The jump and side-step tutorials where the level offers them: each shows as the character reaches
+// its place, and goes when the move is made (marked done) or, left alone, after its 16 s.
+TEST_F(GameRun, TheJumpAndSideStepTutorialsShowAtTheirPlacesAndGoWhenDoneOrInTime) {
+    struct Case {
+        const char* name;
+        float from, to;  // saved depth, then walked to (the jump limit at 4.78; the side-step tile 13.30-14.00)
+        int tuto;
+        const char* key;  // the move made while it shows; null: left alone
+    };
+    const Case cases[] = {
+        {"jump, jumped", 4.0f, 4.9f, TutorialBase::TUTO_SALTO, "Space"},
+        {"jump, left alone", 4.0f, 4.9f, TutorialBase::TUTO_SALTO, nullptr},
+        {"side step, stepped", 13.0f, 13.5f, TutorialBase::TUTO_LADOS, "Left"},
+        {"side step, left alone", 13.0f, 13.5f, TutorialBase::TUTO_LADOS, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data());
+        fs::create_directories(Saves());
+        UserGameData progress;
+        progress.lastZ = c.from;
+        progress.tutoAndar = true;
+        progress.tutoSalto = c.tuto != TutorialBase::TUTO_SALTO;
+        DataFiles::Save(Saves() / "dataugd.json", progress.ToJson().dump());
+        LiveGame game(Data());
+        game.Seconds(2.0f);
+        TutorialBase* tutorial = TutorialBase::instance;
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO) << "nothing before its place";
+        WalkTo(game, c.to);
+        ASSERT_GE(game.Until([&] { return tutorial->CurrentTutorial() == c.tuto; }, 120), 0)
+            << "not shown at z " << Stage().Z();
+        const UserGameData& saved = MainController::instance->userGameData;
+        if (c.key) {
+            if (c.tuto == TutorialBase::TUTO_LADOS)
+                SideStep(game, c.key);
+            else {
+                game.Key(c.key, true);
+                game.Frames(2);
+                game.Key(c.key, false);
+            }
+            game.Seconds(0.6f);
+            EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO) << "the move dismisses it";
+            EXPECT_TRUE(c.tuto == TutorialBase::TUTO_SALTO ? saved.tutoSalto : saved.tutoLados) << "and marks it done";
+        } else {
+            game.Seconds(15.0f);
+            EXPECT_EQ(tutorial->CurrentTutorial(), c.tuto) << "still there before its 16 s";
+            game.Seconds(1.5f);
+            EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO) << "gone after its 16 s";
+        }
+    }
+}
