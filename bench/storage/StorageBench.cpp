@@ -1,13 +1,17 @@
-// Saving and loading a 500 KB protected file through QFCookie (crash-safe write, backup check,
-// logs), side by side with the bare pipeline on the same bytes: zlib level 6, Base64, AES-256-CBC,
-// Base64, all in memory. Target: save and load within 1.3x of the bare pipeline.
+// Saving and loading a 500 KB protected file through QFCookie (crash-safe write, backup kept, logs),
+// side by side with the bare pipeline on the same bytes: zlib level 6, Base64, AES-256-CBC, Base64,
+// all in memory, and the same plus one write, fdatasync and rename of the result. Targets: a save's
+// CPU within 1.15x of the bare encode's, its wall time within 1.2x of the bare encode + write +
+// fdatasync + rename; a load within 1.3x of the bare decode.
 // The scratch folder is INWARD_BENCH_DIR if set, else the system's temporary folder.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
 #include <string>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "app/BuildSettings.h"
@@ -119,6 +123,24 @@ void BM_BareEncode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
+// The floor of a durable save: the same bytes encoded, written to a temporary file, synced and
+// renamed over the file.
+void BM_BareEncodeWriteSyncRename(benchmark::State& state) {
+    const auto path = ScratchFolder() / "bare.json";
+    const auto temp = ScratchFolder() / "bare.json.tmp";
+    const std::string& json = Json500K();
+    for (auto _ : state) {
+        const std::string content = BareEncode(json);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
+            ::fdatasync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+            state.SkipWithError("the scratch folder cannot be written");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
 void BM_LoadProtectedFile(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     const auto path = ScratchFolder() / "load.json";
@@ -147,6 +169,7 @@ void BM_BareDecode(benchmark::State& state) {
 
 BENCHMARK(BM_SaveProtectedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEncodeWriteSyncRename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProtectedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,8 +115,15 @@ KnownGoodFiles& Known() {
     return known;
 }
 
-// Temporary files of this name left by a save that a crash cut short.
+// Temporary files of this name left by a save that a crash cut short. Only a crash leaves them, so
+// looking once per file and run is enough.
 void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> done;
+    {
+        const std::lock_guard lock(mutex);
+        if (!done.insert((folder / name).lexically_normal().string()).second) return;
+    }
     const std::string prefix = "." + name + ".tmp.";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -123,6 +131,8 @@ void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& na
     }
 }
 
+// The rename is only durable once the folder's entry is on disk: without this a power cut can bring
+// back the old name after the game said it saved.
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw StorageError(SystemError("cannot open folder", folder, errno));

@@ -1,7 +1,10 @@
 // Crash-safe saves: a write that fails half-way, the backup copy, and the loaders' use of it.
 #include <csignal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "StorageTestSupport.h"
 #include "app/BuildSettings.h"
@@ -17,6 +20,53 @@ using storage_test::LogCapture;
 using storage_test::ReadFile;
 using storage_test::ScratchDir;
 using storage_test::WriteFile;
+
+namespace {
+
+// Watches the fsyncs of folders while a test holds it: for each, whether the watched file already
+// held the awaited bytes, that is whether the folder was synced after the rename.
+struct FolderSyncWatch {
+    std::mutex mutex;
+    bool active = false;
+    std::filesystem::path file;
+    std::string awaited;
+    std::vector<bool> syncsAfterTheRename;
+
+    static FolderSyncWatch& Get() {
+        static FolderSyncWatch watch;
+        return watch;
+    }
+    void Start(const std::filesystem::path& path, const std::string& bytes) {
+        const std::lock_guard lock(mutex);
+        active = true;
+        file = path;
+        awaited = bytes;
+        syncsAfterTheRename.clear();
+    }
+    std::vector<bool> Stop() {
+        const std::lock_guard lock(mutex);
+        active = false;
+        return syncsAfterTheRename;
+    }
+};
+
+}  // namespace
+
+// Stands in for the C library's fsync in this test program, then calls it.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    auto& watch = FolderSyncWatch::Get();
+    {
+        const std::lock_guard lock(watch.mutex);
+        struct stat st {};
+        if (watch.active && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::error_code ec;
+            const bool renamed = std::filesystem::exists(watch.file, ec) && ReadFile(watch.file) == watch.awaited;
+            watch.syncsAfterTheRename.push_back(renamed);
+        }
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -171,4 +221,19 @@ TEST(SafeWrite, AnUnwritableTargetThrowsAndKeepsTheBackup) {
     EXPECT_THROW(Save(dir / "datau.json", "{}"), StorageError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "datau.json"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"datau.json"});
+}
+
+// A save is only durable once the folder's entry for the renamed file is on disk.
+TEST(SafeWrite, TheFolderIsSyncedAfterTheRename) {
+    ScratchDir dir;
+    const auto path = dir / "dataugd.json";
+    const std::string versions[] = {"{\"balls\":1}", "{\"balls\":2}", "{\"balls\":3}"};
+    for (const auto& text : versions) {
+        SCOPED_TRACE(text);  // the first save makes the file, the later ones keep a backup
+        FolderSyncWatch::Get().Start(path, text);
+        SafeFileWriter::Write(path, text);
+        const std::vector<bool> syncs = FolderSyncWatch::Get().Stop();
+        ASSERT_FALSE(syncs.empty()) << "the folder was never synced";
+        EXPECT_TRUE(syncs.back()) << "the folder's last sync came before the rename";
+    }
 }
