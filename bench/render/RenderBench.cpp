@@ -71,7 +71,6 @@ struct StageScene {
         auto atlas = std::make_shared<Texture>(256, 256);
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) atlas->SetPixel(x, y, {float(x) / 255.0f, float(y) / 255.0f, 0.5f, 1.0f});
-        auto mask = Picture(64, glm::vec4(1.0f), false);
         int objects = 0;
         for (int k = 0; k < 8; ++k) {
             auto& panel = scene.CreateGameObject("fondo_" + std::to_string(k));
@@ -81,8 +80,10 @@ struct StageScene {
             auto& picture = panel.AddComponent<SpriteRenderer>();
             picture.setSprite(Picture(1024, {0.3f + 0.08f * float(k), 0.4f, 0.5f, 1.0f}, true));
             picture.setSortingOrder(-k * 10);
-            auto& m = scene.CreateGameObject("mask", &panel);
-            m.AddComponent<SpriteMask>().setSprite(mask);
+            // As the stage does: the panel's own picture is the mask its door shows in.
+            auto& m = panel.AddComponent<SpriteMask>();
+            m.setSprite(picture.sprite());
+            m.setAlphaCutoff(0.0f);
             const int count = k < 4 ? 8 : 7;  // 60 in all
             for (int i = 0; i < count; ++i, ++objects) {
                 auto& o = scene.CreateGameObject("obj", &panel);
@@ -128,6 +129,8 @@ void BM_StageFrame(benchmark::State& state) {
     }
     const bool drawing = state.range(0) != 0;
     s.renderer->setDrawingEnabled(drawing);
+    // 2: drawn only when something changed, and nothing moves (a pause, a still menu).
+    s.renderer->setDrawOnlyOnChange(state.range(0) == 2);
     s.renderer->setTexturesPerCall(int(state.range(2)));
     for (int i = 0; i < 5; ++i) s.loop->Tick(1.0f / 60.0f);  // uploads and glyphs happen once, not per frame
     glFinish();
@@ -137,17 +140,18 @@ void BM_StageFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = drawing ? s.renderer->stats().drawCalls : 0;
     state.counters["sprites"] = drawing ? s.renderer->stats().sprites : 0;
-    state.SetLabel(std::string(drawing ? "drawing" : "no drawing") + ", " + std::to_string(state.range(1)) + " masked doors, " +
+    state.SetLabel(std::string(state.range(0) == 2 ? "drawing on change, still scene" : drawing ? "drawing" : "no drawing") + ", " + std::to_string(state.range(1)) + " masked doors, " +
                    std::to_string(state.range(2)) + " textures per call");
 }
 
 }  // namespace
 
-// Every panel has its mask; a masked door costs a stencil write and its own batch, so the door
-// count is the second argument. The third is how many textures one call may hold: fewer calls
+// Every panel has its mask (its own picture, as on the stage); a masked door is clipped by it, so
+// the door count is the second argument: clipped in the shader, doors cost no draw call of their own. The third is how many textures one call may hold: fewer calls
 // against cheaper fragments on llvmpipe, which fetches from every texture the program can hold.
 // CPU time is the main thread's (what the frame costs the game); the second set counts every thread
-// of the process, llvmpipe's rasteriser included.
+// of the process, llvmpipe's rasteriser included. drawing 2: drawn only on change, and the scene
+// stands still (its draw_calls are the last drawn frame's).
 BENCHMARK(BM_StageFrame)
     ->ArgNames({"drawing", "doors", "textures"})
     ->Args({0, 2, 8})
@@ -155,12 +159,14 @@ BENCHMARK(BM_StageFrame)
     ->Args({1, 2, 4})
     ->Args({1, 2, 2})
     ->Args({1, 8, 2})
+    ->Args({2, 8, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StageFrame)
     ->Name("BM_StageFrame_ProcessCPU")
     ->ArgNames({"drawing", "doors", "textures"})
     ->Args({1, 2, 8})
     ->Args({1, 2, 2})
+    ->Args({2, 8, 2})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

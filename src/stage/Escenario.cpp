@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
+#include "engine/render/PictureStreamer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweener.h"
@@ -204,6 +205,7 @@ void Escenario::BuildWindow() {
         fondo.Init(*this, b + k, 10.0f * static_cast<float>(k), &_fondosBase[b + k - 1], false);
         _fondos.push_back(&fondo);
     }
+    PrefetchNextSprites();
 }
 
 void Escenario::DestroyWindow() {
@@ -392,15 +394,37 @@ std::string Escenario::GetIdFondoPersonaja() const {
 
 // ---- Layout ----
 
-std::shared_ptr<engine::Sprite> Escenario::GetSpriteAtOrder(int order) {
+std::string Escenario::SpritePathAtOrder(int order) {
     const FondoData* data = GetDataAtOrder(order);
-    if (!data) {
+    if (!data) return {};
+    std::string name = data->id;
+    if (name.find("game_end_") != std::string::npos && Progreso().recuerdos > 6) name += "_M";
+    return "Escenarios/" + name;
+}
+
+std::shared_ptr<engine::Sprite> Escenario::GetSpriteAtOrder(int order) {
+    const std::string path = SpritePathAtOrder(order);
+    if (path.empty()) {
         spdlog::error("No panel of order {}; no picture", order);
         return nullptr;
     }
-    std::string name = data->id;
-    if (name.find("game_end_") != std::string::npos && Progreso().recuerdos > 6) name += "_M";
-    return scene().engine().Use<engine::Resources>().Load<engine::Sprite>("Escenarios/" + name);
+    // Panel pictures are large: they come decoded ahead from a bounded cache of their own.
+    return scene().engine().Use<engine::PictureStreamer>().Load(path);
+}
+
+void Escenario::PrefetchNextSprites() {
+    const int n = static_cast<int>(_fondosBase.size());
+    if (_fondos.empty() || n == 0) return;
+    auto& streamer = scene().engine().Use<engine::PictureStreamer>();
+    // The window's panels, the one before it and the one after it.
+    streamer.setCapacity(static_cast<std::size_t>(WINDOW_SIZE) + 2);
+    const int first = _fondos.front()->Orden();
+    const int last = _fondos.back()->Orden();
+    const int after = enLoop && escenarioLoop ? escenarioLoop->Orden() : (last + 1 > n ? 1 : last + 1);
+    for (int order : {first == 1 ? n : first - 1, after}) {
+        const std::string path = SpritePathAtOrder(order);
+        if (!path.empty()) streamer.Prefetch(path);
+    }
 }
 
 void Escenario::CheckFondosOrder() {
@@ -409,6 +433,7 @@ void Escenario::CheckFondosOrder() {
     const int ord = static_cast<int>(std::floor(Z() / 2.0f)) + 1;
     // A depth outside the level never finds its panel: stop rather than turn forever.
     const int maxRounds = 2 * n + WINDOW_SIZE;
+    bool moved = false;
     for (int round = 0; _fondos.front()->Orden() != ord; ++round) {
         if (round >= maxRounds) {
             spdlog::error("Depth {} lies outside the level's {} panels; the panel window stays as it is", Z(), n);
@@ -438,7 +463,9 @@ void Escenario::CheckFondosOrder() {
             }
             _fondos.push_back(fondo);
         }
+        moved = true;
     }
+    if (moved) PrefetchNextSprites();
 }
 
 void Escenario::SetScales() {

@@ -142,6 +142,10 @@ public:
     // 2 raised to the depth within the character's panel: the scale of window position 1.
     float GetZ() const;
     std::shared_ptr<engine::Sprite> GetSpriteAtOrder(int order);
+    // The picture resource of an order ("Escenarios/" + id, "_M" for an ending seen with every memory).
+    std::string SpritePathAtOrder(int order);
+    // Asks for the pictures of the orders the window takes in next, at either end, ahead of time.
+    void PrefetchNextSprites();
     void UpdateAndaLoop();
     void CheckRotationCalculo();
     const std::vector<FondoEscenario*>& Fondos() const { return _fondos; }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/RotationQuarter.h"
+#include "engine/render/PictureStreamer.h"
 #include "stage/EscenarioFixture.h"
 
 namespace escenario_test {
@@ -120,6 +121,32 @@ TEST_F(EscenarioTest, EndingPanelsShowTheirSecondPictureAfterSevenFragments) {
     ASSERT_TRUE(renderer && renderer->sprite());
     EXPECT_EQ(renderer->sprite()->name, "Escenarios/game_end_2_M");
     EXPECT_FALSE(escenario->GetSpriteAtOrder(0));
+}
+
+TEST_F(EscenarioTest, ThePicturesOfTheNextPanelsAtEitherEndAreAskedForAhead) {
+    level = Panels(12);
+    auto dir = root / "assets" / "Escenarios";
+    std::filesystem::create_directories(dir);
+    for (int i = 1; i <= 12; ++i) ASSERT_TRUE(engine::ImageFile::SavePng(engine::Texture(2, 2), dir / ("p" + std::to_string(i) + ".png")));
+    Start(0.2f);
+    auto& streamer = engine.Use<engine::PictureStreamer>();
+    const auto cached = [&](int order) { return streamer.Cached("Escenarios/p" + std::to_string(order)); };
+    ASSERT_EQ(escenario->WindowOrders(), Orders(1, 8));
+    // Walking on needs 9, walking back wraps round to 12.
+    for (int order : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) EXPECT_TRUE(cached(order)) << order;
+    EXPECT_EQ(streamer.cachedCount(), 10u);
+
+    Jump(2.1f);
+    ASSERT_EQ(escenario->WindowOrders(), Orders(2, 9));
+    // The panel just left stays for a walk back; 10 comes next; 12 is the one let go.
+    for (int order : {1, 10}) EXPECT_TRUE(cached(order)) << order;
+    EXPECT_FALSE(cached(12));
+    EXPECT_EQ(streamer.cachedCount(), 10u);
+    const auto before = streamer.stats();
+    Jump(0.2f);
+    Jump(2.1f);
+    EXPECT_EQ(streamer.stats().hits - before.hits, 2) << "back and forth again: both pictures from the cache";
+    EXPECT_EQ(streamer.stats().loads - before.loads, 2);
 }
 
 TEST_F(EscenarioTest, StageAngleReadsAsQuarterTurns) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,19 +20,26 @@ public:
         double p50Ms = 0, p99Ms = 0, maxMs = 0, meanMs = 0;
         std::int64_t over16Ms = 0;  // frames over 16.7 ms, a 60 Hz display's budget
         std::int64_t over33Ms = 0;
+        // The same in the main thread's own CPU time: work, not time spent waiting for a core
+        // (which a busy machine adds to the real clock).
+        double p99CpuMs = 0, maxCpuMs = 0;
+        std::int64_t over16CpuMs = 0;
         // Frames that drew a picture (an idle window draws only when something changed).
         std::int64_t framesDrawn = 0;
         double wallSeconds = 0;  // from the first frame's start to the last frame's end
         double cpuSeconds = 0;   // user + system time of the whole process over the same span
         double cpuShare = 0;     // cpuSeconds / wallSeconds: 1.0 is one core busy
         double peakRssMb = 0;
+        // The slowest frames, slowest first: (index from 0, milliseconds).
+        std::vector<std::pair<std::int64_t, double>> slowest;
     };
+    static constexpr std::size_t kSlowestKept = 5;
 
     void BeginFrame();
     // drawn: whether the frame drew a picture.
     void EndFrame(bool drawn = true);
-    // Adds a frame measured elsewhere (tests).
-    void AddFrame(double ms, bool drawn = true);
+    // Adds a frame measured elsewhere (tests); cpuMs negative: as long as ms.
+    void AddFrame(double ms, bool drawn = true, double cpuMs = -1.0);
 
     Summary Summarise() const;
     // Milliseconds of the given percentile (0 to 100) of the frames so far, nearest rank.
@@ -47,7 +55,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static double ThreadCpuMs();
     std::vector<float> frameMs_;
+    std::vector<float> frameCpuMs_;
+    double frameStartCpu_ = 0;
     std::int64_t drawn_ = 0;
     Clock::time_point frameStart_{};
     Clock::time_point first_{}, last_{};

@@ -85,6 +85,44 @@ std::shared_ptr<Texture> ImageFile::Load(const std::filesystem::path& file) {
     return texture;
 }
 
+std::optional<std::pair<int, int>> ImageFile::ReadSize(const std::filesystem::path& file) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(file.string().c_str(), &w, &h, &channels) || w <= 0 || h <= 0) return std::nullopt;
+    return std::pair{w, h};
+}
+
+std::vector<std::uint8_t> ImageFile::DecodePixels(const std::filesystem::path& file, int& width, int& height) {
+    int channels = 0;
+    width = height = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!data) {
+        spdlog::warn("Picture {} cannot be read: {}", file.string(), stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return {};
+    }
+    std::vector<std::uint8_t> pixels(data, data + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(data);
+    return pixels;
+}
+
+void ImageFile::ReadSpriteMeta(const Resources& resources, const std::string& path, Sprite& sprite) {
+    // The asset build writes "<path>.sprite.json" beside the picture: scale and pivot.
+    const auto meta = resources.Resolve(path + ".sprite", {".json"});
+    if (!meta) return;
+    std::ifstream in(*meta);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) {
+        spdlog::warn("Sprite metadata {} is not JSON; using the defaults", meta->string());
+        return;
+    }
+    try {
+        sprite.pixelsPerUnit = json.value("pixelsPerUnit", sprite.pixelsPerUnit);
+        if (json.contains("pivot") && json["pivot"].is_array() && json["pivot"].size() == 2)
+            sprite.pivot = {json["pivot"][0].get<float>(), json["pivot"][1].get<float>()};
+    } catch (const nlohmann::json::exception& e) {
+        spdlog::warn("Sprite metadata {} has a field of the wrong kind ({}); using the defaults", meta->string(), e.what());
+    }
+}
+
 bool ImageFile::SavePng(const Texture& texture, const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -105,18 +143,7 @@ void ImageFile::RegisterLoaders(Resources& resources) {
         sprite->name = path;
         sprite->texture = texture;
         sprite->rect = glm::vec4(0, 0, texture->width(), texture->height());
-        // The asset build writes "<path>.sprite.json" beside the picture: scale and pivot.
-        if (auto meta = resources.Resolve(path + ".sprite", {".json"})) {
-            std::ifstream in(*meta);
-            const auto json = nlohmann::json::parse(in, nullptr, false);
-            if (json.is_object()) {
-                sprite->pixelsPerUnit = json.value("pixelsPerUnit", sprite->pixelsPerUnit);
-                if (json.contains("pivot") && json["pivot"].is_array() && json["pivot"].size() == 2)
-                    sprite->pivot = {json["pivot"][0].get<float>(), json["pivot"][1].get<float>()};
-            } else {
-                spdlog::warn("Sprite metadata {} is not JSON; using the defaults", meta->string());
-            }
-        }
+        ReadSpriteMeta(resources, path, *sprite);
         return sprite;
     });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -24,6 +25,13 @@ public:
     static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, const std::string& what);
     // The PNG file bytes of a picture; nothing for an empty picture.
     static std::optional<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
+    // Width and height from the file's header alone; nothing when it is no picture.
+    static std::optional<std::pair<int, int>> ReadSize(const std::filesystem::path& file);
+    // The file's pixels (RGBA, rows from the top); empty (and a log line) when it cannot be decoded.
+    // Safe on any thread.
+    static std::vector<std::uint8_t> DecodePixels(const std::filesystem::path& file, int& width, int& height);
+    // The pixels per unit and pivot of "<path>.sprite.json" beside the picture, when there is one.
+    static void ReadSpriteMeta(const Resources& resources, const std::string& path, struct Sprite& sprite);
     // Registers Texture, Sprite and SpriteSheet loaders: a sprite is the whole ".png", with the pixels
     // per unit and pivot of its "<path>.sprite.json" when there is one (else 100 and the centre).
     static void RegisterLoaders(Resources& resources);

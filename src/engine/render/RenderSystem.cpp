@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayDrawer.h"
+#include "engine/render/PictureStreamer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -136,10 +137,6 @@ void RenderSystem::setScreenTarget(std::shared_ptr<RenderTarget> target) {
     if (screenTarget_) setScreenSize(screenTarget_->width(), screenTarget_->height());
 }
 
-void RenderSystem::OnRender() {
-    if (drawing_) DrawFrame();
-}
-
 glm::mat4 RenderSystem::ViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
@@ -156,11 +153,48 @@ glm::mat4 RenderSystem::ViewProjection(const Camera& camera, float aspect) {
     return projection * view;
 }
 
+void RenderSystem::OnRender() {
+    drewLastFrame_ = false;
+    if (!drawing_) return;
+    UploadAhead(kUploadAheadBytes);
+    if (onlyOnChange_) {
+        const std::uint64_t signature = FrameSignature();
+        if (signature == lastSignature_ && !redraw_) return;
+        lastSignature_ = signature;
+    }
+    redraw_ = false;
+    DrawFrame();
+    drewLastFrame_ = true;
+}
+
+void RenderSystem::UploadAhead(std::size_t budget) {
+    auto* streamer = engine().Find<PictureStreamer>();
+    if (!streamer || !ok()) return;
+    for (const auto& texture : streamer->CachedTextures()) {
+        if (budget == 0) break;
+        batch_->UploadAhead(texture, budget);
+    }
+}
+
+std::uint64_t RenderSystem::FrameSignature() {
+    if (!ok()) return 0;
+    const Stats kept = stats_;
+    recording_ = true;
+    batch_->setRecording(true);
+    batch_->resetHash();
+    DrawFrame();
+    batch_->setRecording(false);
+    recording_ = false;
+    stats_ = kept;
+    return batch_->hash();
+}
+
 void RenderSystem::DrawFrame() {
     if (!ok()) return;
     stats_ = {};
     batch_->resetDrawCalls();
-    if (screenTarget_ && !screenTarget_->Ensure()) return;
+    if (recording_) batch_->HashBytes(&screen_, sizeof screen_);
+    else if (screenTarget_ && !screenTarget_->Ensure()) return;
 
     std::vector<Camera*> cameras;
     for (const auto& root : engine().scene().roots()) root->GetComponentsInChildren<Camera>(cameras);
@@ -168,23 +202,27 @@ void RenderSystem::DrawFrame() {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
 
     // The screen starts black so that nothing of the last frame shows where no camera clears.
-    if (screenTarget_) screenTarget_->Bind();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_.x, screen_.y);
-    glClearColor(0, 0, 0, 1);
-    glStencilMask(0xff);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!recording_) {
+        if (screenTarget_) screenTarget_->Bind();
+        else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen_.x, screen_.y);
+        glClearColor(0, 0, 0, 1);
+        glStencilMask(0xff);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 
     for (Camera* camera : cameras) DrawCamera(*camera);
 
-    if (screenTarget_) screenTarget_->Bind();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_.x, screen_.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!recording_) {
+        if (screenTarget_) screenTarget_->Bind();
+        else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen_.x, screen_.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     const glm::vec2 screen(screen_);
     batch_->Begin(glm::mat4{{2.0f / screen.x, 0, 0, 0}, {0, 2.0f / screen.y, 0, 0}, {0, 0, 1, 0}, {-1, -1, 0, 1}});
     batch_->setAlphaTest(-1.0f);
@@ -193,14 +231,27 @@ void RenderSystem::DrawFrame() {
     });
     batch_->Flush();
     stats_.drawCalls += batch_->drawCalls();
-    if (++frames_ % 120 == 0) batch_->CollectGarbage();
+    if (!recording_ && ++frames_ % 120 == 0) batch_->CollectGarbage();
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {
     if (!camera.gameObject().activeInHierarchy()) return;
     const auto& target = camera.targetTexture();
     glm::ivec2 size = screen_;
-    if (target) {
+    if (recording_) {
+        if (target) size = {target->width(), target->height()};
+        const RenderTarget* t = target.get();
+        const struct {
+            const RenderTarget* target;
+            glm::ivec2 size;
+            glm::vec4 background;
+            bool clears;
+        } seen{t, size, camera.backgroundColor(), camera.clearsColor()};
+        batch_->HashBytes(&seen.target, sizeof seen.target);
+        batch_->HashBytes(&seen.size, sizeof seen.size);
+        batch_->HashBytes(&seen.background, sizeof seen.background);
+        batch_->HashBytes(&seen.clears, sizeof seen.clears);
+    } else if (target) {
         if (std::none_of(targets_.begin(), targets_.end(), [&](const auto& w) { return w.lock() == target; })) {
             std::erase_if(targets_, [](const auto& w) { return w.expired(); });
             targets_.push_back(target);
@@ -213,14 +264,17 @@ void RenderSystem::DrawCamera(Camera& camera) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, size.x, size.y);
     ++stats_.cameras;
-    const glm::vec4 bg = camera.backgroundColor();
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glStencilMask(0xff);
-    glDepthMask(GL_TRUE);
-    glClear((camera.clearsColor() ? GL_COLOR_BUFFER_BIT : 0u) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!recording_) {
+        glViewport(0, 0, size.x, size.y);
+        const glm::vec4 bg = camera.backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glStencilMask(0xff);
+        glDepthMask(GL_TRUE);
+        glClear((camera.clearsColor() ? GL_COLOR_BUFFER_BIT : 0u) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     viewProjection_ = ViewProjection(camera, float(size.x) / float(size.y));
+    viewDirection_ = glm::normalize(camera.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
 
     const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), camera.transform().position()) *
                                         glm::mat4_cast(camera.transform().rotation()));
@@ -298,6 +352,19 @@ unsigned RenderSystem::GpuMesh(const std::shared_ptr<Mesh>& mesh, int& indexCoun
 
 void RenderSystem::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProjection) {
     if (meshes.empty()) return;
+    if (recording_) {
+        batch_->HashBytes(&viewProjection, sizeof viewProjection);
+        for (MeshRenderer* m : meshes) {
+            const Mesh* mesh = m->mesh().get();
+            const glm::mat4 model = m->transform().localToWorldMatrix();
+            const Material& material = m->material();
+            batch_->HashBytes(&mesh, sizeof mesh);
+            batch_->HashBytes(&model, sizeof model);
+            batch_->HashBytes(&material.color, sizeof material.color);
+            batch_->HashBytes(&material.lit, sizeof material.lit);
+        }
+        return;
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -325,10 +392,12 @@ void RenderSystem::DrawMeshes(const std::vector<MeshRenderer*>& meshes, const gl
 }
 
 void RenderSystem::WriteMasks(const GameObject* group) {
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_ALWAYS, 1, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (!recording_) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
     std::vector<SpriteMask*> masks;
     if (auto own = group->GetComponent<SpriteMask>()) masks.push_back(own);
     for (const auto& c : group->children())
@@ -343,49 +412,104 @@ void RenderSystem::WriteMasks(const GameObject* group) {
     }
     batch_->Flush();
     batch_->setAlphaTest(-1.0f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (!recording_) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+const RenderSystem::ShaderMask* RenderSystem::ShaderMaskOf(const GameObject* group) {
+    auto [it, fresh] = shaderMasks_.try_emplace(group);
+    ShaderMask& m = it->second;
+    if (!fresh) return m.usable ? &m : nullptr;
+    std::vector<const SpriteMask*> masks;
+    auto consider = [&](const SpriteMask* mask) {
+        if (mask && mask->enabled() && mask->sprite()) masks.push_back(mask);
+    };
+    consider(group->GetComponent<SpriteMask>());
+    for (const auto& c : group->children())
+        if (c->activeInHierarchy()) consider(c->GetComponent<SpriteMask>());
+    if (masks.size() != 1 || !masks[0]->sprite()->texture) return nullptr;
+    // A screen point lies in the mask where its line of sight meets the mask's plane: solve
+    // p + t * view = origin + a * x + b * y for (a, b, t) once per group.
+    const glm::mat4 world = masks[0]->transform().localToWorldMatrix();
+    m.origin = glm::vec3(world[3]);
+    const glm::mat3 axes{glm::vec3(world[0]), glm::vec3(world[1]), -viewDirection_};
+    if (std::abs(glm::determinant(axes)) < 1e-12f) return nullptr;
+    m.toMask = glm::inverse(axes);
+    m.mask = masks[0];
+    m.usable = true;
+    return &m;
 }
 
 void RenderSystem::DrawSprites(std::vector<SpriteItem>& items) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_STENCIL_TEST);
-    glStencilMask(0xff);
+    if (!recording_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xff);
+    }
     batch_->Begin(viewProjection_);
     batch_->setAlphaTest(-1.0f);
+    shaderMasks_.clear();
     const GameObject* inStencil = nullptr;
     const GameObject* stateGroup = nullptr;
     MaskInteraction stateInteraction = MaskInteraction::None;
     for (const SpriteItem& item : items) {
         SpriteRenderer& r = *item.renderer;
-        const MaskInteraction interaction = item.group ? r.maskInteraction() : MaskInteraction::None;
+        MaskInteraction interaction = item.group ? r.maskInteraction() : MaskInteraction::None;
+        const ShaderMask* shaderMask = interaction != MaskInteraction::None ? ShaderMaskOf(item.group) : nullptr;
+        // A sprite the shader clips needs no stencil state.
+        if (shaderMask) interaction = MaskInteraction::None;
         if (interaction != stateInteraction || (interaction != MaskInteraction::None && item.group != stateGroup)) {
             batch_->Flush();
             if (interaction == MaskInteraction::None) {
-                glDisable(GL_STENCIL_TEST);
+                if (!recording_) glDisable(GL_STENCIL_TEST);
             } else {
-                glEnable(GL_STENCIL_TEST);
+                if (!recording_) glEnable(GL_STENCIL_TEST);
                 if (item.group != inStencil) {
                     WriteMasks(item.group);
                     inStencil = item.group;
                 }
-                glStencilFunc(interaction == MaskInteraction::VisibleInsideMask ? GL_EQUAL : GL_NOTEQUAL, 1, 0xff);
+                if (!recording_) glStencilFunc(interaction == MaskInteraction::VisibleInsideMask ? GL_EQUAL : GL_NOTEQUAL, 1, 0xff);
+                else batch_->HashBytes(&interaction, sizeof interaction);
             }
             stateInteraction = interaction;
             stateGroup = item.group;
         }
         glm::vec3 corners[4];
         QuadCorners(*r.sprite(), r.transform().localToWorldMatrix(), r.flipX(), corners);
-        batch_->Add(r.sprite()->texture, corners, SpriteUv(*r.sprite()), r.color() * r.material().color);
+        const glm::vec4 colour = r.color() * r.material().color;
+        if (shaderMask) {
+            const Sprite& maskSprite = *shaderMask->mask->sprite();
+            const glm::vec2 size = maskSprite.worldSize();
+            const glm::vec2 lo = -maskSprite.pivot * size;
+            const glm::vec4 rect = SpriteUv(maskSprite);
+            SpriteBatch::Mask mask;
+            mask.texture = maskSprite.texture;
+            mask.rect = rect;
+            mask.cutoff = shaderMask->mask->alphaCutoff();
+            mask.outside = r.maskInteraction() == MaskInteraction::VisibleOutsideMask;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec3 local = shaderMask->toMask * (corners[i] - shaderMask->origin);
+                const glm::vec2 f = (glm::vec2(local) - lo) / glm::max(size, glm::vec2(1e-6f));
+                // v runs from the picture's upper edge, as the batch's uv do.
+                mask.uv[i] = {rect.x + f.x * (rect.z - rect.x), rect.w - f.y * (rect.w - rect.y)};
+            }
+            batch_->AddMasked(r.sprite()->texture, corners, SpriteUv(*r.sprite()), colour, mask);
+        } else {
+            batch_->Add(r.sprite()->texture, corners, SpriteUv(*r.sprite()), colour);
+        }
         ++stats_.sprites;
     }
     batch_->Flush();
-    glDisable(GL_STENCIL_TEST);
-    glDepthMask(GL_TRUE);
+    if (!recording_) {
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+    }
 }
 
 std::shared_ptr<Texture> RenderSystem::Capture(Camera& camera, int width, int height) {

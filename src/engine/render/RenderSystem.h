@@ -4,7 +4,9 @@
 // host, or an off-screen context in tests and headless screenshots.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,8 +52,22 @@ public:
         if (batch_) batch_->setTexturesPerCall(n);
     }
 
+    // Bytes of the pictures asked for ahead that go up to the GPU in one frame (a panel in some twenty
+    // frames, well before it is drawn); more in a frame that draws one not yet up.
+    static constexpr std::size_t kUploadAheadBytes = 1u << 20;
+
     void OnRender() override;
     void DrawFrame();
+    // Uploads part of the pictures the streamer keeps ahead, about `budget` bytes.
+    void UploadAhead(std::size_t budget);
+    // Only on change: OnRender draws a frame only when what it would draw differs from the last
+    // drawn one (or a redraw was asked for). drewLastFrame says whether the last OnRender drew.
+    void setDrawOnlyOnChange(bool on) { onlyOnChange_ = on; }
+    void RequestRedraw() { redraw_ = true; }
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // A hash of everything the next DrawFrame would draw (cameras, sprites, masks, meshes, overlays,
+    // texture revisions, screen size), worked out without drawing.
+    std::uint64_t FrameSignature();
     // The last drawn screen, rows from the top.
     std::shared_ptr<Texture> ReadScreen();
     const Stats& stats() const { return stats_; }
@@ -70,6 +86,16 @@ private:
     void DrawMeshes(const std::vector<class MeshRenderer*>& meshes, const glm::mat4& viewProjection);
     void DrawSprites(std::vector<SpriteItem>& items);
     void WriteMasks(const GameObject* group);
+    // A group clipped by exactly one mask picture: the shader clips its sprites, no stencil pass.
+    struct ShaderMask {
+        bool usable = false;
+        const class SpriteMask* mask = nullptr;
+        glm::vec3 origin{0.0f};
+        glm::mat3 toMask{1.0f};  // world offset from origin -> (mask x, mask y, along the view)
+    };
+    // The one mask that clips a group; null when the group needs the stencil (several masks).
+    const ShaderMask* ShaderMaskOf(const GameObject* group);
+    std::unordered_map<const GameObject*, ShaderMask> shaderMasks_;
     unsigned GpuMesh(const std::shared_ptr<Mesh>& mesh, int& indexCount);
 
     std::unique_ptr<SpriteBatch> batch_;
@@ -85,6 +111,12 @@ private:
     std::vector<std::weak_ptr<RenderTarget>> targets_;
     glm::mat4 viewProjection_{1.0f};
     bool drawing_ = true;
+    bool recording_ = false;  // FrameSignature's pass: no GL
+    bool onlyOnChange_ = false;
+    bool redraw_ = true;
+    bool drewLastFrame_ = false;
+    std::uint64_t lastSignature_ = 0;
+    glm::vec3 viewDirection_{0.0f, 0.0f, 1.0f};
     Stats stats_;
     std::int64_t frames_ = 0;
 };

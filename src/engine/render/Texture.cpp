@@ -8,7 +8,8 @@ namespace engine {
 glm::vec4 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
     const std::size_t i = (std::size_t(y) * width_ + x) * 4;
-    return glm::vec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
+    const auto& px = pixels();
+    return glm::vec4(px[i], px[i + 1], px[i + 2], px[i + 3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, const glm::vec4& colour) {

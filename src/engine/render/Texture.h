@@ -1,4 +1,5 @@
 // A picture in memory (RGBA, 8 bits per channel, rows from the top). The renderer uploads it on first use.
+// Its pixels may come later from a PixelSource (a decode on a worker thread): reading them waits for it.
 #pragma once
 
 #include <algorithm>
@@ -11,23 +12,67 @@
 
 namespace engine {
 
+// Pixels made elsewhere: the one thing that crosses from a worker thread to the main thread.
+class PixelSource {
+public:
+    virtual ~PixelSource() = default;
+    // True when Take would not wait.
+    virtual bool ready() const = 0;
+    // The pixels (width x height x 4, rows from the top), waiting for them if need be; empty when
+    // they cannot be had. A source that can make them again answers every call.
+    virtual std::vector<std::uint8_t> Take() = 0;
+    // Mip levels 1.. made with the pixels Take just gave (each half the size of the one before,
+    // down to 1x1); empty: the renderer makes them itself.
+    virtual std::vector<std::vector<std::uint8_t>> TakeMipLevels() { return {}; }
+};
+
 class Texture {
 public:
     Texture() = default;
     Texture(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0) {}
+    // A picture of this size whose pixels come from source. remakeable: the source can make them
+    // again, so the copy in memory may go once the GPU has its own (ReleasePixels).
+    Texture(int width, int height, std::shared_ptr<PixelSource> source, bool remakeable)
+        : width_(width), height_(height), source_(std::move(source)), remakeable_(remakeable), resident_(false) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        Resolve();
+        return pixels_;
+    }
     // Write access to every pixel: the whole picture is uploaded again.
     std::vector<std::uint8_t>& pixels() {
+        Resolve();
+        source_.reset();  // changed here: its source no longer makes this picture
+        mips_.clear();
         ++revision_;
         dirtyFrom_ = 0;
         dirtyTo_ = height_;
         return pixels_;
     }
+    // The mip levels its source made with the pixels (see PixelSource::TakeMipLevels); empty when
+    // there are none, or once the pixels were written to.
+    const std::vector<std::vector<std::uint8_t>>& mipLevels() const {
+        Resolve();
+        return mips_;
+    }
+    // Whether the pixels are in memory, or would come without waiting.
+    bool pixelsReady() const { return resident_ || !source_ || source_->ready(); }
+    bool pixelsResident() const { return resident_; }
+    // Lets the copy in memory go when its source can make it again; true when it went.
+    bool ReleasePixels() {
+        if (!resident_ || !source_ || !remakeable_) return false;
+        std::vector<std::uint8_t>().swap(pixels_);
+        std::vector<std::vector<std::uint8_t>>().swap(mips_);
+        resident_ = false;
+        return true;
+    }
     // Write access for rows [fromRow, toRow) only: just those rows are uploaded again.
     std::vector<std::uint8_t>& pixelsForRows(int fromRow, int toRow) {
+        Resolve();
+        source_.reset();
+        mips_.clear();
         ++revision_;
         dirtyFrom_ = std::min(dirtyFrom_, std::max(0, fromRow));
         dirtyTo_ = std::max(dirtyTo_, std::min(height_, toRow));
@@ -57,9 +102,28 @@ public:
     bool gpuRowsFromBottom = false;
 
 private:
+    void Resolve() const {
+        if (resident_) return;
+        resident_ = true;
+        if (source_) {
+            pixels_ = source_->Take();
+            mips_ = source_->TakeMipLevels();
+        }
+        if (!remakeable_) source_.reset();
+        // A source that failed leaves a transparent picture of the promised size.
+        if (pixels_.size() != std::size_t(width_) * std::size_t(height_) * 4) {
+            pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
+            mips_.clear();
+        }
+    }
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::vector<std::uint8_t>> mips_;
+    mutable std::shared_ptr<PixelSource> source_;
+    bool remakeable_ = false;
+    mutable bool resident_ = true;
     std::string name_;
     std::uint64_t revision_ = 1;
     int dirtyFrom_ = 0;

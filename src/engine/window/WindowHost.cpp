@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/PictureStreamer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UISystem.h"
@@ -127,6 +128,10 @@ WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), optio
     screen_->backend.toggleFullScreen = [this] { ToggleFullscreen(); };
     screen_->backend.isFullScreen = [this] { return fullscreen(); };
     screen_->backend.screenshot = [this](const std::filesystem::path& f) { RequestScreenshot(f); };
+    // Idle frames (a pause, a still menu) cost only the game's logic.
+    renderer_->setDrawOnlyOnChange(true);
+    // Panel pictures are decoded ahead on a worker; the frame only uploads them.
+    engine_.Use<PictureStreamer>().setBackgroundDecoding(true);
     UpdateSizes();
     spdlog::info("Window {}x{} (drawable {}x{})", options_.width, options_.height, renderer_->screenSize().x,
                  renderer_->screenSize().y);
@@ -162,6 +167,7 @@ void WindowHost::UpdateSizes() {
     // Everything measures the screen in drawable pixels; the canvas scales the UI from 1920x1080 to it.
     input_->setScreenSize(dw, dh);
     renderer_->setScreenSize(dw, dh);
+    renderer_->RequestRedraw();
     if (screen_) screen_->setSize(dw, dh);
 }
 
@@ -170,6 +176,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_QUIT: engine_.Quit(); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+        // The window's picture was lost or shows again: draw it even if nothing changed.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+            renderer_->RequestRedraw();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             if (onFocusChanged) onFocusChanged(focused);
@@ -244,7 +254,12 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
         // The game sets the pace through Application: a frame rate (60 unless it says) and vsync.
         const Application* app = engine_.Find<Application>();
-        const double fps = app && app->targetFrameRate() > 0 ? double(app->targetFrameRate()) : kTargetFps;
+        double fps = app && app->targetFrameRate() > 0 ? double(app->targetFrameRate()) : kTargetFps;
+        // Hidden or in the background: a slow pace, and no drawing while nobody can see it.
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        const bool hidden = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+        if (hidden || (flags & SDL_WINDOW_INPUT_FOCUS) == 0) fps = std::min(fps, kBackgroundFps);
+        renderer_->setDrawingEnabled(!hidden);
         const auto frameTime = std::chrono::duration<double>(1.0 / fps);
         const int wantedInterval = app && app->vSyncCount() > 0 ? 1 : 0;
         if (wantedInterval != swapInterval && SDL_GL_SetSwapInterval(wantedInterval) == 0) swapInterval = wantedInterval;
@@ -276,11 +291,18 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         loop_.Tick(i == 0 || options_.fixedStep ? float(1.0 / kTargetFps) : delta);
         ++framesRun_;
         HandleHostKeys();
-        // The back buffer still holds this frame until the swap.
+        // The back buffer still holds this frame until the swap; a frame that was not drawn is
+        // drawn now for its screenshot.
+        bool drawn = renderer_->drewLastFrame();
+        if (!screenshots_.empty() && !drawn && !hidden) {
+            renderer_->DrawFrame();
+            drawn = true;
+        }
         for (const auto& file : screenshots_) SaveScreenshot(file);
         screenshots_.clear();
-        SDL_GL_SwapWindow(window_);
-        if (stats_) stats_->EndFrame(true);
+        // An unchanged picture stays on screen as it is.
+        if (drawn) SDL_GL_SwapWindow(window_);
+        if (stats_) stats_->EndFrame(drawn);
 
         next += std::chrono::duration_cast<Clock::duration>(frameTime);
         const auto after = Clock::now();

@@ -1,5 +1,6 @@
 // Runs the game in an SDL2 window with a GL 3.3 core context: frames paced to Application's target
-// (60 fps unless the game says), vsync as Application asks (off by default here),
+// (60 fps unless the game says; 10 while hidden or without the focus), vsync as Application asks,
+// a picture drawn and swapped only when it changed (nothing at all while hidden),
 // resizable, F11 / Alt+Enter full screen, HiDPI (drawing at the drawable size), F12 / PrintScreen
 // screenshots into the data folder, keyboard, mouse, touch and game controllers fed to the input
 // state, focus changes reported, display modes listed and switched.
@@ -31,6 +32,8 @@ class Screen;
 class WindowHost {
 public:
     static constexpr double kTargetFps = 60.0;
+    // Frames per second while the window is hidden or has lost the focus.
+    static constexpr double kBackgroundFps = 10.0;
 
     struct Options {
         std::string title = "Inward";

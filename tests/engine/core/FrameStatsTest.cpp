@@ -33,6 +33,9 @@ TEST(FrameStats, CountsFramesOverTheSixtyHertzBudget) {
     EXPECT_EQ(s.over33Ms, 2) << "33.4 and 200 are over 2000/60";
     EXPECT_DOUBLE_EQ(s.maxMs, 200.0);
     EXPECT_EQ(s.framesDrawn, 4);
+    ASSERT_EQ(s.slowest.size(), 5u);
+    EXPECT_EQ(s.slowest[0], (std::pair<std::int64_t, double>{6, 200.0})) << "the slowest first, by index";
+    EXPECT_EQ(s.slowest[1].first, 5);
     EXPECT_GT(s.peakRssMb, 1.0) << "this process holds more than a megabyte";
 }
 
@@ -50,6 +53,8 @@ TEST(FrameStats, HeadlessRunWritesOneJsonObjectOnTheRealClock) {
     EXPECT_GE(s.maxMs, 40.0);
     EXPECT_LT(s.p50Ms, 16.0) << "the other frames cost next to nothing";
     EXPECT_EQ(s.over33Ms, 1);
+    EXPECT_LT(s.maxCpuMs, 30.0) << "asleep, the frame took real time but little CPU";
+    EXPECT_EQ(s.over16CpuMs, 0);
     EXPECT_GE(s.wallSeconds, 0.04);
 
     const auto file = std::filesystem::temp_directory_path() / ("frame_stats_" + std::to_string(getpid()) + ".json");
@@ -60,7 +65,8 @@ TEST(FrameStats, HeadlessRunWritesOneJsonObjectOnTheRealClock) {
     std::filesystem::remove(file);
     const std::string json = text.str();
     for (const char* key : {"\"frames\": 30", "\"p50_ms\": ", "\"p99_ms\": ", "\"max_ms\": ", "\"over_16ms\": 1",
-                            "\"peak_rss_mb\": ", "\"cpu_share\": "})
+                            "\"peak_rss_mb\": ", "\"cpu_share\": ",
+                            "\"slowest_frames\": [[10, "})
         EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");

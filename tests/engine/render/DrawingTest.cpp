@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/render/ImageFile.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureStreamer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/resources/Resources.h"
 
 #include <epoxy/gl.h>
 #include "render/RenderTestScene.h"
@@ -254,4 +264,150 @@ TEST_F(DrawFixture, AFullBatchFlushesWithoutLosingTheNextTexture) {
     auto picture = renderer->ReadScreen();
     EXPECT_COLOUR(picture->GetPixel(20, 50), kRed);
     EXPECT_COLOUR(picture->GetPixel(80, 50), kGreen);
+}
+
+namespace {
+// A square picture of `units` units with a transparent centre a quarter of its size, like a panel.
+std::shared_ptr<Sprite> Ring(glm::vec4 colour, float units) {
+    auto sprite = SolidSprite(40, 40, colour, 40.0f / units);
+    for (int y = 15; y < 25; ++y)
+        for (int x = 15; x < 25; ++x) sprite->texture->SetPixel(x, y, glm::vec4(0.0f));
+    return sprite;
+}
+}  // namespace
+
+TEST_F(DrawFixture, DoorsMaskedByTheirPanelsPicturesCostNoDrawCallsAndShowOnlyOnIt) {
+    // Two nested panels, each its own picture as its mask (as the stage makes them), each with a
+    // door that reaches past its panel's picture into the opening. Room in one call for every
+    // picture, so that only masks could add calls.
+    renderer->setTexturesPerCall(8);
+    std::vector<SpriteRenderer*> doors;
+    SpriteRenderer* outer = nullptr;
+    for (int k = 0; k < 2; ++k) {
+        auto& go = engine->scene().CreateGameObject("panel");
+        go.transform().setLocalScale(glm::vec3(k == 0 ? 1.0f : 0.25f));
+        go.transform().setLocalPosition({0, 0, float(k) * 10.0f});
+        auto& picture = go.AddComponent<SpriteRenderer>();
+        picture.setSprite(Ring(k == 0 ? kWhite : kGreen, 8.0f));  // 8 units; opening 2 units across
+        if (k == 0) outer = &picture;
+        auto& mask = go.AddComponent<SpriteMask>();
+        mask.setSprite(picture.sprite());
+        mask.setAlphaCutoff(0.0f);
+        // The outer door from y -3.5 to -0.5 (its top in the opening); the inner one over the
+        // inner panel's opening, from -0.375 to 0.375.
+        doors.push_back(&AddSprite("door", k == 0 ? kRed : kBlack, {0, k == 0 ? -2.0f : 0.0f, 0}, 1, &go, 3.0f));
+    }
+    auto plain = Draw();
+    const int unmaskedCalls = renderer->stats().drawCalls;
+    EXPECT_COLOUR(At(*plain, 0, -0.75f), kRed) << "unmasked, the outer door covers the opening";
+    EXPECT_COLOUR(At(*plain, 0, 0), kBlack);
+
+    for (auto* door : doors) door->setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    auto picture = Draw();
+    EXPECT_EQ(renderer->stats().drawCalls, unmaskedCalls) << "no stencil pass, no call of their own";
+    EXPECT_COLOUR(At(*picture, 0, -2.5f), kRed) << "the outer door on its panel's picture";
+    EXPECT_COLOUR(At(*picture, 0, -0.75f), kGreen) << "clipped where the opening shows the next panel";
+    EXPECT_COLOUR(At(*picture, 0, -0.35f), kBlack) << "the inner door on its own panel's picture";
+    EXPECT_COLOUR(At(*picture, 0, 0), kBlue) << "and clipped at that panel's opening";
+
+    // The outer panel turned a quarter: its door turns with it and is still clipped at the opening.
+    outer->transform().setLocalEulerAngles({0, 0, 90});
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 2.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 0.75f, 0), kGreen);
+
+    // Seen from outside: the door shows only off its panel's picture.
+    doors[0]->setMaskInteraction(MaskInteraction::VisibleOutsideMask);
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0.75f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 2.5f, 0), kWhite);
+}
+
+TEST_F(DrawFixture, AGroupWithSeveralMasksIsClippedByAllOfThem) {
+    // Two strips of mask, left and right: the door shows in both, not between them.
+    auto& panel = engine->scene().CreateGameObject("panel");
+    for (float x : {-3.0f, 3.0f}) {
+        auto& strip = engine->scene().CreateGameObject("mask", &panel);
+        strip.transform().setLocalPosition({x, 0, 0});
+        strip.AddComponent<SpriteMask>().setSprite(SolidSprite(20, 100, kWhite));  // 2 x 10 units
+    }
+    auto& door = AddSprite("door", kRed, {0, 0, 0}, 1, &panel, 10.0f);
+    door.setMaskInteraction(MaskInteraction::VisibleInsideMask);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -3, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 3, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 0, 0), kBlue);
+}
+
+TEST_F(DrawFixture, OnlyAChangedFrameIsDrawnAgain) {
+    renderer->setDrawOnlyOnChange(true);
+    auto& sprite = AddSprite("board", kRed, {0, 0, 0});
+    auto& hidden = AddSprite("hidden", kGreen, {2, 2, 0});
+    renderer->OnRender();
+    EXPECT_TRUE(renderer->drewLastFrame()) << "the first frame";
+    renderer->OnRender();
+    EXPECT_FALSE(renderer->drewLastFrame()) << "nothing changed";
+    const auto still = renderer->ReadScreen();
+    EXPECT_COLOUR(At(*still, 0, 0), kRed) << "the last picture stays";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"a move", [&] { sprite.transform().setLocalPosition({0.5f, 0, 0}); }},
+        {"a turn", [&] { sprite.transform().setLocalEulerAngles({0, 0, 10}); }},
+        {"a colour", [&] { sprite.setColor({1, 1, 1, 0.5f}); }},
+        {"a new picture", [&] { sprite.setSprite(SolidSprite(4, 4, kWhite)); }},
+        {"pixels written", [&] { sprite.sprite()->texture->SetPixel(0, 0, kBlue); }},
+        {"an object hidden", [&] { hidden.gameObject().SetActive(false); }},
+        {"a renderer switched off", [&] { sprite.setEnabled(false); }},
+        {"the camera's background", [&] { camera->setBackgroundColor(kBlack); }},
+        {"the camera's size", [&] { camera->setOrthographicSize(4); }},
+        {"the screen's size", [&] { renderer->setScreenSize(64, 64); }},
+        {"a redraw asked for", [&] { renderer->RequestRedraw(); }},
+    };
+    for (const auto& c : changes) {
+        c.make();
+        renderer->OnRender();
+        EXPECT_TRUE(renderer->drewLastFrame()) << c.what;
+        renderer->OnRender();
+        EXPECT_FALSE(renderer->drewLastFrame()) << "after " << c.what;
+    }
+}
+
+TEST_F(DrawFixture, APictureDecodedAheadGoesUpInSlicesAndDrawsAsItsFile) {
+    // A 64 x 64 picture: left half red, right half green, on disk as the stage's panels are.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_upload_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    Texture file(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) file.SetPixel(x, y, x < 32 ? kRed : kGreen);
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "Escenarios" / "panel.png"));
+    engine->Use<Resources>().setRoot(dir);
+    auto& streamer = engine->Use<PictureStreamer>();
+    streamer.setBackgroundDecoding(true);
+    auto sprite = streamer.Load("Escenarios/panel");
+    ASSERT_TRUE(sprite);
+    sprite->pixelsPerUnit = 6.4f;  // 10 units: the whole screen
+    streamer.WaitIdle();
+    const auto& levels = std::as_const(*sprite->texture).mipLevels();
+    ASSERT_EQ(levels.size(), 6u) << "32, 16, 8, 4, 2 and 1 pixels across, made by the worker";
+    EXPECT_EQ(levels.back()[0], (255 + 0 + 1) / 2) << "the last level averages red and green";
+
+    // A sixth of the picture a frame, as the renderer does with the pictures the streamer keeps.
+    int slices = 0;
+    while (sprite->texture->pixelsResident() && slices < 100) {
+        renderer->UploadAhead(4096);
+        ++slices;
+    }
+    EXPECT_GT(slices, 4);
+    EXPECT_LT(slices, 100);
+    EXPECT_FALSE(sprite->texture->pixelsResident()) << "once up, its pixels need not stay in memory";
+
+    auto& panel = engine->scene().CreateGameObject("panel");
+    panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -2.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 2.5f, 0), kGreen);
+    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,166 @@
+// The cost of a panel picture (2048x2048) on the main thread, side by side: decoding the PNG (what
+// a window move used to cost the main thread), the hand-off of a picture the worker decoded ahead,
+// the whole GPU upload with GL making the mipmaps (what the first draw of a panel used to cost),
+// and one frame's slice of the upload ahead with the worker's mip levels (target: under 2 ms).
+// The pictures are the asset build's (INWARD_BENCH_ASSETS overrides the folder).
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/PictureStreamer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/resources/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path Assets() {
+    const char* env = std::getenv("INWARD_BENCH_ASSETS");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path(INWARD_BENCH_ASSETS);
+}
+
+// The first panels of the level, in walking order.
+std::vector<std::string> PanelPaths(std::size_t count) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i <= count; ++i) paths.push_back("Escenarios/despertar_0" + std::to_string(i));
+    return paths;
+}
+
+void BM_PanelDecodeOnMainThread(benchmark::State& state) {
+    const auto file = Assets() / "Escenarios" / "despertar_01.png";
+    for (auto _ : state) {
+        int w = 0, h = 0;
+        auto pixels = ImageFile::DecodePixels(file, w, h);
+        if (pixels.empty()) {
+            state.SkipWithError("no panel picture (build the assets)");
+            return;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// What the main thread pays for a panel that was asked for ahead: the sprite, and its pixels handed
+// over by the worker.
+void BM_PanelHandOffFromWorker(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    Engine engine;
+    engine.Use<Resources>().setRoot(Assets());
+    auto& streamer = engine.Use<PictureStreamer>();
+    streamer.setCapacity(1);
+    streamer.setBackgroundDecoding(true);
+    const auto paths = PanelPaths(5);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string& path = paths[next++ % paths.size()];
+        streamer.Prefetch(path);
+        streamer.WaitIdle();
+        state.ResumeTiming();
+        auto sprite = streamer.Load(path);
+        if (!sprite || std::as_const(*sprite->texture).pixels().empty()) {
+            state.SkipWithError("no panel picture (build the assets)");
+            return;
+        }
+    }
+    const auto stats = streamer.stats();
+    state.counters["main_decodes"] = double(stats.mainDecodes);
+    state.counters["main_waits"] = double(stats.mainWaits);
+}
+
+// Upload of one decoded panel with its mipmaps, until GL has it (glFinish).
+void BM_PanelUpload(benchmark::State& state) {
+    OffscreenContext context;
+    if (!context.ok()) {
+        state.SkipWithError("no off-screen GL");
+        return;
+    }
+    SpriteBatch batch;
+    int w = 0, h = 0;
+    const auto pixels = ImageFile::DecodePixels(Assets() / "Escenarios" / "despertar_01.png", w, h);
+    if (pixels.empty()) {
+        state.SkipWithError("no panel picture (build the assets)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto texture = std::make_shared<Texture>(w, h);
+        texture->pixels() = pixels;
+        glFinish();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(batch.GpuTexture(texture));
+        glFinish();
+        state.PauseTiming();
+        texture.reset();
+        batch.CollectGarbage();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " with mipmaps");
+}
+
+// What a frame pays to upload a panel the worker decoded ahead, with the mip levels it made: one
+// slice of RenderSystem::kUploadAheadBytes per frame until the picture is up, then drawing it costs
+// no upload at all.
+void BM_PanelUploadAheadSlice(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    OffscreenContext context;
+    if (!context.ok()) {
+        state.SkipWithError("no off-screen GL");
+        return;
+    }
+    Engine engine;
+    engine.Use<Resources>().setRoot(Assets());
+    auto& streamer = engine.Use<PictureStreamer>();
+    streamer.setCapacity(1);
+    streamer.setBackgroundDecoding(true);
+    SpriteBatch batch;
+    const auto paths = PanelPaths(5);
+    std::size_t next = 0, slices = 0, panels = 0;
+    std::shared_ptr<Sprite> sprite;
+    for (auto _ : state) {
+        if (!sprite) {
+            state.PauseTiming();
+            sprite = streamer.Load(paths[next++ % paths.size()]);
+            streamer.WaitIdle();
+            if (!sprite) {
+                state.SkipWithError("no panel picture (build the assets)");
+                return;
+            }
+            glFinish();
+            state.ResumeTiming();
+        }
+        std::size_t budget = RenderSystem::kUploadAheadBytes;
+        const bool done = batch.UploadAhead(sprite->texture, budget);
+        glFinish();
+        ++slices;
+        if (done) {
+            state.PauseTiming();
+            ++panels;
+            sprite.reset();
+            batch.CollectGarbage();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["slices_per_panel"] = panels ? double(slices) / double(panels) : 0.0;
+    state.counters["main_decodes"] = double(streamer.stats().mainDecodes);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PanelDecodeOnMainThread)->Unit(benchmark::kMillisecond);
+// Each round decodes a panel outside the timing: a fixed count keeps the run short.
+BENCHMARK(BM_PanelHandOffFromWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PanelUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PanelUploadAheadSlice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
