@@ -258,7 +258,8 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         // Hidden or in the background: a slow pace, and no drawing while nobody can see it.
         const Uint32 flags = SDL_GetWindowFlags(window_);
         const bool hidden = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
-        if (hidden || (flags & SDL_WINDOW_INPUT_FOCUS) == 0) fps = std::min(fps, kBackgroundFps);
+        // The focus as its events told it (a display without a window manager never sends any).
+        if (hidden || (app && !app->isFocused())) fps = std::min(fps, kBackgroundFps);
         renderer_->setDrawingEnabled(!hidden);
         const auto frameTime = std::chrono::duration<double>(1.0 / fps);
         const int wantedInterval = app && app->vSyncCount() > 0 ? 1 : 0;
