@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryPolicy.h"
 #include "engine/core/PlatformRandom.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
@@ -70,6 +71,7 @@ engine::SystemLanguage SystemLanguage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::MemoryPolicy::KeepLargeBlocksApart();
     // A file size limit must show as a write error the game reports (like a full disk), not end it.
     std::signal(SIGXFSZ, SIG_IGN);
     GameOptions options;
