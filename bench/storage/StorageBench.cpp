@@ -1,8 +1,10 @@
 // Saving and loading a 500 KB protected file through QFCookie (crash-safe write, backup kept, logs),
 // side by side with the bare pipeline on the same bytes: zlib level 6, Base64, AES-256-CBC, Base64,
-// all in memory, and the same plus one write, fdatasync and rename of the result. Targets: a save's
-// CPU within 1.15x of the bare encode's, its wall time within 1.2x of the bare encode + write +
-// fdatasync + rename; a load within 1.3x of the bare decode.
+// all in memory, and the same plus one write, fdatasync and rename of the result (and plus the
+// folder's sync, the floor of a save that survives a power cut). Targets: a save's CPU within 1.15x
+// of the bare encode's, its wall time within 1.2x of the bare encode + write + fdatasync + rename;
+// a load within 1.3x of the bare decode. The syncs' own CPU counts on the saving thread, so the
+// durable floor is the fair measure of the save's CPU too.
 // The scratch folder is INWARD_BENCH_DIR if set, else the system's temporary folder.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -123,11 +125,12 @@ void BM_BareEncode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
-// The floor of a durable save: the same bytes encoded, written to a temporary file, synced and
-// renamed over the file.
-void BM_BareEncodeWriteSyncRename(benchmark::State& state) {
-    const auto path = ScratchFolder() / "bare.json";
-    const auto temp = ScratchFolder() / "bare.json.tmp";
+// The floor of a save: the same bytes encoded, written to a temporary file, synced and renamed over
+// the file; with syncFolder, also the folder's sync that makes the rename itself durable.
+void EncodeWriteSyncRename(benchmark::State& state, bool syncFolder) {
+    const auto folder = ScratchFolder();
+    const auto path = folder / "bare.json";
+    const auto temp = folder / "bare.json.tmp";
     const std::string& json = Json500K();
     for (auto _ : state) {
         const std::string content = BareEncode(json);
@@ -137,9 +140,19 @@ void BM_BareEncodeWriteSyncRename(benchmark::State& state) {
             state.SkipWithError("the scratch folder cannot be written");
             return;
         }
+        if (syncFolder) {
+            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) {
+                state.SkipWithError("the scratch folder cannot be synced");
+                return;
+            }
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
+
+void BM_BareEncodeWriteSyncRename(benchmark::State& state) { EncodeWriteSyncRename(state, false); }
+void BM_BareEncodeWriteSyncRenameSyncFolder(benchmark::State& state) { EncodeWriteSyncRename(state, true); }
 
 void BM_LoadProtectedFile(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
@@ -170,6 +183,7 @@ void BM_BareDecode(benchmark::State& state) {
 BENCHMARK(BM_SaveProtectedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEncodeWriteSyncRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEncodeWriteSyncRenameSyncFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProtectedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond);
 

@@ -77,26 +77,19 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
     }
 }
 
-// Fingerprints of the files this process wrote or loaded and accepted. Judging the file about to be
-// replaced would otherwise mean decoding (and parsing) it on every save.
-struct Fingerprint {
-    std::size_t size = 0;
-    std::size_t hash = 0;
-    bool operator==(const Fingerprint&) const = default;
-};
-
-Fingerprint FingerprintOf(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
-
+// The bytes of the files this process wrote or loaded and accepted. Judging the file about to be
+// replaced would otherwise mean decoding (and parsing) it on every save; comparing it with the bytes
+// kept is exact and cheaper than hashing both.
 class KnownGoodFiles {
 public:
     void Remember(const std::filesystem::path& path, std::string_view bytes) {
         const std::lock_guard lock(mutex_);
-        files_[Key(path)] = FingerprintOf(bytes);
+        files_[Key(path)].assign(bytes);
     }
     bool IsKnown(const std::filesystem::path& path, std::string_view bytes) const {
         const std::lock_guard lock(mutex_);
         const auto it = files_.find(Key(path));
-        return it != files_.end() && it->second == FingerprintOf(bytes);
+        return it != files_.end() && it->second == bytes;
     }
 
 private:
@@ -107,7 +100,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, Fingerprint> files_;
+    std::unordered_map<std::string, std::string> files_;
 };
 
 KnownGoodFiles& Known() {
