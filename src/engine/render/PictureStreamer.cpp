@@ -125,7 +125,14 @@ private:
 
 PictureStreamer::PictureStreamer(Engine& engine) : EngineSystem(engine), shared_(std::make_shared<Shared>()) {}
 
-PictureStreamer::~PictureStreamer() { StopWorker(); }
+PictureStreamer::~PictureStreamer() {
+    StopWorker();
+    const Stats s = stats();
+    if (s.loads > 0)
+        spdlog::info("Panel pictures: {} asked for, {} from the cache, {} decoded ahead, {} on the main thread, {} "
+                     "waits for the worker, {} dropped",
+                     s.loads, s.hits, s.workerDecodes, s.mainDecodes, s.mainWaits, s.evictions);
+}
 
 void PictureStreamer::setCapacity(std::size_t pictures) {
     capacity_ = std::max<std::size_t>(1, pictures);

@@ -155,6 +155,9 @@ glm::mat4 RenderSystem::ViewProjection(const Camera& camera, float aspect) {
 
 void RenderSystem::OnRender() {
     drewLastFrame_ = false;
+    // A panel picture dropped from the streamer's cache frees its GPU copy (some 20 MB) at once,
+    // before the next one goes up.
+    if (ok()) batch_->CollectGarbage();
     if (!drawing_) return;
     UploadAhead(kUploadAheadBytes);
     if (onlyOnChange_) {
@@ -231,7 +234,7 @@ void RenderSystem::DrawFrame() {
     });
     batch_->Flush();
     stats_.drawCalls += batch_->drawCalls();
-    if (!recording_ && ++frames_ % 120 == 0) batch_->CollectGarbage();
+    if (!recording_) batch_->CollectGarbage();
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {

@@ -71,6 +71,8 @@ public:
     // The last drawn screen, rows from the top.
     std::shared_ptr<Texture> ReadScreen();
     const Stats& stats() const { return stats_; }
+    // Pictures with a GPU copy the renderer owns (a dropped one goes by the next frame).
+    std::size_t gpuTextures() const { return batch_ ? batch_->gpuTextures() : 0; }
 
     // Draws one camera into a new picture of this size now and reads it back (the title's capture).
     std::shared_ptr<Texture> Capture(Camera& camera, int width, int height);
@@ -118,7 +120,6 @@ private:
     std::uint64_t lastSignature_ = 0;
     glm::vec3 viewDirection_{0.0f, 0.0f, 1.0f};
     Stats stats_;
-    std::int64_t frames_ = 0;
 };
 
 }  // namespace engine

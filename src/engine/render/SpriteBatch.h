@@ -80,6 +80,8 @@ public:
     bool UploadAhead(const std::shared_ptr<Texture>& texture, std::size_t& budget);
     // Frees the GPU copies of pictures nobody holds any more.
     void CollectGarbage();
+    // Pictures with a GPU copy this batch owns.
+    std::size_t gpuTextures() const { return gpu_.size(); }
 
 private:
     struct Vertex {

@@ -411,3 +411,29 @@ TEST_F(DrawFixture, APictureDecodedAheadGoesUpInSlicesAndDrawsAsItsFile) {
     EXPECT_COLOUR(At(*picture, 2.5f, 0), kGreen);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(DrawFixture, APanelPictureTheStreamerDropsFreesItsGpuCopyByTheNextFrame) {
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_drop_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(ImageFile::SavePng(*SolidSprite(16, 16, i % 2 == 0 ? kRed : kGreen)->texture,
+                                       dir / "Escenarios" / ("p" + std::to_string(i) + ".png")));
+    engine->Use<Resources>().setRoot(dir);
+    auto& streamer = engine->Use<PictureStreamer>();
+    streamer.setCapacity(2);  // the panel shown and the next one, asked for ahead as the stage does
+    auto& panel = engine->scene().CreateGameObject("panel").AddComponent<SpriteRenderer>();
+    const auto Show = [&](int i) {
+        panel.setSprite(streamer.Load("Escenarios/p" + std::to_string(i)));
+        streamer.Prefetch("Escenarios/p" + std::to_string(i + 1));
+        renderer->OnRender();
+    };
+    Show(0);
+    const std::size_t held = renderer->gpuTextures();
+    // Each new panel pushes the one before out of the cache: its GPU copy must not linger.
+    for (int i = 1; i < 3; ++i) {
+        Show(i);
+        EXPECT_EQ(renderer->gpuTextures(), held) << "after panel " << i;
+    }
+    EXPECT_EQ(streamer.stats().evictions, 2);
+    std::filesystem::remove_all(dir);
+}
