@@ -59,7 +59,7 @@ void SoundFrame(benchmark::State& state, engine::AudioSystem::Output output) {
     std::vector<Emitter> emitters;
     auto hum = Clip(2.0f, 180.0f);
     for (int i = 0; i < 30; ++i) {
-        engine::AudioSource* s = SoundManager::getAudioSource3D();
+        engine::AudioSource* s = manager.getAudioSource3D();
         s->setClip(hum);
         s->setLoop(true);
         s->Play();
@@ -67,8 +67,8 @@ void SoundFrame(benchmark::State& state, engine::AudioSystem::Output output) {
     }
     auto frame = [&](std::int64_t n) {
         walker.z += 1.1f / 60.0f;
-        for (const auto& e : emitters) SoundManager::Update3DSound(e.source, e.x, e.z);
-        if (n % 6 == 0) SoundManager::OnPaso(3, &hall, 2);  // 10 footsteps per second
+        for (const auto& e : emitters) manager.Update3DSound(e.source, e.x, e.z);
+        if (n % 6 == 0) manager.OnPaso(3, &hall, 2);  // 10 footsteps per second
         loop.Tick(1.0f / 60.0f);
     };
     // Warm up past the first footsteps' return, so the pool holds its steady set.

@@ -41,6 +41,7 @@
 #include "puzzles/EscenarioPuzzleJuego.h"
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
+#include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraController.h"
 #include "stage/FondoData.h"
 #include "stage/CameraPuzzle.h"
@@ -82,21 +83,28 @@ std::shared_ptr<engine::SpriteSheet> LoadSheet(engine::Resources& resources, con
     return sheet;
 }
 
-// Keeps the puzzles' view of the stage and the application alive exactly as long as the stage's object,
-// and takes the stage out of the controller's hooks when it goes.
+// Keeps the puzzles' view of the stage, the application and the sound alive exactly as long as the
+// stage's object, and takes the stage out of the controller's hooks when it goes.
 class EscenarioPuzzleLink : public engine::Behaviour {
 public:
-    EscenarioPuzzleLink(engine::GameObject& owner, Escenario& escenario, MainController& controller)
-        : engine::Behaviour(owner), _escenario(escenario, controller), _controller(&controller), _stage(&escenario) {
+    EscenarioPuzzleLink(engine::GameObject& owner, Escenario& escenario, MainController& controller, SoundManager& sound)
+        : engine::Behaviour(owner),
+          _escenario(escenario, controller),
+          _sonido(sound),
+          _controller(&controller),
+          _stage(&escenario) {
         EscenarioPuzzle::instance = &_escenario;
+        SonidoPuzzle::instance = &_sonido;
     }
     ~EscenarioPuzzleLink() override {
         if (EscenarioPuzzle::instance == &_escenario) EscenarioPuzzle::instance = nullptr;
+        if (SonidoPuzzle::instance == &_sonido) SonidoPuzzle::instance = nullptr;
         if (MainController* c = _controller.get(); c && c->hooks.stage == _stage) c->hooks.stage = nullptr;
     }
 
 private:
     EscenarioPuzzleJuego _escenario;
+    SonidoPuzzle _sonido;
     engine::Ref<MainController> _controller;
     UserRecords::Stage* _stage;
 };
@@ -393,6 +401,11 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(p.escenario, "Personaja.escenario");
     falta(p.tutorial, "Personaja.tutorial");
     falta(p.userGameData, "Personaja.userGameData");
+    falta(p.sonido, "Personaja.sonido");
+    falta(static_cast<bool>(e.sonido), "Escenario.sonido");
+    falta(static_cast<bool>(e.pool), "Escenario.pool");
+    falta(static_cast<bool>(camara.sonido), "CameraController.sonido");
+    falta(static_cast<bool>(c.soundManager), "MainController.soundManager");
     falta(s.personaja, "SoundManager.personaja");
     falta(s.escenario, "SoundManager.escenario");
     falta(s.aplicacion, "SoundManager.aplicacion");
@@ -400,6 +413,7 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(static_cast<bool>(GameInputManager::inPuzzle), "GameInputManager.inPuzzle");
     falta(EscenarioPuzzle::instance, "EscenarioPuzzle.instance");
     falta(InterfazPuzzle::instance, "InterfazPuzzle.instance");
+    falta(SonidoPuzzle::instance, "SonidoPuzzle.instance");
     falta(ui.juego, "IntefaceJuego");
     if (ui.juego) {
         const IntefaceJuego::Hooks& ih = ui.juego->hooks;
@@ -416,6 +430,11 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     }
     falta(ui.menus.settings && ui.menus.settings->aplicacion, "UISettings.aplicacion");
     falta(ui.menus.reinicio && ui.menus.reinicio->aplicacion, "ReinicioJuego.aplicacion");
+    // The menus' services come from the live stage and sound manager (MenuServicios::Juego).
+    auto servido = [](const MenuServicios& m) { return m.pause && m.unPause && m.setMenuMusic && m.initGame && m.quit; };
+    falta(ui.menus.menuPrincipal && servido(ui.menus.menuPrincipal->servicios), "MenuPrincipal.servicios");
+    falta(ui.menus.menuIngame && servido(ui.menus.menuIngame->servicios), "MenuIngame.servicios");
+    falta(ui.menus.reinicio && servido(ui.menus.reinicio->servicios), "ReinicioJuego.servicios");
     const MainController::Hooks& ch = c.hooks;
     falta(ch.setMasterVolume && ch.setEffectsAndVoicesVolume && ch.characterAcceptsInput && ch.saveLevelState &&
               ch.stage && ch.initStage && ch.checkInitStage && ch.enableGame && ch.showStage &&
@@ -430,13 +449,15 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     auto& resources = engine.Use<engine::Resources>();
     const Camaras camaras = CreateCameras(scene);
     CameraPuzzle& camaraPuzzle = camaras.puzzle;
-    scene.CreateGameObject("PoolManager").AddComponent<PoolManager>();
+    auto& pools = scene.CreateGameObject("PoolManager").AddComponent<PoolManager>();
 
     auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
     CreateTemplates(scene, resources, escenario, camaraPuzzle);
     escenario.iniciaPuzzle = IniciaPuzzle;
     escenario.aplicacion = &controller;
-    escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller);
+    escenario.sonido = &sound;
+    escenario.pool = &pools;
+    escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller, sound);
     Personaja& personaja = CreatePersonaja(scene, resources);
     escenario.personaja = &personaja;
     personaja.escenario = &escenario;
@@ -445,7 +466,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     controller.escenario = &escenario;
     // The sound manager places sounds against the character, follows its panel, takes the controls
     // for the narrated chains and draws their subtitles in the application's screen.
-    sound.personaja = &personaja;
+    personaja.UsaSonido(sound);
     sound.escenario = &escenario;
     sound.aplicacion = &controller;
     sound.templateSubtitle = ui.subtitulos.plantilla;
@@ -453,7 +474,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
         ui.juego->hooks = IntefaceJuego::HooksDelJuego(escenario, sound);
         ui.juego->ConnectStageHooks(escenario.hooks);
     }
-    ConnectMenusToStage(ui.menus, escenario);
+    ConnectMenusToStage(ui.menus, escenario, sound, ui.tutorial);
     ConnectEndings(escenario, controller, ui.juego);
 
     engine::Ref<MainController> controllerRef(&controller);
@@ -463,6 +484,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
     engine::Ref<Escenario> stage(&escenario);
     GameInputManager::inPuzzle = [stage] { return stage && stage->InPuzzle(); };
     camaras.principal.characterDepth = [stage] { return stage ? stage->Z() : 0.0f; };
+    camaras.principal.sonido = &sound;
 
     engine::Ref<Personaja> character(&personaja);
     controller.hooks.stage = &escenario;
@@ -528,14 +550,17 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     auto& sound = soundObject.AddComponent<SoundManager>();
     sound.LoadClips(resources, "Sonidos/");
     sound.LoadSonidosObjetos(resources, "Sonidos/DiccionarioSonidosObjetos");
-    controller.hooks.setMasterVolume = [](float db) {
-        if (SoundManager::instance && SoundManager::instance->masterMixer)
-            SoundManager::instance->masterMixer->SetFloat("MasterVolume", db);
+    controller.soundManager = &sound;
+    const engine::Ref<SoundManager> manager(&sound);
+    controller.hooks.setMasterVolume = [manager](float db) {
+        if (manager && manager->masterMixer) manager->masterMixer->SetFloat("MasterVolume", db);
     };
-    controller.hooks.setEffectsAndVoicesVolume = [](float volume, float time) {
-        if (SoundManager::instance) SoundManager::SetEffectsAndVoicesVolume(volume, time);
+    controller.hooks.setEffectsAndVoicesVolume = [manager](float volume, float time) {
+        if (manager) manager->SetEffectsAndVoicesVolume(volume, time);
     };
-    controller.hooks.initGame = [] { SoundManager::InitGame(); };
+    controller.hooks.initGame = [manager] {
+        if (manager) manager->InitGame();
+    };
     controller.forceClean = options.forceClean;
     controller.empezar_con_menu = !options.skipMenu;
     controller.dataPathOverride = options.dataDir;

@@ -27,8 +27,7 @@ MainController::MainController(engine::GameObject& owner) : engine::Behaviour(ow
 MainController::~MainController() {
     if (instance == this) instance = nullptr;
     if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
-    if (SoundManager::instance && SoundManager::instance->aplicacion == this)
-        SoundManager::instance->aplicacion = nullptr;
+    if (SoundManager* s = soundManager.get(); s && s->aplicacion == this) s->aplicacion = nullptr;
 }
 
 void MainController::OnDestroy() {

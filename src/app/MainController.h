@@ -16,6 +16,7 @@
 #include "app/UserRecords.h"
 #include "audio/AplicacionSonido.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/tween/Tweener.h"
 
@@ -26,6 +27,7 @@ class CreditsCont;
 class Escenario;
 class IntefaceJuego;
 class MenuPrincipal;
+class SoundManager;
 
 class MainController : public engine::Behaviour, public Aplicacion, public AplicacionSonido {
 public:
@@ -99,6 +101,8 @@ public:
     engine::GameObject* goImgMnemosyne = nullptr;
     // The screen the narrator's subtitles are made in: a canvas under the controller's object.
     engine::GameObject* subtitulos = nullptr;
+    // The controller's sound manager (made with it by the bootstrap).
+    engine::Ref<SoundManager> soundManager;
 
     // What the bootstrap found unwired when it built the game (each also logged); empty in a sound build.
     std::vector<std::string> wiringErrors;

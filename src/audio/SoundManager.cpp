@@ -198,7 +198,7 @@ void SoundManager::LoadSonidosObjetos(engine::Resources& resources, const std::s
 
 // ---- Helpers ----
 
-engine::Tweener& SoundManager::tweener() { return engine::Engine::Get().Use<engine::Tweener>(); }
+engine::Tweener& SoundManager::tweener() { return scene().engine().Use<engine::Tweener>(); }
 
 engine::TweenHandle SoundManager::Fade(Source* source, float volume, float seconds) {
     if (!source) return {};
@@ -218,7 +218,7 @@ engine::TweenHandle SoundManager::After(float seconds, std::function<void()> fn)
 }
 
 float SoundManager::RandomRange(float min, float max) {
-    return min + (max - min) * engine::Engine::Get().Use<engine::PlatformRandom>().Value();
+    return min + (max - min) * scene().engine().Use<engine::PlatformRandom>().Value();
 }
 
 void SoundManager::SetMixer(const char* name, float value) {
@@ -227,14 +227,12 @@ void SoundManager::SetMixer(const char* name, float value) {
 
 // ---- Pool ----
 
-Quillfen::DiccionarioSonidosObjetos* SoundManager::SonidosObjetos() { return instance ? instance->_SonidosObjetos.get() : nullptr; }
+Quillfen::DiccionarioSonidosObjetos* SoundManager::SonidosObjetos() { return _SonidosObjetos.get(); }
 
 engine::AudioSource* SoundManager::getAudioSource2D() { return getAudioSource(0.0f); }
 engine::AudioSource* SoundManager::getAudioSource3D() { return getAudioSource(1.0f); }
 
 engine::AudioSource* SoundManager::getAudioSource(float spatial_blend) {
-    SoundManager* m = instance;
-    if (!m) return nullptr;
     // Sources destroyed under the list (ResetAll, teardown) are skipped.
     std::erase_if(poolAvailableAudioSources, [](const Ref<Source>& s) { return !s; });
     Source* source = nullptr;
@@ -242,10 +240,10 @@ engine::AudioSource* SoundManager::getAudioSource(float spatial_blend) {
         source = poolAvailableAudioSources.front().get();
         poolAvailableAudioSources.erase(poolAvailableAudioSources.begin());
     } else {
-        if (!poolParent) poolParent = &m->gameObject().CreateChild("Pool");
+        if (!poolParent) poolParent = &gameObject().CreateChild("Pool");
         auto& object = poolParent->CreateChild("PoolAudioSource");
         source = &object.AddComponent<Source>();
-        const Source* t = m->templateAudioSource;
+        const Source* t = templateAudioSource;
         if (t) {
             source->setOutputGroup(t->outputGroup());
             source->setRolloffMode(t->rolloffMode());
@@ -287,7 +285,7 @@ void SoundManager::resetAudioSource(Source* audioSource) {
 
 void SoundManager::Update3DSound(Source* audioSource, float x, float z) {
     if (!audioSource) return;
-    const PersonajaSonido* p = instance ? instance->personaja : nullptr;
+    const PersonajaSonido* p = personaja;
     const float cx = p ? p->PosX() : 0.0f;
     const float cz = p ? p->GlobalZ() : 0.0f;
     audioSource->transform().setPosition(
@@ -297,18 +295,14 @@ void SoundManager::Update3DSound(Source* audioSource, float x, float z) {
 // ---- Effects, menu music, volumes ----
 
 void SoundManager::PlayEffect(const Clip& clip) {
-    SoundManager* m = instance;
-    if (!m) return;
-    m->sourceEfectos->setVolume(1.0f);
-    m->sourceEfectos->PlayOneShot(clip, 1.0f);
+    sourceEfectos->setVolume(1.0f);
+    sourceEfectos->PlayOneShot(clip, 1.0f);
 }
 
 void SoundManager::SetMenuMusic(bool state) {
-    SoundManager* m = instance;
-    if (!m) return;
-    Source* music = m->sourceMusica;
+    Source* music = sourceMusica;
     if (state) {
-        music->setClip(m->musicaMenu);
+        music->setClip(musicaMenu);
         music->setVolume(0.7f);
         music->Play();
         music->setLoop(true);
@@ -318,9 +312,7 @@ void SoundManager::SetMenuMusic(bool state) {
 }
 
 void SoundManager::SetShepard(bool state) {
-    SoundManager* m = instance;
-    if (!m) return;
-    Source* tone = m->sourceShepardStatic;
+    Source* tone = sourceShepardStatic;
     if (state) {
         tone->setVolume(0.0f);
         tone->Play();
@@ -332,26 +324,23 @@ void SoundManager::SetShepard(bool state) {
 }
 
 void SoundManager::SetEffectsAndVoicesVolume(float volume, float time) {
-    SoundManager* m = instance;
-    if (!m || !m->masterMixer) return;
+    if (!masterMixer) return;
     const float d = volume * 80.0f - 80.0f;
     if (time == 0.0f) {
-        m->masterMixer->SetFloat("effectsVolume", d);
-        m->masterMixer->SetFloat("vocesVolume", d + 3.0f);
+        masterMixer->SetFloat("effectsVolume", d);
+        masterMixer->SetFloat("vocesVolume", d + 3.0f);
     } else {
-        m->masterMixer->TweenFloat(tweener(), "effectsVolume", d, time).SetUnscaled();
-        m->masterMixer->TweenFloat(tweener(), "vocesVolume", d + 3.0f, time).SetUnscaled();
+        masterMixer->TweenFloat(tweener(), "effectsVolume", d, time).SetUnscaled();
+        masterMixer->TweenFloat(tweener(), "vocesVolume", d + 3.0f, time).SetUnscaled();
     }
 }
 
 // ---- Walking, breathing, footsteps, jumps, turns ----
 
 void SoundManager::OnWalk(int status) {
-    SoundManager* m = instance;
-    if (!m) return;
     walkStatus = status;
-    const bool espaldas = m->personaja && m->personaja->Posicion() == PersonajaSonido::ESPALDAS;
-    Source* tone = m->sourceShepardLoop;
+    const bool espaldas = personaja && personaja->Posicion() == PersonajaSonido::ESPALDAS;
+    Source* tone = sourceShepardLoop;
     // Walking out of the picture plays the tone backwards.
     tone->setPitch(espaldas ? 0.35f : -0.35f);
     if (status == 1) {
@@ -374,27 +363,25 @@ void SoundManager::OnWalk(int status) {
 }
 
 void SoundManager::StartRespirar() {
-    SoundManager* m = instance;
-    if (!m) return;
-    Source* breath = m->sourceRespirar;
+    Source* breath = sourceRespirar;
     KillFades(breath);
     Fade(breath, 1.0f, 1.0f)
         .SetDelay(RandomRange(5.0f, 10.0f))
         .OnStart([breath] { breath->Play(); })
-        .OnComplete([] {
+        .OnComplete([self = Ref<SoundManager>(this)] {
+            if (!self) return;
             // Not tied to the source: a pending wait still ends in StopRespirar.
-            After(RandomRange(2.0f, 4.0f), [] {
-                StopRespirar([] {
-                    if (walkStatus == 1) StartRespirar();
+            self->After(self->RandomRange(2.0f, 4.0f), [self] {
+                if (!self) return;
+                self->StopRespirar([self] {
+                    if (self && walkStatus == 1) self->StartRespirar();
                 });
             });
         });
 }
 
 void SoundManager::StopRespirar(std::function<void()> onComplete) {
-    SoundManager* m = instance;
-    if (!m) return;
-    Source* breath = m->sourceRespirar;
+    Source* breath = sourceRespirar;
     KillFades(breath);
     Fade(breath, 0.0f, 2.0f).OnComplete([breath, onComplete = std::move(onComplete)] {
         breath->setVolume(0.0f);
@@ -404,10 +391,8 @@ void SoundManager::StopRespirar(std::function<void()> onComplete) {
 }
 
 void SoundManager::OnPaso(int /*idEscenario*/, const FondoSonido* data, int /*step*/) {
-    SoundManager* m = instance;
-    if (!m) return;
     const bool open = data && data->resonance() == FondoSonido::RESONANCE_OPEN;
-    const Clip& clip = open ? m->sonidoPasosEscenarioAbierto : m->sonidoPasosEscenarioCerrado;
+    const Clip& clip = open ? sonidoPasosEscenarioAbierto : sonidoPasosEscenarioCerrado;
     if (!clip) return;
     Source* source = getAudioSource2D();
     source->PlayOneShot(clip, RandomRange(0.8f, 1.0f));
@@ -416,24 +401,20 @@ void SoundManager::OnPaso(int /*idEscenario*/, const FondoSonido* data, int /*st
 }
 
 void SoundManager::OnSalto(int status) {
-    SoundManager* m = instance;
-    if (!m) return;
-    if (status == 1) m->sourceEfectos->PlayOneShot(m->sonidoIniciaSalto1, 1.0f);
+    if (status == 1) sourceEfectos->PlayOneShot(sonidoIniciaSalto1, 1.0f);
     else if (status == 2) OnPaso(idEscenario, currentFondoData, 0);
 }
 
 void SoundManager::OnGiro(int /*sentido*/, bool isEscenario) {
-    SoundManager* m = instance;
-    if (!m) return;
     StopRespirar(nullptr);
     if (isEscenario) {
         OnWalk(0);
-        m->sourceEfectos->PlayOneShot(m->sonidoGiroEscenario, 1.0f);
+        sourceEfectos->PlayOneShot(sonidoGiroEscenario, 1.0f);
     }
 }
 
 void SoundManager::OnGiroAro(int /*sentido*/, bool /*isEscenario*/) {
-    if (SoundManager* m = instance) m->sourceEfectos->PlayOneShot(m->sonidoGiroAro, 1.0f);
+    sourceEfectos->PlayOneShot(sonidoGiroAro, 1.0f);
 }
 
 void SoundManager::OnZoom(int /*idEscenario*/) {}
@@ -443,18 +424,16 @@ void SoundManager::StartGame() {}
 // ---- Music loops ----
 
 void SoundManager::UpdatePersonEscenayPos(int id, const FondoSonido* data) {
-    SoundManager* m = instance;
-    if (!m) return;
     idEscenario = id;
     currentFondoData = data;
-    personajeZ = m->personaja ? m->personaja->ZenEscenario() : 0.0f;
+    personajeZ = personaja ? personaja->ZenEscenario() : 0.0f;
 
     if (id == 12 && personajeZ >= 0.5f && needPlayVoice6) {
         needPlayVoice6 = false;
-        After(0.5f, [] {
-            if (loop1State == 0) {
+        After(0.5f, [self = Ref<SoundManager>(this)] {
+            if (self && loop1State == 0) {
                 loop1State = 1;
-                PlayLoop(1);
+                self->PlayLoop(1);
             }
         });
     }
@@ -489,20 +468,18 @@ void SoundManager::UpdatePersonEscenayPos(int id, const FondoSonido* data) {
 
 void SoundManager::PlayLoop(int loop) {
     spdlog::warn("PlayLoop->[{}]", loop);
-    SoundManager* m = instance;
-    if (!m) return;
     if (loop == 1) {
         Source* a = getAudioSource2D();
         audioSourceLoop1 = a;
         a->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-        a->setClip(m->loop1);
+        a->setClip(loop1);
         a->setVolume(1.0f);
         a->Play();
         a->setLoop(true);
         Source* b = getAudioSource2D();
         audioSourceLoop1b = b;
         b->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-        b->setClip(m->loop1b);
+        b->setClip(loop1b);
         b->setVolume(0.0f);
         b->Play();
         b->setLoop(true);
@@ -511,10 +488,10 @@ void SoundManager::PlayLoop(int loop) {
     const char* name = nullptr;
     Clip clip;
     switch (loop) {
-        case 2: name = "loopCaras", clip = m->acLoopCaras; break;
-        case 3: name = "loopNotas", clip = m->acLoopNotasMusicales; break;
-        case 4: name = "loopTeletransporte", clip = m->acLoopTeletransporte; break;
-        case 10: name = "acLoopFinal", clip = m->acLoopFinal; break;
+        case 2: name = "loopCaras", clip = acLoopCaras; break;
+        case 3: name = "loopNotas", clip = acLoopNotasMusicales; break;
+        case 4: name = "loopTeletransporte", clip = acLoopTeletransporte; break;
+        case 10: name = "acLoopFinal", clip = acLoopFinal; break;
         default: return;
     }
     if (Source* old = audioSourceLoop1.get()) {
@@ -554,17 +531,13 @@ void SoundManager::StopLoop(int loop) {
 }
 
 void SoundManager::PlayLoopFinal() {
-    SoundManager* m = instance;
-    if (!m) return;
     Source* s = audioSourceLoop1.get();
-    if (!s || s->clip() != m->acLoopFinal) PlayLoop(10);
+    if (!s || s->clip() != acLoopFinal) PlayLoop(10);
 }
 
 void SoundManager::StopLoopFinal() { StopLoop(10); }
 
 void SoundManager::OnGroupTriggered(const std::string& groupId) {
-    SoundManager* m = instance;
-    if (!m) return;
     const bool first = groupId == "LUCES_1";
     if (!first && groupId != "LUCES_2") return;
     bool& mine = first ? GroupTriggerLuces1 : GroupTriggerLuces2;
@@ -586,72 +559,67 @@ void SoundManager::OnGroupTriggered(const std::string& groupId) {
             Fade(audioSourceLoop1b.get(), 1.0f, 2.0f);
         }
     }
-    m->sourceEfectos->PlayOneShot(m->sonidoGroupTrigger1, 1.0f);
+    sourceEfectos->PlayOneShot(sonidoGroupTrigger1, 1.0f);
 }
 
 // ---- Object sounds ----
 
 void SoundManager::OnButtonPressed(BotonSonido* boton, bool seEnciende) {
-    SoundManager* m = instance;
-    if (!m || !boton) return;
+    if (!boton) return;
     Ref<Source>& slot = boton->audioSource();
     if (!slot || !slot->gameObject().activeInHierarchy()) slot = getAudioSource3D();
     Source* s = slot.get();
     s->setVolume(1.0f);
     switch (boton->tipo()) {
         case BotonSonido::PULSADOR:
-            s->PlayOneShot(seEnciende ? m->sonidoBotonInterruptorOff2 : m->sonidoBotonInterruptorOff);
+            s->PlayOneShot(seEnciende ? sonidoBotonInterruptorOff2 : sonidoBotonInterruptorOff);
             break;
         case BotonSonido::INTERRUPTOR:
-            s->PlayOneShot(seEnciende ? m->sonidoBotonInterruptorOn : m->sonidoBotonInterruptorOff);
+            s->PlayOneShot(seEnciende ? sonidoBotonInterruptorOn : sonidoBotonInterruptorOff);
             break;
         case BotonSonido::INTERRUPTOR_LUZ:
-            s->PlayOneShot(seEnciende ? m->sonidoBotonLuzOn : m->sonidoBotonLuzOff);
+            s->PlayOneShot(seEnciende ? sonidoBotonLuzOn : sonidoBotonLuzOff);
             break;
         default: break;
     }
 }
 
 void SoundManager::OnOpenDoor(PuertaSonido* puerta, bool /*firstTime*/) {
-    SoundManager* m = instance;
-    if (!m || !puerta) return;
+    if (!puerta) return;
     Source* s = puerta->audioSource().get();
     if (!s) return;
     s->setVolume(1.0f);
     switch (puerta->cierre()) {
         case PuertaSonido::ARRIBA:
-        case PuertaSonido::LADOS: s->PlayOneShot(m->sonidoPuertaMaderaOpen); break;
+        case PuertaSonido::LADOS: s->PlayOneShot(sonidoPuertaMaderaOpen); break;
         case PuertaSonido::ESCALA:
             s->Stop();
-            s->PlayOneShot(m->sonidoPuertaGiroOpen);
+            s->PlayOneShot(sonidoPuertaGiroOpen);
             break;
         default: break;
     }
 }
 
 void SoundManager::OnCloseDoor(PuertaSonido* puerta) {
-    SoundManager* m = instance;
-    if (!m || !puerta) return;
+    if (!puerta) return;
     Source* s = puerta->audioSource().get();
     if (!s) return;
     s->setVolume(1.0f);
     switch (puerta->cierre()) {
-        case PuertaSonido::ARRIBA: s->PlayOneShot(m->sonidoPuertaMaderaClose); break;
+        case PuertaSonido::ARRIBA: s->PlayOneShot(sonidoPuertaMaderaClose); break;
         case PuertaSonido::ESCALA:
             s->Stop();
-            s->PlayOneShot(m->sonidoPuertaGiroClose);
+            s->PlayOneShot(sonidoPuertaGiroClose);
             break;
         default: break;
     }
 }
 
 void SoundManager::OnBola(int status, ObjetoSonoro* bola) {
-    SoundManager* m = instance;
-    if (!m) return;
     Source* s = bola ? bola->audioSource().get() : nullptr;
     if (status == 0) {
         if (!s) return;
-        s->setClip(m->sonidoLoopBolaAzul);
+        s->setClip(sonidoLoopBolaAzul);
         s->setVolume(1.0f);
         s->setLoop(true);
         s->Play();
@@ -662,43 +630,37 @@ void SoundManager::OnBola(int status, ObjetoSonoro* bola) {
             // The post must not go on placing a source that may be lent to someone else.
             bola->audioSource() = nullptr;
         }
-        if (status == 2) m->sourceEfectos->PlayOneShot(m->sonidoCogerItem);
+        if (status == 2) sourceEfectos->PlayOneShot(sonidoCogerItem);
     }
 }
 
 void SoundManager::OnSecuencia(int status, int extra) {
-    SoundManager* m = instance;
-    if (!m) return;
     Clip clip;
-    if (status == 2) clip = m->sonidoPuzzleAciertaPosicion;
-    else if (status == 3) clip = m->sonidoPuzzleWin;
+    if (status == 2) clip = sonidoPuzzleAciertaPosicion;
+    else if (status == 3) clip = sonidoPuzzleWin;
     else if (status == 4) {
         switch (extra) {
-            case 0: clip = m->sonidoSecuenciaFallo; break;
-            case 1: clip = m->sonidoSecuencia1; break;
-            case 2: clip = m->sonidoSecuencia2; break;
-            case 3: clip = m->sonidoSecuencia3; break;
+            case 0: clip = sonidoSecuenciaFallo; break;
+            case 1: clip = sonidoSecuencia1; break;
+            case 2: clip = sonidoSecuencia2; break;
+            case 3: clip = sonidoSecuencia3; break;
             default: break;
         }
     }
-    m->sourceEfectos->PlayOneShot(clip);
+    sourceEfectos->PlayOneShot(clip);
 }
 
 void SoundManager::OnTeletransporte(int status) {
-    SoundManager* m = instance;
-    if (!m) return;
-    if (status == 0) PlayEffect(m->sonidoTeleEntrar);
-    else if (status == 1) PlayEffect(m->sonidoTeleSalir);
+    if (status == 0) PlayEffect(sonidoTeleEntrar);
+    else if (status == 1) PlayEffect(sonidoTeleSalir);
 }
 
 void SoundManager::OnPuzzle(int status) {
-    SoundManager* m = instance;
-    if (!m) return;
-    Source* music = m->sourceMusica;
+    Source* music = sourceMusica;
     switch (status) {
         case 0:
             KillFades(music);
-            music->setClip(m->puzzle1);
+            music->setClip(puzzle1);
             music->setVolume(0.0f);
             music->setLoop(true);
             music->Play();
@@ -706,11 +668,11 @@ void SoundManager::OnPuzzle(int status) {
             break;
         case 1: Fade(music, 0.0f, 2.0f); break;
         case 2:
-            m->sourceEfectos->PlayOneShot(m->sonidoPuzzleWin);
+            sourceEfectos->PlayOneShot(sonidoPuzzleWin);
             Fade(music, 0.0f, 1.0f);
             break;
-        case 3: m->sourceEfectos->PlayOneShot(m->sonidoPuzzleAciertaPosicion); break;
-        case 4: m->sourceEfectos->PlayOneShot(m->sonidoColocarBolaAzulPuzzle); break;
+        case 3: sourceEfectos->PlayOneShot(sonidoPuzzleAciertaPosicion); break;
+        case 4: sourceEfectos->PlayOneShot(sonidoColocarBolaAzulPuzzle); break;
         default: break;
     }
 }
@@ -719,8 +681,6 @@ void SoundManager::OnPuzzle(int status) {
 
 void SoundManager::ResetAll() {
     spdlog::warn("SoundManager - ResetAll");
-    SoundManager* m = instance;
-    if (!m) return;
     initTween.Kill();
     initTween = {};
     currentFondoData = nullptr;
@@ -733,31 +693,31 @@ void SoundManager::ResetAll() {
     shepardLoopPlaying = false;
     loopCaras = loopNotasMusicales = loopTeletransporte = false;
 
-    m->scene().routines().Stop(m->routinePlayHeartBeat_);
-    m->scene().routines().Stop(m->routineLatidos);
-    m->routinePlayHeartBeat_ = {};
-    m->routineLatidos = {};
+    scene().routines().Stop(routinePlayHeartBeat_);
+    scene().routines().Stop(routineLatidos);
+    routinePlayHeartBeat_ = {};
+    routineLatidos = {};
 
-    for (Source* s : {audioSourceLoop1.get(), audioSourceLoop1b.get(), asFlashBack.get(), m->sourceShepardStatic,
-                      m->sourceMusica, m->sourceRespirar, m->sourceShepardLoop})
+    for (Source* s : {audioSourceLoop1.get(), audioSourceLoop1b.get(), asFlashBack.get(), sourceShepardStatic,
+                      sourceMusica, sourceRespirar, sourceShepardLoop})
         KillFades(s);
-    for (Source* s : {audioSourceLoop1.get(), audioSourceLoop1b.get(), m->sourceEfectos, m->sourceLatidos,
-                      m->sourceMusica, m->sourceRespirar, m->sourceShepardStatic, m->sourceVocesOff,
-                      m->sourceShepardLoop})
+    for (Source* s : {audioSourceLoop1.get(), audioSourceLoop1b.get(), sourceEfectos, sourceLatidos,
+                      sourceMusica, sourceRespirar, sourceShepardStatic, sourceVocesOff,
+                      sourceShepardLoop})
         if (s) s->Stop();
 
-    m->DestroySubtitle();
-    m->delayCallPlayVoiceOff.Kill();
-    m->delayCallPlayVoiceOff = {};
-    m->EndVoiceEffects();
-    m->_keepLatidos = false;
+    DestroySubtitle();
+    delayCallPlayVoiceOff.Kill();
+    delayCallPlayVoiceOff = {};
+    EndVoiceEffects();
+    _keepLatidos = false;
 
     if (engine::GameObject* pool = poolParent.get()) {
         std::vector<engine::GameObject*> children;
         for (const auto& c : pool->children()) children.push_back(c.get());
         for (engine::GameObject* c : children) {
             c->SetActive(false);
-            m->scene().DestroyImmediate(c);
+            scene().DestroyImmediate(c);
         }
     }
     poolAvailableAudioSources.clear();

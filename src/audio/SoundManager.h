@@ -1,7 +1,7 @@
 // The single owner of the game's sound: dedicated sources, a pool of spare sources for stage
 // objects and transient sounds, music loops that follow the character through the panels, object
 // and event sounds, volumes, and the narrator with subtitles and heartbeats. Other parts report
-// game events; the manager decides what sounds. Class-level operations act on `instance`.
+// game events to the manager they were given when built; the manager decides what sounds.
 #pragma once
 
 #include <array>
@@ -41,6 +41,7 @@ public:
     explicit SoundManager(engine::GameObject& owner);
     ~SoundManager() override;
 
+    // The one manager of the run (the first one made); what talks to the manager is handed it when built.
     static SoundManager* instance;
 
     // ---- Set by the scene author ----
@@ -72,7 +73,7 @@ public:
     bool _keepLatidos = false;                  // run-time
     engine::RoutineHandle routineLatidos;       // run-time
 
-    // The parts the manager talks to; none until their issues wire them.
+    // The parts the manager talks to, given by the bootstrap (a missing one is a wiring error there).
     EscenarioSonido* escenario = nullptr;
     PersonajaSonido* personaja = nullptr;
     AplicacionSonido* aplicacion = nullptr;
@@ -97,49 +98,49 @@ public:
     static void ResetClassState();
 
     // ---- Operations ----
-    static Quillfen::DiccionarioSonidosObjetos* SonidosObjetos();
-    static Source* getAudioSource2D();
-    static Source* getAudioSource3D();
-    static Source* getAudioSource(float spatial_blend);
+    Quillfen::DiccionarioSonidosObjetos* SonidosObjetos();
+    Source* getAudioSource2D();
+    Source* getAudioSource3D();
+    Source* getAudioSource(float spatial_blend);
     static void returnAudioSource(Source* poolItem);
     static void resetAudioSource(Source* audioSource);
-    static void Update3DSound(Source* audioSource, float x, float z);
-    static void PlayEffect(const Clip& clip);
-    static void SetMenuMusic(bool state);
-    static void SetShepard(bool state);
-    static void SetEffectsAndVoicesVolume(float volume, float time);
-    static void OnWalk(int status);
-    static void StartRespirar();
-    static void StopRespirar(std::function<void()> onComplete);
-    static void OnPaso(int idEscenario, const FondoSonido* data, int step);
-    static void OnSalto(int status);
-    static void OnGiro(int sentido, bool isEscenario);
-    static void OnGiroAro(int sentido, bool isEscenario);
-    static void OnZoom(int idEscenario);
-    static void StartGame();
-    static void UpdatePersonEscenayPos(int idEscenario, const FondoSonido* data);
-    static void PlayLoop(int loop);
-    static void StopLoop(int loop);
-    static void PlayLoopFinal();
+    void Update3DSound(Source* audioSource, float x, float z);
+    void PlayEffect(const Clip& clip);
+    void SetMenuMusic(bool state);
+    void SetShepard(bool state);
+    void SetEffectsAndVoicesVolume(float volume, float time);
+    void OnWalk(int status);
+    void StartRespirar();
+    void StopRespirar(std::function<void()> onComplete);
+    void OnPaso(int idEscenario, const FondoSonido* data, int step);
+    void OnSalto(int status);
+    void OnGiro(int sentido, bool isEscenario);
+    void OnGiroAro(int sentido, bool isEscenario);
+    void OnZoom(int idEscenario);
+    void StartGame();
+    void UpdatePersonEscenayPos(int idEscenario, const FondoSonido* data);
+    void PlayLoop(int loop);
+    void StopLoop(int loop);
+    void PlayLoopFinal();
     void StopLoopFinal();
-    static void OnGroupTriggered(const std::string& groupId);
-    static void OnButtonPressed(BotonSonido* boton, bool seEnciende);
-    static void OnOpenDoor(PuertaSonido* puerta, bool firstTime);
-    static void OnCloseDoor(PuertaSonido* puerta);
-    static void OnBola(int status, ObjetoSonoro* bola);
-    static void OnSecuencia(int status, int extra);
-    static void OnTeletransporte(int status);
-    static void OnPuzzle(int status);
-    static void ResetAll();
+    void OnGroupTriggered(const std::string& groupId);
+    void OnButtonPressed(BotonSonido* boton, bool seEnciende);
+    void OnOpenDoor(PuertaSonido* puerta, bool firstTime);
+    void OnCloseDoor(PuertaSonido* puerta);
+    void OnBola(int status, ObjetoSonoro* bola);
+    void OnSecuencia(int status, int extra);
+    void OnTeletransporte(int status);
+    void OnPuzzle(int status);
+    void ResetAll();
 
     // Narration, subtitles and heartbeats.
-    static void InitGame();
-    static float PlayVoiceOff(int voice, bool force = false);
-    static void CancelVoiceOff26Repeat(bool stopcurrent);
-    static void CancelVoiceOff40Repeat(bool stopcurrent);
-    static void CancelCurrentVoiceOff();
-    static void ShowFlashBack(int number);
-    static void StopFlashBack(int number);
+    void InitGame();
+    float PlayVoiceOff(int voice, bool force = false);
+    void CancelVoiceOff26Repeat(bool stopcurrent);
+    void CancelVoiceOff40Repeat(bool stopcurrent);
+    void CancelCurrentVoiceOff();
+    void ShowFlashBack(int number);
+    void StopFlashBack(int number);
     void PlayHeartBeat();
     void PlayHeartBeatPostFlashBack(bool keep);
     void DisableKeep();
@@ -154,13 +155,14 @@ public:
     void OnDestroy() override;
 
 private:
-    static engine::Tweener& tweener();
+    engine::Tweener& tweener();
     // Volume fades on a source, keyed by the source so that KillFades finds them; real time.
-    static engine::TweenHandle Fade(Source* source, float volume, float seconds);
-    static void KillFades(Source* source);
-    static engine::TweenHandle After(float seconds, std::function<void()> fn);
+    engine::TweenHandle Fade(Source* source, float volume, float seconds);
+    void KillFades(Source* source);
+    engine::TweenHandle After(float seconds, std::function<void()> fn);
     // The platform's generator (footsteps, breathing).
-    static float RandomRange(float min, float max);
+    float RandomRange(float min, float max);
+    double Now() const;
     void SetMixer(const char* name, float value);
     // "SFX1" and "LOWPASS" off: a line ended with no other line after it, or was stopped.
     void EndVoiceEffects();

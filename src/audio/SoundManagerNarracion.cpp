@@ -32,12 +32,9 @@ bool Filtered(int voice) {
     return std::find(std::begin(lines), std::end(lines), voice) != std::end(lines);
 }
 
-double Now() { return engine::Engine::Get().time().unscaledTime; }
-
-void EnableGame() {
-    if (SoundManager::instance && SoundManager::instance->escenario) SoundManager::instance->escenario->EnableGame();
-}
 }  // namespace
+
+double SoundManager::Now() const { return scene().engine().time().unscaledTime; }
 
 void SoundManager::DestroySubtitle() {
     engine::Text* current = text.get();
@@ -90,27 +87,25 @@ engine::GameObject& SoundManager::MakeSubtitle(int voice) {
 }
 
 float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
-    SoundManager* m = instance;
-    if (!m) return 0.0f;
     if (voice < 1 || voice > int(nVoices.size())) {
         spdlog::error("[VoiceOff] => {}: no such line", voice);
         return 0.0f;
     }
-    m->sourceVocesOff->setVolume(1.0f);
-    if (TakesControls(voice) && m->personaja) {
-        m->personaja->Quieto(true);
-        m->personaja->DisableButtons();
+    sourceVocesOff->setVolume(1.0f);
+    if (TakesControls(voice) && personaja) {
+        personaja->Quieto(true);
+        personaja->DisableButtons();
     }
     const float send = Filtered(voice) ? 1.0f : engine::AudioMixer::kSilenceDb;
-    m->SetMixer("SFX1", send);
-    m->SetMixer("LOWPASS", send);
+    SetMixer("SFX1", send);
+    SetMixer("LOWPASS", send);
 
     const int count = nVoices[std::size_t(voice - 1)];
     const int take = count > 1 ? Quillfen::Math::Random::randRange(1, count) : 1;
     spdlog::info("[VoiceOff] => {},{}", voice, take);
 
     const std::string path = "Voces/" + std::to_string(voice) + "_" + std::to_string(take);
-    auto& resources = m->scene().engine().Use<engine::Resources>();
+    auto& resources = scene().engine().Use<engine::Resources>();
     Clip clip = resources.Load<engine::AudioClip>(path);
     if (!clip) spdlog::error("No hemos encontrado la voz, algo pasa ");
     // A missing voice counts as length 0, so its chain goes on.
@@ -120,28 +115,29 @@ float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
         Quillfen::Textos::Textos::getText("subtitle_" + std::to_string(voice)).value_or(std::string());
 
     // The previous line's sound plays on under the new subtitle.
-    m->DestroySubtitle();
-    m->delayCallPlayVoiceOff.Kill();
-    m->delayCallPlayVoiceOff = {};
+    DestroySubtitle();
+    delayCallPlayVoiceOff.Kill();
+    delayCallPlayVoiceOff = {};
 
-    engine::GameObject& object = m->MakeSubtitle(voice);
+    engine::GameObject& object = MakeSubtitle(voice);
     auto* label = object.GetComponent<engine::Text>();
     auto* group = object.GetComponent<engine::CanvasGroup>();
     label->setText(subtitle);
     group->setAlpha(0.0f);
-    m->text = label;
-    // The callbacks look the manager up again: it may be gone by the time they run.
-    tweener().Fade(*group, 1.0f, 0.2f).SetUnscaled().OnComplete([clip, length, path, line = Ref<engine::Text>(label)] {
-        SoundManager* sm = instance;
+    text = label;
+    // The manager may be gone by the time the callbacks run.
+    const Ref<SoundManager> self(this);
+    tweener().Fade(*group, 1.0f, 0.2f).SetUnscaled().OnComplete([self, clip, length, path, line = Ref<engine::Text>(label)] {
+        SoundManager* sm = self.get();
         if (!sm) return;
         sm->sourceVocesOff->PlayOneShot(clip);
-        sm->delayCallPlayVoiceOff = After(length, [path, line] {
-            SoundManager* at = instance;
+        sm->delayCallPlayVoiceOff = sm->After(length, [self, path, line] {
+            SoundManager* at = self.get();
             engine::Text* shown = line.get();
             if (!at || !shown || at->text.get() != shown) return;
             auto* g = shown->gameObject().GetComponent<engine::CanvasGroup>();
-            tweener().Fade(*g, 0.0f, 0.2f).SetUnscaled().OnComplete([path, line] {
-                SoundManager* end = instance;
+            at->tweener().Fade(*g, 0.0f, 0.2f).SetUnscaled().OnComplete([self, path, line] {
+                SoundManager* end = self.get();
                 if (!end) return;
                 if (engine::Text* t = line.get()) {
                     if (end->text.get() == t) end->text = nullptr;
@@ -153,20 +149,28 @@ float SoundManager::PlayVoiceOff(int voice, bool /*force*/) {
             });
         });
     });
-    m->StartFollowUp(voice, length);
+    StartFollowUp(voice, length);
     return length;
 }
 
 void SoundManager::StartFollowUp(int voice, float length) {
     const float next = length + 0.25f;
-    auto chain = [](int line) { return [line] { PlayVoiceOff(line); }; };
+    const Ref<SoundManager> self(this);
+    auto chain = [self](int line) {
+        return [self, line] {
+            if (self) self->PlayVoiceOff(line);
+        };
+    };
+    auto EnableGame = [self] {
+        if (self && self->escenario) self->escenario->EnableGame();
+    };
     switch (voice) {
         case 14: After(next, chain(15)); break;
         case 15: After(next, chain(16)); break;
         case 16: After(next, EnableGame); break;
         case 17:
-            After(length, [] {
-                if (instance) instance->_keepLatidos = false;
+            After(length, [self] {
+                if (self) self->_keepLatidos = false;
             });
             break;
         case 18: After(next, chain(19)); break;
@@ -176,17 +180,18 @@ void SoundManager::StartFollowUp(int voice, float length) {
         case 23: After(next, chain(24)); break;
         case 24: After(next, chain(25)); break;
         case 25:
-            After(next, [] {
-                const float d26 = PlayVoiceOff(26);
-                After(d26, EnableGame);
+            After(next, [self, EnableGame] {
+                if (!self) return;
+                const float d26 = self->PlayVoiceOff(26);
+                self->After(d26, EnableGame);
             });
             break;
         case 26:
             // Held from the start of the line, so that a cancel while it plays also ends the repeats.
             _delayedCallVoice26.Kill();
-            _delayedCallVoice26 = After(next, [] {
+            _delayedCallVoice26 = After(next, [self, chain] {
                 _delayedCallVoice26.Kill();
-                _delayedCallVoice26 = After(15.0f, [] { PlayVoiceOff(26); });
+                if (self) _delayedCallVoice26 = self->After(15.0f, chain(26));
             });
             break;
         case 27: After(next, chain(28)); break;
@@ -196,7 +201,7 @@ void SoundManager::StartFollowUp(int voice, float length) {
         case 33:
         case 40:
             _delayedCallVoice40.Kill();
-            _delayedCallVoice40 = After(30.0f, [] { PlayVoiceOff(40); });
+            _delayedCallVoice40 = After(30.0f, chain(40));
             break;
         case 34: After(next, chain(35)); break;
         case 35: After(next, chain(36)); break;
@@ -206,13 +211,11 @@ void SoundManager::StartFollowUp(int voice, float length) {
 }
 
 void SoundManager::CancelCurrentVoiceOff() {
-    SoundManager* m = instance;
-    if (!m) return;
-    m->DestroySubtitle();
-    m->sourceVocesOff->Stop();
-    m->delayCallPlayVoiceOff.Kill();
-    m->delayCallPlayVoiceOff = {};
-    m->EndVoiceEffects();
+    DestroySubtitle();
+    sourceVocesOff->Stop();
+    delayCallPlayVoiceOff.Kill();
+    delayCallPlayVoiceOff = {};
+    EndVoiceEffects();
 }
 
 void SoundManager::EndVoiceEffects() {
@@ -238,19 +241,20 @@ void SoundManager::CancelVoiceOff40Repeat(bool stopcurrent) {
 // ---- Opening ----
 
 void SoundManager::InitGame() {
-    SoundManager* m = instance;
-    if (!m) return;
-    const int id = m->escenario ? m->escenario->GetIdEscenarioPersonaja() : idEscenario;
-    if (id <= 6) m->PlayHeartBeat();
-    const bool tutoAndar = m->aplicacion && m->aplicacion->TutoAndar();
+    const int id = escenario ? escenario->GetIdEscenarioPersonaja() : idEscenario;
+    if (id <= 6) PlayHeartBeat();
+    const bool tutoAndar = aplicacion && aplicacion->TutoAndar();
     if (id > 2 || tutoAndar) return;
     const float d1 = PlayVoiceOff(1);
-    initTween = After(d1, [] {
-        initTween = After(0.5f, [] {
-            const float d2 = PlayVoiceOff(2);
-            initTween = After(d2, [] {
+    const Ref<SoundManager> self(this);
+    initTween = After(d1, [self] {
+        if (!self) return;
+        initTween = self->After(0.5f, [self] {
+            if (!self) return;
+            const float d2 = self->PlayVoiceOff(2);
+            initTween = self->After(d2, [self] {
                 initTween = {};
-                if (instance && instance->personaja) instance->personaja->CheckTuto(PersonajaSonido::TUTO_AVANZAR_RETROCEDER);
+                if (self && self->personaja) self->personaja->CheckTuto(PersonajaSonido::TUTO_AVANZAR_RETROCEDER);
             });
         });
     });
@@ -358,20 +362,16 @@ void SoundManager::DisableKeep() { _keepLatidos = false; }
 // ---- Flashbacks ----
 
 void SoundManager::ShowFlashBack(int /*number*/) {
-    SoundManager* m = instance;
-    if (!m) return;
     Source* s = getAudioSource2D();
     asFlashBack = s;
-    s->setClip(m->sonidoFlashBack.empty() ? nullptr : m->sonidoFlashBack.front());
+    s->setClip(sonidoFlashBack.empty() ? nullptr : sonidoFlashBack.front());
     s->setVolume(1.0f);
     s->setLoop(true);
     s->Play();
 }
 
 void SoundManager::StopFlashBack(int number) {
-    SoundManager* m = instance;
-    if (!m) return;
-    m->PlayHeartBeatPostFlashBack(number == 3);
+    PlayHeartBeatPostFlashBack(number == 3);
     Source* s = asFlashBack.get();
     if (!s) return;
     Fade(s, 0.0f, 1.0f).OnComplete([s] {

@@ -61,12 +61,48 @@ const char* const kNombres[] = {
 };
 }  // namespace
 
+namespace {
+// The character's sounds, told to the game's sound manager while it lives.
+class SonidoPersonajaJuego : public SonidoPersonaja {
+public:
+    explicit SonidoPersonajaJuego(SoundManager& manager) : _manager(&manager) {}
+    void OnWalk(int status) override {
+        if (_manager) _manager->OnWalk(status);
+    }
+    void OnSalto(int status) override {
+        if (_manager) _manager->OnSalto(status);
+    }
+    void OnGiro(int sentido, bool isEscenario) override {
+        if (_manager) _manager->OnGiro(sentido, isEscenario);
+    }
+    void OnTeletransporte(int status) override {
+        if (_manager) _manager->OnTeletransporte(status);
+    }
+    void OnPaso(int idEscenario, const FondoSonido* data, int step) override {
+        if (_manager) _manager->OnPaso(idEscenario, data, step);
+    }
+    void UpdatePersonEscenayPos(int idEscenario, const FondoSonido* data) override {
+        if (_manager) _manager->UpdatePersonEscenayPos(idEscenario, data);
+    }
+
+private:
+    engine::Ref<SoundManager> _manager;
+};
+}  // namespace
+
 Personaja::Personaja(engine::GameObject& owner) : engine::Behaviour(owner) {}
 
 // The animator's event hook holds a checked reference, so it goes quiet with the character; the
 // sound manager, which may outlive it, forgets it.
 Personaja::~Personaja() {
-    if (SoundManager::instance && SoundManager::instance->personaja == this) SoundManager::instance->personaja = nullptr;
+    if (SoundManager* m = _soundManager.get(); m && m->personaja == this) m->personaja = nullptr;
+}
+
+void Personaja::UsaSonido(SoundManager& manager) {
+    _soundManager = &manager;
+    _sonidoJuego = std::make_unique<SonidoPersonajaJuego>(manager);
+    sonido = _sonidoJuego.get();
+    manager.personaja = this;
 }
 
 const char* Personaja::NombreAnimacion(int anim) {
@@ -129,45 +165,27 @@ engine::SpriteRenderer* Personaja::SpriteSombra() const {
 }
 
 void Personaja::SonidoOnWalk(int status) {
-    if (sonido)
-        sonido->OnWalk(status);
-    else
-        SoundManager::OnWalk(status);
+    if (sonido) sonido->OnWalk(status);
 }
 void Personaja::SonidoOnSalto(int status) {
-    if (sonido)
-        sonido->OnSalto(status);
-    else
-        SoundManager::OnSalto(status);
+    if (sonido) sonido->OnSalto(status);
 }
 void Personaja::SonidoOnGiro(int sentido, bool isEscenario) {
-    if (sonido)
-        sonido->OnGiro(sentido, isEscenario);
-    else
-        SoundManager::OnGiro(sentido, isEscenario);
+    if (sonido) sonido->OnGiro(sentido, isEscenario);
 }
 void Personaja::SonidoOnTeletransporte(int status) {
-    if (sonido)
-        sonido->OnTeletransporte(status);
-    else
-        SoundManager::OnTeletransporte(status);
+    if (sonido) sonido->OnTeletransporte(status);
 }
 void Personaja::SonidoOnPaso(int step) {
     const int id = escenario ? escenario->GetIdEscenarioPersonaja() : 0;
     const FondoSonido* data = escenario ? escenario->GetEscenarioData(id) : nullptr;
-    if (sonido)
-        sonido->OnPaso(id, data, step);
-    else
-        SoundManager::OnPaso(id, data, step);
+    if (sonido) sonido->OnPaso(id, data, step);
 }
 void Personaja::SonidoUpdatePos() {
     if (!escenario) return;
     const int id = escenario->GetIdEscenarioPersonaja();
     const FondoSonido* data = escenario->GetEscenarioData(id);
-    if (sonido)
-        sonido->UpdatePersonEscenayPos(id, data);
-    else
-        SoundManager::UpdatePersonEscenayPos(id, data);
+    if (sonido) sonido->UpdatePersonEscenayPos(id, data);
 }
 
 void Personaja::StopWalkSound() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class SpriteRenderer;
 class BotonPersonaja;
 class EscenarioPersonaja;
 class SonidoPersonaja;
+class SoundManager;
 class TutorialPersonaja;
 
 class Personaja : public engine::Behaviour, public PersonajaSonido {
@@ -67,11 +69,13 @@ public:
     // "" for values outside the enumeration.
     static const char* NombreAnimacion(int anim);
 
-    // ---- Wiring (set by the stage; each may be absent) ----
+    // ---- Wiring (set by the bootstrap; each may be absent in tests) ----
     EscenarioPersonaja* escenario = nullptr;
     TutorialPersonaja* tutorial = nullptr;
-    // Null: SoundManager's class operations.
+    // Where the character's sounds go; null: silent (tests give a recorder, the game UsaSonido).
     SonidoPersonaja* sonido = nullptr;
+    // Sends the character's sounds to the game's sound manager, which also follows the character.
+    void UsaSonido(SoundManager& manager);
     // The progress record with the tutorial flags; null: a record of the character's own.
     UserGameData* userGameData = nullptr;
 
@@ -147,6 +151,8 @@ public:
 private:
     static bool PuedeOfrecer(int cur, int tuto);
     bool DelanteDeElla(const engine::Component& other) const;
+    std::unique_ptr<SonidoPersonaja> _sonidoJuego;
+    engine::Ref<SoundManager> _soundManager;
     engine::Animator* AnimatorPersonaja();
     engine::SpriteRenderer* SpriteSombra() const;
     UserGameData& Progreso() { return userGameData ? *userGameData : _progresoPropio; }

@@ -1,5 +1,5 @@
-// The sound calls of the character. Without an implementation the character calls SoundManager's
-// class operations, which do nothing while no sound manager lives; tests give a recorder.
+// The sound calls of the character: the game sends them to its sound manager (Personaja::UsaSonido);
+// without one the character is silent; tests give a recorder.
 #pragma once
 
 class FondoSonido;

@@ -1,5 +1,5 @@
-// What the stage's objects ask of the stage (implemented by the stage; faked in tests). The objects
-// reach the one stage through `instance`, which the stage sets while it lives.
+// What the stage's objects ask of the stage (implemented by the stage; faked in tests). Each object
+// is handed its stage in its ServiciosObjeto by the panel that builds it.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,6 @@ class PuzzleData;
 
 class EscenarioObjetos {
 public:
-    static EscenarioObjetos* instance;
-
     virtual ~EscenarioObjetos() = default;
 
     // The object status store (saved with the progress): object names and trigger_sender keys.

@@ -27,8 +27,8 @@ const std::string kSinNombre;
 // The four orientations a non-normal ring reports, in the order they are withdrawn.
 const char* const kOrientaciones[] = {"NORMAL", "IZQUIERDA", "DERECHA", "BOCABAJO"};
 
-EscenarioAros* Aros() {
-    return dynamic_cast<EscenarioAros*>(EscenarioObjetos::instance);
+EscenarioAros* Aros(EscenarioObjetos* escenario) {
+    return dynamic_cast<EscenarioAros*>(escenario);
 }
 
 bool EsTrigger(const ActionData& action) {
@@ -67,7 +67,7 @@ void ObjetoAro::Init(AroData& data, int orderParent) {
     transform().setLocalScale(glm::vec3(1.0f));
     transform().setLocalEulerAngles({0.0f, 0.0f, data.rot});
 
-    if (EscenarioObjetos* e = EscenarioObjetos::instance) {
+    if (EscenarioObjetos* e = servicios.escenario) {
         const auto& states = e->ObjectsStatus();
         if (auto it = states.find(data.name); it != states.end() && !it->second) data.inactive = true;
     }
@@ -133,14 +133,14 @@ void ObjetoAro::SaveRotation() {
     else
         _data->rot = static_cast<float>(rotacion);
 
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!e) return;
     if (_data->isNormal) {
         for (const ActionData& action : _data->actions)
             if (EsTrigger(action)) e->SetTrigger(action.target, _data->name, rotacion == 0);
         return;
     }
-    EscenarioAros* aros = Aros();
+    EscenarioAros* aros = Aros(servicios.escenario);
     const std::string sender = _data->name + RotPosText(rotacion);
     for (const ActionData& action : _data->actions) {
         if (!EsTrigger(action)) continue;
@@ -155,14 +155,14 @@ void ObjetoAro::CheckTriggersBeforeRotation() {
         ResetTriggers();
         return;
     }
-    if (EscenarioObjetos* e = EscenarioObjetos::instance)
+    if (EscenarioObjetos* e = servicios.escenario)
         for (const ActionData& action : _data->actions)
             if (EsTrigger(action)) e->SetTrigger(action.target, _data->name, false);
 }
 
 void ObjetoAro::ResetTriggers() {
     if (!_data || _data->isNormal) return;
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!e) return;
     for (const ActionData& action : _data->actions)
         if (EsTrigger(action))
@@ -214,7 +214,7 @@ const std::vector<ActionData>& ObjetoAro::Actions() const {
 // ---- Destruction ----
 
 bool ObjetoAro::OtroAroConElRegistro() const {
-    EscenarioAros* aros = Aros();
+    EscenarioAros* aros = Aros(servicios.escenario);
     engine::GameObject* root = aros ? aros->RaizEscenario() : nullptr;
     if (!root) return false;
     std::vector<ObjetoAro*> found;
@@ -230,7 +230,7 @@ void ObjetoAro::OnDestroy() {
     _isAnimating = false;
     // The panel may have been rebuilt with the same record within this frame: the new ring's
     // reports stand. After the stage's Reset the triggers are gone and there is nothing to withdraw.
-    EscenarioAros* aros = Aros();
+    EscenarioAros* aros = Aros(servicios.escenario);
     if (!_data || OtroAroConElRegistro()) return;
     bool hayTriggers = false;
     for (const ActionData& action : _data->actions)

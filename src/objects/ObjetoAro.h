@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routines.h"
 #include "stage/AroData.h"
+#include "objects/ServiciosObjeto.h"
 
 class ObjetoAro : public engine::Behaviour {
 public:
@@ -19,6 +20,11 @@ public:
     static constexpr float TIEMPO_FLOTAR = 1.0f;
 
     explicit ObjetoAro(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoAro() override;
 
     // The record stays the stage's: rot and inactive written here are saved state.

@@ -39,8 +39,7 @@ int ParseInt(const std::string& text) {
 }
 
 // Screen height of a world point as the main camera sees it (its own y axis); world y without one.
-float ScreenY(const glm::vec3& world) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+float ScreenY(EscenarioObjetos* e, const glm::vec3& world) {
     CameraController* controller = e ? e->Camara() : nullptr;
     engine::Camera* camera = controller ? controller->camara() : nullptr;
     return camera ? camera->transform().InverseTransformPoint(world).y : world.y;
@@ -132,8 +131,8 @@ void ObjetoBoton::Init(BotonData& data, int orderParent) {
     gameObject().setName(data.name);
 
     if (data.tipo != BotonData::TIPO::LOSETA) {
-        if (engine::AudioSource* source = SoundManager::getAudioSource3D()) {
-            auto* clips = SoundManager::SonidosObjetos();
+        if (engine::AudioSource* source = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr)) {
+            auto* clips = (servicios.sonido ? servicios.sonido->SonidosObjetos() : nullptr);
             auto clip = clips ? clips->getAudioIfExists(data.audioClipKey) : nullptr;
             source->setClip(clip);
             source->setLoop(data.audioLoop);
@@ -160,8 +159,8 @@ void ObjetoBoton::Init(BotonData& data, int orderParent) {
     engine::SpriteRenderer& renderer = Renderer();
     renderer.setSortingOrder(place.drawingOrder);
 
-    if (data.sombraAnimada && PoolManager::instance) {
-        if (engine::GameObject* sombra = PoolManager::instance->BorrowSombraAnimada()) {
+    if (data.sombraAnimada && servicios.pool.get()) {
+        if (engine::GameObject* sombra = servicios.pool->BorrowSombraAnimada()) {
             sombra->SetParent(&gameObject(), false);
             sombra->transform().setLocalScale(glm::vec3(1.0f));
             sombra->transform().setLocalPosition(glm::vec3(0.0f));
@@ -175,7 +174,7 @@ void ObjetoBoton::Init(BotonData& data, int orderParent) {
         ShowPressedSprite();
     else
         ShowNormalSprite();
-    if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(data.name, data.pulsado);
+    if (servicios.escenario) servicios.escenario->SetObjectState(data.name, data.pulsado);
 
     _isInit = true;
 }
@@ -190,9 +189,10 @@ void ObjetoBoton::PulsaBoton(bool force) {
     if ((t == BotonData::TIPO::PULSADOR || t == BotonData::TIPO::INTERRUPTOR) && _data->pulsado) return;
 
     _data->pulsado = true;
-    if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, true);
+    if (servicios.escenario) servicios.escenario->SetObjectState(_data->name, true);
     CancelDesPulsa();
-    if (t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA) SoundManager::OnButtonPressed(this, true);
+    if (t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA && servicios.sonido)
+        servicios.sonido->OnButtonPressed(this, true);
 
     ShowPressedSprite();
     if (_data->sombraAnimada && _sombraAnimadaGo) {
@@ -205,8 +205,9 @@ void ObjetoBoton::DesPulsaBoton() {
     if (!_isInit || _data->inactive || !_data->pulsado) return;
     _data->pulsado = false;
     const BotonData::TIPO t = _data->tipo;
-    if (t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA) SoundManager::OnButtonPressed(this, false);
-    if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, false);
+    if (t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA && servicios.sonido)
+        servicios.sonido->OnButtonPressed(this, false);
+    if (servicios.escenario) servicios.escenario->SetObjectState(_data->name, false);
     RunActions(false);
     if (!_isInit) return;
 
@@ -225,7 +226,7 @@ void ObjetoBoton::DesPulsaBoton() {
 }
 
 void ObjetoBoton::RunActions(bool pressed) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!e) {
         spdlog::warn("Boton {}: no stage to {} its actions on", _data->name, pressed ? "run" : "undo");
         return;
@@ -254,10 +255,10 @@ void ObjetoBoton::CancelDesPulsa() {
 void ObjetoBoton::PlayNote(bool withLight) {
     if (!_isInit) return;
     if (!_audioSource || !_audioSource->gameObject().activeInHierarchy())
-        _audioSource = SoundManager::getAudioSource3D();
+        _audioSource = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr);
     if (engine::AudioSource* source = _audioSource.get()) {
         source->setVolume(1.0f);
-        auto* clips = SoundManager::SonidosObjetos();
+        auto* clips = (servicios.sonido ? servicios.sonido->SonidosObjetos() : nullptr);
         if (auto clip = clips ? clips->getAudioIfExists(GetNota()) : nullptr) source->PlayOneShot(clip);
     }
     if (!withLight) return;
@@ -315,7 +316,7 @@ void ObjetoBoton::TurnOnObject(const std::string& objName) {
 void ObjetoBoton::TurnOffObject(const std::string& objName) {
     if (!_isInit || _data->inactive || objName != _data->name) return;
     if (_data->pulsado) DesPulsaBoton();
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!e) return;
     for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {
         const ActionData action = _data->actions[i];
@@ -406,13 +407,13 @@ Bounds ObjetoBoton::GetBounds() const {
 
 void ObjetoBoton::Update() {
     if (!_isInit || _data->inactive || !_audioSource) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
-    SoundManager::Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
+    if (servicios.escenario && servicios.escenario->Paused()) return;
+    if (servicios.sonido) servicios.sonido->Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
 }
 
 void ObjetoBoton::LateUpdate() {
     if (!_isInit) return;
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     Personaja* p = e ? e->Character() : nullptr;
     if (!p) return;
     // The feet box is in the character's parent space.
@@ -422,7 +423,7 @@ void ObjetoBoton::LateUpdate() {
     // What lies on the floor she walks on is under her feet whatever its height on screen; only
     // what stands on a wall or the ceiling, lower on screen than her feet, is drawn over her.
     const bool enSuelo = Rotacion() == e->Rotacion();
-    const bool over = !enSuelo && ScreenY(feet) > ScreenY(GetBounds().center) && !_data->pulsado &&
+    const bool over = !enSuelo && ScreenY(e, feet) > ScreenY(e, GetBounds().center) && !_data->pulsado &&
                       t != BotonData::TIPO::LOSETA && t != BotonData::TIPO::NOTA_MUSICA;
     Renderer().setSortingOrder(over ? ORDER_OVER_CHARACTER : 0);
 }
@@ -436,8 +437,8 @@ void ObjetoBoton::OnReturn() {
     CancelDesPulsa();
     if (engine::GameObject* sombra = _sombraAnimadaGo.get()) {
         sombra->SetActive(false);
-        if (PoolManager::instance)
-            PoolManager::instance->ReturnSombraAnimada(*sombra);
+        if (servicios.pool.get())
+            servicios.pool->ReturnSombraAnimada(*sombra);
         else
             scene().Destroy(sombra);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
 #include "stage/BotonData.h"
+#include "objects/ServiciosObjeto.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -33,6 +34,11 @@ public:
     static constexpr int ORDER_OVER_CHARACTER = 110;
 
     explicit ObjetoBoton(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoBoton() override;
 
     // Ignored while initialised; the record stays the stage's and must outlive the button's use.

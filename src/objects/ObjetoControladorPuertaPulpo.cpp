@@ -45,8 +45,7 @@ engine::Tweener* Tweens() {
     return e ? &e->Use<engine::Tweener>() : nullptr;
 }
 
-Personaja* Character() {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+Personaja* Character(EscenarioObjetos* e) {
     return e ? e->Character() : nullptr;
 }
 
@@ -84,7 +83,7 @@ void ObjetoControladorPuertaPulpo::Init(PuertaData& data) {
         _mostrados[i] = CIRCULO;
     }
 
-    auto* aros = dynamic_cast<EscenarioAros*>(EscenarioObjetos::instance);
+    auto* aros = dynamic_cast<EscenarioAros*>(servicios.escenario);
     for (int i = 0; i < NUM_CARAS; ++i) {
         _triggerDatas[i] = aros ? aros->GetTriggerData(NombreTrigger(i)) : nullptr;
         if (!_triggerDatas[i])
@@ -138,7 +137,7 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
     }
 
     if (engine::Tweener* tweens = Tweens()) {
-        engine::Ref<Personaja> personaja(Character());
+        engine::Ref<Personaja> personaja(Character(servicios.escenario));
         tweens->DelayedCall(
             ESPERA_QUITA_CONTROL,
             [personaja] {
@@ -150,7 +149,7 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
     }
     record->active = false;
 
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     switch (_currentTrigger) {
         case 3: {
             _currentTrigger = TERMINADO;
@@ -171,7 +170,7 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
                                 !e->Teletransporting() && e->Character();
             if (staged) {
                 engine::Ref<ObjetoControladorPuertaPulpo> self(this);
-                engine::Ref<Personaja> personaja(Character());
+                engine::Ref<Personaja> personaja(Character(servicios.escenario));
                 door->Abre(false, [self, personaja] {
                     if (self)
                         self->TerceraCaraAbierta();
@@ -217,7 +216,7 @@ float ObjetoControladorPuertaPulpo::EsperaDevuelveControl(int girados) {
 int ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
     engine::Tweener* tweens = Tweens();
     if (!tweens) return 0;
-    auto* aros = dynamic_cast<EscenarioAros*>(EscenarioObjetos::instance);
+    auto* aros = dynamic_cast<EscenarioAros*>(servicios.escenario);
     engine::GameObject* root = aros ? aros->RaizEscenario() : nullptr;
     if (!root) {
         root = &gameObject();
@@ -238,7 +237,9 @@ int ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
         tweens->RotateLocalZ(aro->transform(), angle, TIEMPO_GIRO_ARO)
             .SetEase(engine::Ease::InOutSine)
             .SetDelay(RETARDO_GIRO_ARO + RETARDO_ENTRE_AROS * static_cast<float>(i))
-            .OnStart([] { SoundManager::OnGiro(0, true); })
+            .OnStart([sonido = servicios.sonido] {
+                if (sonido) sonido->OnGiro(0, true);
+            })
             .OnComplete([ref] {
                 if (!ref) return;
                 ref->ResetTriggers();
@@ -250,12 +251,12 @@ int ObjetoControladorPuertaPulpo::RotaArosAleatorio(bool last) {
 }
 
 void ObjetoControladorPuertaPulpo::QuitaControl() {
-    if (Personaja* p = Character()) p->DisableButtons();
+    if (Personaja* p = Character(servicios.escenario)) p->DisableButtons();
 }
 
 void ObjetoControladorPuertaPulpo::DevuelveControl(float delay) {
     engine::Tweener* tweens = Tweens();
-    engine::Ref<Personaja> personaja(Character());
+    engine::Ref<Personaja> personaja(Character(servicios.escenario));
     if (!tweens) {
         if (personaja) personaja->EnableButtons();
         return;

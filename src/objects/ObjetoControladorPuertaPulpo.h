@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "objects/ServiciosObjeto.h"
 
 namespace engine {
 class GameObject;
@@ -40,6 +41,11 @@ public:
     enum SIMBOLO { NINGUNO = -1, CIRCULO = 0, CUADRADO = 1, ROMBO = 2, TRIANGULO = 3 };
 
     explicit ObjetoControladorPuertaPulpo(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoControladorPuertaPulpo() override;
 
     // data is the door's record; the controller sits on the door's object.
@@ -77,10 +83,10 @@ private:
     // The door's staged first opening has called back (or none will come): the fourth face next.
     void TerceraCaraAbierta();
     // The character's control back after the step's pause.
-    static void DevuelveControl(float delay);
+    void DevuelveControl(float delay);
     // How long after a step the control comes back: once the last of `girados` rings has stopped.
     static float EsperaDevuelveControl(int girados);
-    static void QuitaControl();
+    void QuitaControl();
     void DestruyeSimbolos();
 
     PuertaData* _data = nullptr;

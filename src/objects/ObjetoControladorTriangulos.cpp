@@ -74,7 +74,7 @@ void ObjetoControladorTriangulos::CheckTriggers() {
     for (const std::string& name : _puertaData->triggerOff)
         if (LuzEncendida(name)) return;
 
-    if (SoundManager::instance) SoundManager::PlayEffect(SoundManager::instance->sonidoPuzzleWin);
+    if (SoundManager* sonido = servicios.sonido.get()) sonido->PlayEffect(sonido->sonidoPuzzleWin);
     if (ObjetoPuerta* puerta = Puerta())
         puerta->Abre(false, nullptr);
     else

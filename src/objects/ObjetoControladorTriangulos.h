@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "objects/TriggerPuertaParameters.h"
 #include "stage/PuertaData.h"
+#include "objects/ServiciosObjeto.h"
 
 class ObjetoPuerta;
 
@@ -19,6 +20,11 @@ public:
     static constexpr const char* SPRITE_LUZ = "Escenarios/elementos/bolaluz";
 
     explicit ObjetoControladorTriangulos(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoControladorTriangulos() override;
 
     // Builds the lights under the door this controller sits on; the record stays the stage's.

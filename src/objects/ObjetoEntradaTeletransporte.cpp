@@ -37,7 +37,7 @@ void ObjetoEntradaTeletransporte::PulsaBoton(bool /*force*/) {
     if (dentro || !_isInit) return;
     dentro = true;
     spdlog::info("ENTRA ENTRADA TELETRANSPORTE");
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     Personaja* p = e ? e->Character() : nullptr;
     if (p) p->DisableButtons();
     auto controlBack = [p] {

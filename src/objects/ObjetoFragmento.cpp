@@ -28,8 +28,8 @@ void ObjetoFragmento::PulsaBoton(bool /*force*/) {
     if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, true);
     for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {
         if (_data->actions[i].type != ActionData::ACTION_TYPE::PICK_FRAGMENT) continue;
-        SoundManager::OnBola(2, nullptr);
-        if (EscenarioObjetos::instance) EscenarioObjetos::instance->AddBolaRecuerdo();
+        if (servicios.sonido) servicios.sonido->OnBola(2, nullptr);
+        if (servicios.escenario) servicios.escenario->AddBolaRecuerdo();
         Renderer().setSprite(nullptr);
         _data->inactive = true;
     }

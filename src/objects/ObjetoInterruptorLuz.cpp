@@ -42,7 +42,7 @@ void ObjetoInterruptorLuz::ChangeButtonState(const std::string& target) {
         ShowNormalSprite();
     }
     const bool v = _data->pulsado;
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!e) return;
     e->SetObjectState(_data->name, v);
     for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {

@@ -27,7 +27,7 @@ void ObjetoMusicTrigger::Init(MusicTriggerData& data, int orderParent) {
     transform().setLocalScale(glm::vec3(1.0f));
 
     if (!_audioSource) {
-        if (engine::AudioSource* source = SoundManager::getAudioSource3D()) {
+        if (engine::AudioSource* source = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr)) {
             source->setLoop(false);
             source->gameObject().setName(data.name);
             _audioSource = source;
@@ -66,9 +66,11 @@ void ObjetoMusicTrigger::Completado() {
     _data->triggered = true;
     if (engine::Engine* e = engine::Engine::Current())
         e->Use<engine::Tweener>().DelayedCall(
-            DELAY_SONIDO_COMPLETADO, [] { SoundManager::OnSecuencia(2, 0); }, true);
+            DELAY_SONIDO_COMPLETADO, [sonido = servicios.sonido] {
+                if (sonido) sonido->OnSecuencia(2, 0);
+            }, true);
 
-    EscenarioObjetos* escenario = EscenarioObjetos::instance;
+    EscenarioObjetos* escenario = servicios.escenario;
     if (!escenario) {
         spdlog::warn("MusicTrigger {}: no stage to run its actions on", _data->name);
         return;
@@ -170,8 +172,8 @@ float ObjetoMusicTrigger::GlobalZSuelo(int ordenParent, float posZ) {
 
 void ObjetoMusicTrigger::Update() {
     if (!_data || !_audioSource) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
-    SoundManager::Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
+    if (servicios.escenario && servicios.escenario->Paused()) return;
+    if (servicios.sonido) servicios.sonido->Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
 }
 
 void ObjetoMusicTrigger::DevuelveFuente(engine::Ref<engine::AudioSource>& source) {

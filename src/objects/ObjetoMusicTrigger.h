@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routines.h"
 #include "stage/MusicTriggerData.h"
+#include "objects/ServiciosObjeto.h"
 
 class ObjetoMusicTrigger : public engine::Behaviour, public ObjetoSonoro {
 public:
@@ -19,6 +20,11 @@ public:
     static constexpr float ESPERA_NOTA_PISTA = 0.6f;        // game time after each note of the hint
 
     explicit ObjetoMusicTrigger(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoMusicTrigger() override;
 
     // The record stays the stage's and must outlive the trigger.

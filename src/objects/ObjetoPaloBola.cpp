@@ -29,12 +29,11 @@ bool DelanteDePared(const std::string& name) {
 }
 constexpr float kDistanciaPalo39 = 3.0f;
 
-EscenarioPalos* Palos() {
-    return dynamic_cast<EscenarioPalos*>(EscenarioObjetos::instance);
+EscenarioPalos* Palos(EscenarioObjetos* escenario) {
+    return dynamic_cast<EscenarioPalos*>(escenario);
 }
 
-float ScreenY(const glm::vec3& world) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+float ScreenY(EscenarioObjetos* e, const glm::vec3& world) {
     CameraController* controller = e ? e->Camara() : nullptr;
     engine::Camera* camera = controller ? controller->camara() : nullptr;
     return camera ? camera->transform().InverseTransformPoint(world).y : world.y;
@@ -59,8 +58,8 @@ void ObjetoPaloBola::Init(PaloData& data, int orderParent, bool isClone) {
     gameObject().setName(data.name);
 
     if (!_audioSource && !isClone) {
-        if (engine::AudioSource* source = SoundManager::getAudioSource3D()) {
-            auto* clips = SoundManager::SonidosObjetos();
+        if (engine::AudioSource* source = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr)) {
+            auto* clips = (servicios.sonido ? servicios.sonido->SonidosObjetos() : nullptr);
             auto clip = clips ? clips->getAudioIfExists(data.audioClipKey) : nullptr;
             source->setClip(clip);
             source->setLoop(data.audioLoop);
@@ -93,7 +92,7 @@ void ObjetoPaloBola::Init(PaloData& data, int orderParent, bool isClone) {
 void ObjetoPaloBola::CreaBola() {
     engine::GameObject* ball = bola.get();
     engine::GameObject* tpl = nullptr;
-    if (EscenarioPalos* palos = Palos()) tpl = palos->BolaTemplate();
+    if (EscenarioPalos* palos = Palos(servicios.escenario)) tpl = palos->BolaTemplate();
     if (!ball) {
         ball = &gameObject().CreateChild(tpl ? tpl->name() : std::string("bola"));
         bola = ball;
@@ -117,12 +116,12 @@ void ObjetoPaloBola::CreaBola() {
 }
 
 void ObjetoPaloBola::AplicaEstado() {
-    if (EscenarioObjetos* e = EscenarioObjetos::instance) {
+    if (EscenarioObjetos* e = servicios.escenario) {
         const auto& states = e->ObjectsStatus();
         if (auto it = states.find(_data->name); it != states.end()) {
             _data->activo = it->second;
             if (_data->activo && !_data->recogido) {
-                SoundManager::OnBola(0, this);
+                if (servicios.sonido) servicios.sonido->OnBola(0, this);
                 ShowSprite(SPRITE_ENCENDIDO);
             }
         }
@@ -149,7 +148,7 @@ void ObjetoPaloBola::TurnOnObject(const std::string& targetName) {
     SetBolaVisible(true);
     _data->activo = true;
     ShowSprite(SPRITE_ENCENDIDO);
-    SoundManager::OnBola(0, this);
+    if (servicios.sonido) servicios.sonido->OnBola(0, this);
 }
 
 void ObjetoPaloBola::TurnOffObject(const std::string& targetName) {
@@ -157,7 +156,7 @@ void ObjetoPaloBola::TurnOffObject(const std::string& targetName) {
     SetBolaVisible(false);
     _data->activo = false;
     ShowSprite(SPRITE_APAGADO);
-    SoundManager::OnBola(1, this);
+    if (servicios.sonido) servicios.sonido->OnBola(1, this);
 }
 
 void ObjetoPaloBola::PickBall(const std::string& targetName) {
@@ -165,11 +164,11 @@ void ObjetoPaloBola::PickBall(const std::string& targetName) {
     _data->activo = false;
     _data->recogido = true;
     SetBolaVisible(false);
-    SoundManager::OnBola(2, this);
+    if (servicios.sonido) servicios.sonido->OnBola(2, this);
     ShowSprite(SPRITE_ENCENDIDO);
 
-    EscenarioObjetos* e = EscenarioObjetos::instance;
-    EscenarioPalos* palos = Palos();
+    EscenarioObjetos* e = servicios.escenario;
+    EscenarioPalos* palos = Palos(servicios.escenario);
     if (palos)
         palos->AddBola();
     else
@@ -221,19 +220,19 @@ Bounds ObjetoPaloBola::GetBounds() const {
 
 void ObjetoPaloBola::Update() {
     if (!_data || _isClone || !_audioSource) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
-    SoundManager::Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
+    if (servicios.escenario && servicios.escenario->Paused()) return;
+    if (servicios.sonido) servicios.sonido->Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
 }
 
 int ObjetoPaloBola::OrdenFrenteAlPersonaje() const {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     Personaja* p = e ? e->Character() : nullptr;
     if (!p) return -1;
     glm::vec3 feet = p->GetFeetBounds().center;
     if (const engine::Transform* parent = p->transform().parent()) feet = parent->TransformPoint(feet);
     const Bounds box = GetBounds();
     const glm::vec3 pie = {box.center.x, box.center.y - (box.extents().y - 0.2f), box.center.z};
-    if (ScreenY(feet) > ScreenY(pie)) return ORDER_OVER_CHARACTER;
+    if (ScreenY(servicios.escenario, feet) > ScreenY(servicios.escenario, pie)) return ORDER_OVER_CHARACTER;
     if (!DelanteDePared(_data->name)) return 0;
     if (_data->name == "PALO_39" && std::fabs(p->z - GlobalZ()) > kDistanciaPalo39) return 0;
     return 1;
@@ -241,7 +240,7 @@ int ObjetoPaloBola::OrdenFrenteAlPersonaje() const {
 
 void ObjetoPaloBola::LateUpdate() {
     if (!_data) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
+    if (servicios.escenario && servicios.escenario->Paused()) return;
     const int order = OrdenFrenteAlPersonaje();
     if (order < 0) return;
     Renderer().setSortingOrder(order);

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "stage/PaloData.h"
+#include "objects/ServiciosObjeto.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -28,6 +29,11 @@ public:
     static constexpr int ORDER_OVER_CHARACTER = 110;
 
     explicit ObjetoPaloBola(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoPaloBola() override;
 
     // The record stays the stage's; its activo and recogido are the saved state.

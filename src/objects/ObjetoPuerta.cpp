@@ -60,8 +60,8 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
     gameObject().setName(data.name);
     const bool pulpo = data.name == NOMBRE_PUERTA_PULPO;
 
-    if (engine::AudioSource* source = SoundManager::getAudioSource3D()) {
-        auto* clips = SoundManager::SonidosObjetos();
+    if (engine::AudioSource* source = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr)) {
+        auto* clips = (servicios.sonido ? servicios.sonido->SonidosObjetos() : nullptr);
         auto clip = clips ? clips->getAudioIfExists(data.audioClipKey) : nullptr;
         source->setClip(clip);
         source->setLoop(data.audioLoop);
@@ -105,7 +105,7 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
     }
 
     _puzzleData = nullptr;
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (!data.puzzleAsociado.empty()) {
         _puzzleData = e ? e->GetPuzzleData(data.puzzleAsociado) : nullptr;
         if (!_puzzleData) spdlog::warn("Puerta {}: no puzzle named {}", data.name, data.puzzleAsociado);
@@ -132,6 +132,7 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
         _sinControlador = false;
         auto* controlador = gameObject().GetComponent<ObjetoControladorTriangulos>();
         if (!controlador) controlador = &gameObject().AddComponent<ObjetoControladorTriangulos>();
+        controlador->servicios = servicios;
         controlador->Init(data);
         return;
     }
@@ -140,6 +141,7 @@ void ObjetoPuerta::Init(PuertaData& data, int orderParent) {
         _sinControlador = false;
         auto* controlador = gameObject().GetComponent<ObjetoControladorPuertaPulpo>();
         if (!controlador) controlador = &gameObject().AddComponent<ObjetoControladorPuertaPulpo>();
+        controlador->servicios = servicios;
         controlador->Init(data);
         return;
     }
@@ -234,15 +236,15 @@ void ObjetoPuerta::Abre(bool init, std::function<void()> onComplete) {
     const bool first = !_data->abriertaPrimeraVez;
     _data->cerrada = false;
 
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     if (first) {
         if (e && !e->Teletransporting()) {
             StageFirstOpening(std::move(onComplete));
         } else if (engine::Tweener* tweens = Tweens()) {
-            tweens->DelayedCall(kShakeDelayInMove, [] { ObjetoPuerta::ShakeCamera(); });
+            tweens->DelayedCall(kShakeDelayInMove, [e] { ObjetoPuerta::ShakeCamera(e); });
         }
     }
-    if (!init) SoundManager::OnOpenDoor(this, first);
+    if (!init && servicios.sonido) servicios.sonido->OnOpenDoor(this, first);
     if (first && !init) {
         if (_data->name == "PUERTA_7")
             PlatformManager::UnlockAchievement(PlatformManager::Achievement::NEW_ACHIEVEMENT_1_0);
@@ -307,7 +309,7 @@ void ObjetoPuerta::Abre(bool init, std::function<void()> onComplete) {
 
 void ObjetoPuerta::Cierra(bool init) {
     if (!_data) return;
-    if (!init && !_data->cerrada) SoundManager::OnCloseDoor(this);
+    if (!init && !_data->cerrada && servicios.sonido) servicios.sonido->OnCloseDoor(this);
     KillMotion();
     _animando = true;
     _data->cerrada = true;
@@ -363,7 +365,7 @@ void ObjetoPuerta::SetMarkersActive(bool active) {
 // ---- The first opening's staging ----
 
 void ObjetoPuerta::StageFirstOpening(std::function<void()> onComplete) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     Personaja* p = e ? e->Character() : nullptr;
     if (!p) {
         spdlog::warn("Puerta {}: no character to show the first opening to", _data->name);
@@ -380,12 +382,12 @@ void ObjetoPuerta::StageFirstOpening(std::function<void()> onComplete) {
 // The glide there and back outlives the door (its panel is rebuilt on the way), so nothing here
 // holds the door: only the stage, the character and the camera, each checked when used.
 void ObjetoPuerta::StageFarDoor(float zz, float z0, std::function<void()> onComplete) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     engine::Ref<Personaja> personaja(e->Character());
     personaja->DisableButtons();
     personaja->Quieto(true);
-    auto setZoom = [](bool on) {
-        if (EscenarioObjetos* s = EscenarioObjetos::instance)
+    auto setZoom = [e](bool on) {
+        if (EscenarioObjetos* s = e)
             if (CameraController* c = s->Camara()) c->zoomEnabled = on;
     };
     auto shown = [personaja, setZoom, onComplete] {
@@ -393,8 +395,8 @@ void ObjetoPuerta::StageFarDoor(float zz, float z0, std::function<void()> onComp
         setZoom(true);
         if (onComplete) onComplete();
     };
-    auto back = [personaja, shown] {
-        EscenarioObjetos* s = EscenarioObjetos::instance;
+    auto back = [e, personaja, shown] {
+        EscenarioObjetos* s = e;
         if (!personaja || !s) return shown();
         // Light switches under the feet have had their step: they are not pressed again on arrival.
         const Bounds feet = personaja->GetFeetBounds();
@@ -406,28 +408,28 @@ void ObjetoPuerta::StageFarDoor(float zz, float z0, std::function<void()> onComp
         }
         personaja->Show(shown, 0.5f);
     };
-    auto arrived = [z0, back] {
+    auto arrived = [e, z0, back] {
         engine::Tweener* tweens = Tweens();
         if (!tweens) return back();
         tweens->DelayedCall(
             1.5f,
-            [z0, back] {
-                if (EscenarioObjetos* s = EscenarioObjetos::instance)
+            [e, z0, back] {
+                if (EscenarioObjetos* s = e)
                     s->GoToZ(z0, back, false, RotationQuarter::ROT_NINGUNA);
             },
             true);
     };
     personaja->Hide(
-        [zz, setZoom, arrived] {
+        [e, zz, setZoom, arrived] {
             setZoom(false);
-            if (EscenarioObjetos* s = EscenarioObjetos::instance)
+            if (EscenarioObjetos* s = e)
                 s->GoToZ(zz, arrived, false, RotationQuarter::ROT_NINGUNA);
         },
         0.5f);
 }
 
 void ObjetoPuerta::StageNearDoor(std::function<void()> onComplete) {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+    EscenarioObjetos* e = servicios.escenario;
     engine::Ref<Personaja> personaja(e->Character());
     CameraController* controller = e->Camara();
     engine::Camera* camera = controller ? controller->camara() : nullptr;
@@ -444,9 +446,9 @@ void ObjetoPuerta::StageNearDoor(std::function<void()> onComplete) {
     engine::Ref<engine::Camera> cam(camera);
     const float s0 = camera->orthographicSize();
     controller->zoomEnabled = false;
-    ShakeCamera();
-    tweens->CameraSize(*camera, 2.5f, 1.5f).OnComplete([personaja, zoom, cam, s0, onComplete] {
-        EscenarioObjetos* s = EscenarioObjetos::instance;
+    ShakeCamera(e);
+    tweens->CameraSize(*camera, 2.5f, 1.5f).OnComplete([e, personaja, zoom, cam, s0, onComplete] {
+        EscenarioObjetos* s = e;
         // An opener that goes on after the opening (the face door) gives the control back itself:
         // handing it over here would let the player turn rings that its next step turns again.
         if (personaja && !onComplete && !(s && s->InPuzzle())) personaja->EnableButtons();
@@ -460,8 +462,7 @@ void ObjetoPuerta::StageNearDoor(std::function<void()> onComplete) {
     });
 }
 
-void ObjetoPuerta::ShakeCamera() {
-    EscenarioObjetos* e = EscenarioObjetos::instance;
+void ObjetoPuerta::ShakeCamera(EscenarioObjetos* e) {
     CameraController* controller = e ? e->Camara() : nullptr;
     engine::Camera* camera = controller ? controller->camara() : nullptr;
     engine::Tweener* tweens = Tweens();
@@ -509,11 +510,11 @@ int ObjetoPuerta::cierre() const {
 
 void ObjetoPuerta::Update() {
     if (!_data) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
+    if (servicios.escenario && servicios.escenario->Paused()) return;
     if (_data->cierre == PuertaData::CIERRE::ESCALA)
         transform().setLocalRotation(transform().localRotation() *
                                      glm::angleAxis(glm::radians(-1.0f), glm::vec3(0, 0, 1)));
-    if (_audioSource) SoundManager::Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
+    if (_audioSource && servicios.sonido) servicios.sonido->Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
 }
 
 void ObjetoPuerta::OnDestroy() {

@@ -15,6 +15,7 @@
 #include "engine/tween/Tweener.h"
 #include "objects/TriggerPuertaParameters.h"
 #include "stage/PuertaData.h"
+#include "objects/ServiciosObjeto.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -33,6 +34,11 @@ public:
     static constexpr const char* NOMBRE_PUERTA_TRIANGULOS = "PUERTA_86";
 
     explicit ObjetoPuerta(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoPuerta() override;
 
     // The stage's "reached" mark.
@@ -80,7 +86,7 @@ private:
     void StageFirstOpening(std::function<void()> onComplete);
     void StageFarDoor(float zz, float z0, std::function<void()> onComplete);
     void StageNearDoor(std::function<void()> onComplete);
-    static void ShakeCamera();
+    static void ShakeCamera(EscenarioObjetos* e);
     void SetMarkersActive(bool active);
     void SetSprite(engine::SpriteRenderer& renderer, const std::string& path);
     void KillMotion();

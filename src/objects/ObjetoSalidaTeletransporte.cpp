@@ -12,7 +12,7 @@ void ObjetoSalidaTeletransporte::PlayGotita() {
         animator->Play(ARRIVAL_STATE);
     else
         spdlog::warn("Salida {}: no animator to play {}", gameObject().name(), ARRIVAL_STATE);
-    SoundManager::OnTeletransporte(1);
+    if (servicios.sonido) servicios.sonido->OnTeletransporte(1);
 }
 
 // An exit is only a target: the character's feet and the stage's names pass it by.

@@ -17,9 +17,9 @@ void ObjetoSoundZone::Init(SoundZoneData& data, int orderParent) {
     _ordenParent = orderParent;
     gameObject().setName(data.name);
 
-    if (!_audioSource) _audioSource = SoundManager::getAudioSource3D();
+    if (!_audioSource) _audioSource = (servicios.sonido ? servicios.sonido->getAudioSource3D() : nullptr);
     if (engine::AudioSource* source = _audioSource.get()) {
-        auto* clips = SoundManager::SonidosObjetos();
+        auto* clips = (servicios.sonido ? servicios.sonido->SonidosObjetos() : nullptr);
         auto clip = clips ? clips->getAudioIfExists(data.audioClipKey) : nullptr;
         source->setClip(clip);
         source->setLoop(data.audioLoop);
@@ -49,8 +49,8 @@ float ObjetoSoundZone::GlobalZ() const {
 
 void ObjetoSoundZone::Update() {
     if (!_data || !_audioSource) return;
-    if (EscenarioObjetos::instance && EscenarioObjetos::instance->Paused()) return;
-    SoundManager::Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
+    if (servicios.escenario && servicios.escenario->Paused()) return;
+    if (servicios.sonido) servicios.sonido->Update3DSound(_audioSource.get(), _data->posX, GlobalZ());
 }
 
 void ObjetoSoundZone::OnDestroy() {

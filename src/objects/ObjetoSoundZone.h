@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "stage/SoundZoneData.h"
+#include "objects/ServiciosObjeto.h"
 
 class ObjetoSoundZone : public engine::Behaviour, public ObjetoSonoro {
 public:
@@ -18,6 +19,11 @@ public:
     static constexpr float MAX_DISTANCE_MURMULLO = 16.0f;
 
     explicit ObjetoSoundZone(engine::GameObject& owner);
+
+
+    // Given by the panel that builds it, before Init.
+
+    ServiciosObjeto servicios;
     ~ObjetoSoundZone() override;
 
     // The record stays the stage's. A key that names no clip leaves the zone silent.

@@ -79,7 +79,7 @@ void ObjetoTripleTrigger::SetTrigger(const std::string& sender) {
     if (Contiene(activeSeq, sender)) {
         QuitaUno(activeSeq, sender);
         currentSeq.push_back(sender);
-        SoundManager::OnSecuencia(4, int(currentSeq.size()));
+        if (servicios.sonido) servicios.sonido->OnSecuencia(4, int(currentSeq.size()));
     } else {
         // Another open set may take the whole attempt so far.
         currentSeq.push_back(sender);
@@ -96,7 +96,7 @@ void ObjetoTripleTrigger::SetTrigger(const std::string& sender) {
             return;
         }
         activeSeqInd = nueva;
-        SoundManager::OnSecuencia(4, int(currentSeq.size()));
+        if (servicios.sonido) servicios.sonido->OnSecuencia(4, int(currentSeq.size()));
         activeSeq = Conditions(nueva);
         for (const std::string& name : currentSeq) QuitaUno(activeSeq, name);
     }
@@ -113,11 +113,11 @@ void ObjetoTripleTrigger::CompleteSeq(int numSeq) {
     if (engine::GameObject* png = _pngs[numSeq - 1].get()) scene().Destroy(png);
     _pngs[numSeq - 1] = nullptr;
     if (!AllTriggered()) {
-        SoundManager::OnSecuencia(2, 0);
+        if (servicios.sonido) servicios.sonido->OnSecuencia(2, 0);
         return;
     }
-    SoundManager::OnSecuencia(3, 0);
-    EscenarioObjetos* escenario = EscenarioObjetos::instance;
+    if (servicios.sonido) servicios.sonido->OnSecuencia(3, 0);
+    EscenarioObjetos* escenario = servicios.escenario;
     if (!escenario) {
         spdlog::warn("TripleTrigger {}: no stage to turn its objects on", _data->name);
         return;
@@ -132,7 +132,7 @@ void ObjetoTripleTrigger::Fail() {
     activeSeqInd = 0;
     activeSeq.clear();
     currentSeq.clear();
-    SoundManager::OnSecuencia(4, 0);
+    if (servicios.sonido) servicios.sonido->OnSecuencia(4, 0);
 }
 
 // ---- Sets ----

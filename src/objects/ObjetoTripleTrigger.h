@@ -11,10 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "stage/TripleTriggerData.h"
+#include "objects/ServiciosObjeto.h"
 
 class ObjetoTripleTrigger : public engine::Behaviour {
 public:
     explicit ObjetoTripleTrigger(engine::GameObject& owner);
+
+    // Given by the panel that builds it, before Init.
+    ServiciosObjeto servicios;
     ~ObjetoTripleTrigger() override;
 
     // Builds the pictures "Sequence_1".."Sequence_3"; the record stays the stage's.

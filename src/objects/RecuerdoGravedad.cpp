@@ -24,7 +24,7 @@ void RecuerdoGravedad::OnTriggerEnter(engine::Component& other) {
     socket->goObjetoAtraido = &gameObject();
     SetMaterial(true);
     colocada = true;
-    if (SoundManager::instance) SoundManager::PlayEffect(SoundManager::instance->sonidoPulsarTiles);
+    if (SoundManager* m = sonido.get()) m->PlayEffect(m->sonidoPulsarTiles);
 }
 
 void RecuerdoGravedad::OnTriggerExit(engine::Component& other) {
@@ -37,10 +37,10 @@ void RecuerdoGravedad::OnTriggerExit(engine::Component& other) {
 }
 
 void RecuerdoGravedad::SetMaterial(bool bien) {
-    CameraPuzzle* camara = CameraPuzzle::instance;
-    if (!camara) return;
+    const CameraPuzzle* materiales = camara.get();
+    if (!materiales) return;
     std::vector<engine::MeshRenderer*> meshes;
     gameObject().GetComponentsInChildren<engine::MeshRenderer>(meshes, true);
     for (engine::MeshRenderer* mesh : meshes)
-        mesh->material() = bien ? camara->materialBolaBien : camara->materialBolaMal;
+        mesh->material() = bien ? materiales->materialBolaBien : materiales->materialBolaMal;
 }

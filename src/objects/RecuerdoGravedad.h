@@ -5,7 +5,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
+class CameraPuzzle;
+class SoundManager;
 class ZonaGravedadRecuerdo;
 
 class RecuerdoGravedad : public engine::Behaviour {
@@ -15,6 +18,9 @@ public:
 
     // The ball sits in a socket.
     bool colocada = false;
+    // Given by the puzzle that builds it: the click when it is placed, the ball materials.
+    engine::Ref<SoundManager> sonido;
+    engine::Ref<CameraPuzzle> camara;
 
     void OnTriggerEnter(engine::Component& other) override;
     void OnTriggerExit(engine::Component& other) override;

@@ -21,6 +21,8 @@
 #include "engine/tween/Tweener.h"
 #include "objects/PlanetaGravedad.h"
 #include "objects/RecuerdoGravedad.h"
+#include "audio/SoundManager.h"
+#include "stage/CameraPuzzle.h"
 #include "objects/ZonaGravedadRecuerdo.h"
 #include "puzzles/AparienciaPuzzle.h"
 
@@ -140,6 +142,8 @@ void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
 
     // Every visit starts with every small ball free and every socket off (holding and pulling nothing).
     for (RecuerdoGravedad* bolita : bolitas) {
+        bolita->sonido = SoundManager::instance;
+        bolita->camara = CameraPuzzle::instance;
         bolita->colocada = false;
         PintaBola(*bolita, materialBolaBien);
     }

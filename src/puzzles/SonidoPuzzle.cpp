@@ -5,18 +5,20 @@
 SonidoPuzzle* SonidoPuzzle::instance = nullptr;
 
 SonidoPuzzle& SonidoPuzzle::Actual() {
-    static SonidoPuzzle live;
-    return instance ? *instance : live;
+    static SonidoPuzzle silent;
+    return instance ? *instance : silent;
 }
 
+SonidoPuzzle::SonidoPuzzle(SoundManager& manager) : _manager(&manager) {}
+
 void SonidoPuzzle::OnPuzzle(int status) {
-    SoundManager::OnPuzzle(status);
+    if (_manager) _manager->OnPuzzle(status);
 }
 
 void SonidoPuzzle::PlayVoiceOff(int voice) {
-    SoundManager::PlayVoiceOff(voice);
+    if (_manager) _manager->PlayVoiceOff(voice);
 }
 
 void SonidoPuzzle::PulsarTiles() {
-    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->sonidoPulsarTiles);
+    if (SoundManager* m = _manager.get()) m->PlayEffect(m->sonidoPulsarTiles);
 }

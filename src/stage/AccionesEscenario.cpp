@@ -55,9 +55,6 @@ AccionesEscenario::AccionesEscenario(EscenarioObjetos& escenario, engine::GameOb
     : _escenario(escenario),
       _root(stageRoot),
       _teletransportePropio(std::make_unique<TeletransporteEscenario>(escenario, stageRoot)) {
-    sonido.onSecuencia = [](int status, int extra) { SoundManager::OnSecuencia(status, extra); };
-    sonido.onGroupTriggered = [](const std::string& groupId) { SoundManager::OnGroupTriggered(groupId); };
-    sonido.playVoiceOff = [](int voice, bool force) { SoundManager::PlayVoiceOff(voice, force); };
 }
 
 // Only our own calls end here: the stage that would take the zoom back may be half destroyed.

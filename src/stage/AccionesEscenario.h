@@ -28,7 +28,7 @@ class TriggerData;
 
 class AccionesEscenario {
 public:
-    // Sound calls; each starts as SoundManager's class operation (tests put recorders in).
+    // Sound calls, set by the stage from the sound manager it was given (tests put recorders in).
     struct Sonido {
         std::function<void(int status, int extra)> onSecuencia;
         std::function<void(const std::string& groupId)> onGroupTriggered;

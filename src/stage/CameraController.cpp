@@ -25,9 +25,9 @@ float CameraController::_currentOrtoSize() const {
 
 void CameraController::Zoom(float value) {
     _destOrtoSize = value;
-    if (!zoomEnabled || !characterDepth || !SoundManager::instance) return;
+    if (!zoomEnabled || !characterDepth || !sonido) return;
     const float z = characterDepth();
-    SoundManager::OnZoom(static_cast<int>(std::floor((z + 1.4f) * 0.5f)) + 1);
+    sonido->OnZoom(static_cast<int>(std::floor((z + 1.4f) * 0.5f)) + 1);
 }
 
 void CameraController::Update() {

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Camera;
 }
+class SoundManager;
 
 class CameraController : public engine::Behaviour {
 public:
@@ -22,6 +24,8 @@ public:
     bool zoomEnabled = true;
     // The character's depth, for the sound manager's panel number (set by the stage).
     std::function<float()> characterDepth;
+    // The sound manager told of the character's panel at each zoom (set by the bootstrap).
+    engine::Ref<SoundManager> sonido;
 
     engine::Camera* camara() const;
     float _currentOrtoSize() const;

@@ -75,6 +75,22 @@ Escenario::Escenario(engine::GameObject& owner)
       _giros(std::make_unique<GiroEscenario>(*this)) {
     _acciones->teletransporte = _teletransporte.get();
     _teletransporte->setSpeedTeletransporte = [this](float speed) { _speedTeletransporte = speed; };
+    // The parts' sounds go to the manager the stage is given (read at the call: it is set after construction).
+    _acciones->sonido.onSecuencia = [this](int status, int extra) {
+        if (sonido) sonido->OnSecuencia(status, extra);
+    };
+    _acciones->sonido.onGroupTriggered = [this](const std::string& groupId) {
+        if (sonido) sonido->OnGroupTriggered(groupId);
+    };
+    _acciones->sonido.playVoiceOff = [this](int voice, bool force) {
+        if (sonido) sonido->PlayVoiceOff(voice, force);
+    };
+    _giros->sonido.onGiro = [this](int sentido, bool isEscenario) {
+        if (sonido) sonido->OnGiro(sentido, isEscenario);
+    };
+    _giros->sonido.onGiroAro = [this](int sentido, bool isEscenario) {
+        if (sonido) sonido->OnGiroAro(sentido, isEscenario);
+    };
 }
 
 Escenario::~Escenario() {
@@ -91,9 +107,7 @@ void Escenario::OnDestroy() {
 
 void Escenario::Unwire() {
     if (instance == this) instance = nullptr;
-    if (EscenarioObjetos::instance == this) EscenarioObjetos::instance = nullptr;
-    if (SoundManager::instance && SoundManager::instance->escenario == this)
-        SoundManager::instance->escenario = nullptr;
+    if (SoundManager* s = sonido.get(); s && s->escenario == this) s->escenario = nullptr;
 }
 
 // ---- Depth and progress ----
@@ -137,7 +151,6 @@ void Escenario::WarnUnbuilt(const std::string& key, const std::string& line) {
 
 void Escenario::Init(std::function<void()> onComplete) {
     instance = this;
-    EscenarioObjetos::instance = this;
     _ready = false;
     _endingLethe = false;
 
@@ -157,9 +170,9 @@ void Escenario::Init(std::function<void()> onComplete) {
     _fondosSonido.clear();
     for (const FondoData& data : _fondosBase) _fondosSonido.push_back(std::make_unique<FondoSonidoData>(&data));
 
-    if (PoolManager* pool = PoolManager::instance) {
-        if (sombraAnimadaTemplate) pool->sombraAnimadaTemplate = sombraAnimadaTemplate;
-        pool->Init();
+    if (PoolManager* pools = pool.get()) {
+        if (sombraAnimadaTemplate) pools->sombraAnimadaTemplate = sombraAnimadaTemplate;
+        pools->Init();
     } else {
         spdlog::error("No object pools: panels are built without buttons and limits");
     }
@@ -318,7 +331,7 @@ void Escenario::EnableGame() {
     adelante = true;
     if (personaja) personaja->EnableButtons();
     SetCameraZoomEnabled(true);
-    SoundManager::StartGame();
+    if (sonido) sonido->StartGame();
     if (hooks.enableMenu) hooks.enableMenu();
 }
 
@@ -1000,8 +1013,8 @@ void Escenario::AddBolaRecuerdo() {
 void Escenario::VoiceOff(int voice, bool force) {
     if (hooks.playVoiceOff)
         hooks.playVoiceOff(voice, force);
-    else
-        SoundManager::PlayVoiceOff(voice, force);
+    else if (sonido)
+        sonido->PlayVoiceOff(voice, force);
 }
 
 void Escenario::SetCameraZoomEnabled(bool on) {
@@ -1049,7 +1062,7 @@ float Escenario::VoiceOffLength(int voice, bool force) {
         hooks.playVoiceOff(voice, force);
         return 0.0f;
     }
-    return SoundManager::PlayVoiceOff(voice, force);
+    return sonido ? sonido->PlayVoiceOff(voice, force) : 0.0f;
 }
 
 void Escenario::CancelLoopAndEnding() {

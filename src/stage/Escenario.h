@@ -25,6 +25,7 @@
 #include "objects/EscenarioAros.h"
 #include "objects/EscenarioObjetos.h"
 #include "objects/EscenarioPalos.h"
+#include "objects/ServiciosObjeto.h"
 #include "stage/FondoData.h"
 #include "stage/LevelGameEnd.h"
 #include "stage/PuzzleData.h"
@@ -41,6 +42,8 @@ class GiroEscenario;
 class LevelLoopController;
 class ObjetoLimite;
 class PaloData;
+class PoolManager;
+class SoundManager;
 class TeletransporteEscenario;
 class TriggerData;
 
@@ -74,7 +77,7 @@ public:
             addBolaRecuerdo, hideTuto;
         // TutorialBase.Reset: the overlay hidden at once and back at its resting place (a restart).
         std::function<void()> resetTuto;
-        // The stage's own narrator lines (door voice 6, voice 40); empty: SoundManager::PlayVoiceOff.
+        // The stage's own narrator lines (door voice 6, voice 40); empty: the sound manager's PlayVoiceOff.
         std::function<void(int voice, bool force)> playVoiceOff;
         // The loop room's third ball: IntefaceJuego.AnimabolasFinal and ShowFlashBack, each calling
         // back when it ends; empty: the loop room goes on at once.
@@ -100,6 +103,13 @@ public:
 
     // ---- Wiring, set before Init ----
     Personaja* personaja = nullptr;
+    // The game's sound manager; its parts and the objects of its panels get it from here. Checked
+    // (a Ref: the stage may outlive it at teardown).
+    engine::Ref<SoundManager> sonido;
+    // The object pools the panels borrow buttons and limits from.
+    engine::Ref<PoolManager> pool;
+    // What the stage hands every object its panels build: itself, the sound manager, the pools.
+    ServiciosObjeto ServiciosObjetos() { return {this, sonido, pool}; }
     // The progress record, the data folder and the pointer; null (layout tests): a record of the
     // stage's own, never saved.
     Aplicacion* aplicacion = nullptr;

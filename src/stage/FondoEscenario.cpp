@@ -34,8 +34,7 @@ const std::string kSinId;
 
 // A pooled object for a button record's kind, with its provisional name; null for an unknown kind
 // or when there is no pool.
-engine::GameObject* BorrowFor(int tipo, std::size_t j) {
-    PoolManager* pool = PoolManager::instance;
+engine::GameObject* BorrowFor(PoolManager* pool, int tipo, std::size_t j) {
     if (!pool) return nullptr;
     engine::GameObject* go = nullptr;
     std::string name;
@@ -116,10 +115,14 @@ void FondoEscenario::Init(Escenario& escenario, int orden, float z, FondoData* d
         BuildAros();
     }
     if (!isClone && data->loopData.size() == 1)
-        gameObject().AddComponent<LevelLoopController>().InitResources(data->loopData[0]);
-    if (data->id.find("game_end_") != std::string::npos) gameObject().AddComponent<LevelGameEnd>().Init();
+        gameObject().AddComponent<LevelLoopController>().InitResources(escenario, data->loopData[0]);
+    if (data->id.find("game_end_") != std::string::npos) gameObject().AddComponent<LevelGameEnd>().Init(escenario);
 
     if (auto* engine = engine::Engine::Current()) engine->Use<engine::Resources>().ReleaseUnused();
+}
+
+PoolManager* FondoEscenario::Pools() const {
+    return _escenario ? _escenario->pool.get() : nullptr;
 }
 
 void FondoEscenario::ApplyRecordRotation() {
@@ -128,14 +131,14 @@ void FondoEscenario::ApplyRecordRotation() {
 }
 
 void FondoEscenario::BuildBotones() {
-    if (!PoolManager::instance && !_data->objetos.empty()) {
+    if (!Pools() && !_data->objetos.empty()) {
         spdlog::error("No object pools: panel {} is built without its buttons", _data->id);
         return;
     }
     for (std::size_t j = 0; j < _data->objetos.size(); ++j) {
         BotonData& record = _data->objetos[j];
         const int tipo = static_cast<int>(record.tipo);
-        engine::GameObject* go = BorrowFor(tipo, j);
+        engine::GameObject* go = BorrowFor(Pools(), tipo, j);
         if (!go) continue;
         go->SetParent(&gameObject(), false);
         auto* boton = go->GetComponent<ObjetoBoton>();
@@ -145,6 +148,7 @@ void FondoEscenario::BuildBotones() {
             ReturnBoton(*go, tipo);
             continue;
         }
+        boton->servicios = _escenario->ServiciosObjetos();
         boton->Init(record, _orden);
         go->SetActive(true);
         _botones.emplace_back(go);
@@ -156,6 +160,7 @@ void FondoEscenario::BuildPuerta() {
     if (_data->puerta.empty()) return;
     engine::GameObject& go = gameObject().CreateChild("puerta_" + std::to_string(_orden));
     auto& door = go.AddComponent<ObjetoPuerta>();
+    door.servicios = _escenario->ServiciosObjetos();
     door.Init(_data->puerta[0], _orden);
     go.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     puerta = &door;
@@ -170,7 +175,7 @@ void FondoEscenario::BuildPuerta() {
 
 void FondoEscenario::BuildLimites() {
     if (_data->limites.empty()) return;
-    PoolManager* pool = PoolManager::instance;
+    PoolManager* pool = Pools();
     if (!pool) {
         spdlog::error("No object pools: panel {} is built without its limits", _data->id);
         return;
@@ -197,7 +202,9 @@ void FondoEscenario::BuildLimites() {
 void FondoEscenario::BuildPalos() {
     for (std::size_t i = 0; i < _data->palos.size(); ++i) {
         engine::GameObject& go = gameObject().CreateChild("Palo" + std::to_string(_orden) + "_" + std::to_string(i));
-        go.AddComponent<ObjetoPaloBola>().Init(_data->palos[i], _orden, _isClone);
+        auto& palo = go.AddComponent<ObjetoPaloBola>();
+        palo.servicios = _escenario->ServiciosObjetos();
+        palo.Init(_data->palos[i], _orden, _isClone);
         _palos.emplace_back(&go);
     }
 }
@@ -205,17 +212,23 @@ void FondoEscenario::BuildPalos() {
 void FondoEscenario::BuildTriggers() {
     for (TripleTriggerData& record : _data->tripleTrigger) {
         engine::GameObject& go = gameObject().CreateChild("tripletrigger");
-        go.AddComponent<ObjetoTripleTrigger>().Init(record, _orden);
+        auto& objeto = go.AddComponent<ObjetoTripleTrigger>();
+        objeto.servicios = _escenario->ServiciosObjetos();
+        objeto.Init(record, _orden);
         _tripletriggers.emplace_back(&go);
     }
     for (MusicTriggerData& record : _data->musicTrigger) {
         engine::GameObject& go = gameObject().CreateChild("musictrigger");
-        go.AddComponent<ObjetoMusicTrigger>().Init(record, _orden);
+        auto& objeto = go.AddComponent<ObjetoMusicTrigger>();
+        objeto.servicios = _escenario->ServiciosObjetos();
+        objeto.Init(record, _orden);
         _musicTriggers.emplace_back(&go);
     }
     for (SoundZoneData& record : _data->soundZones) {
         engine::GameObject& go = gameObject().CreateChild("soundZones");
-        go.AddComponent<ObjetoSoundZone>().Init(record, _orden);
+        auto& objeto = go.AddComponent<ObjetoSoundZone>();
+        objeto.servicios = _escenario->ServiciosObjetos();
+        objeto.Init(record, _orden);
         _soundZones.emplace_back(&go);
     }
 }
@@ -223,13 +236,15 @@ void FondoEscenario::BuildTriggers() {
 void FondoEscenario::BuildAros() {
     for (AroData& record : _data->aroDatas) {
         engine::GameObject& go = gameObject().CreateChild("Aro_" + record.name);
-        go.AddComponent<ObjetoAro>().Init(record, _orden);
+        auto& objeto = go.AddComponent<ObjetoAro>();
+        objeto.servicios = _escenario->ServiciosObjetos();
+        objeto.Init(record, _orden);
         _soundZones.emplace_back(&go);
     }
 }
 
 void FondoEscenario::ReturnBoton(engine::GameObject& go, int tipo) {
-    PoolManager* pool = PoolManager::instance;
+    PoolManager* pool = Pools();
     if (!pool) {
         scene().Destroy(&go);
         return;
@@ -265,7 +280,7 @@ void FondoEscenario::DoReset() {
     _botones.clear();
     _tiposBotones.clear();
 
-    PoolManager* pool = PoolManager::instance;
+    PoolManager* pool = Pools();
     for (auto& ref : _limitesObjetos) {
         engine::GameObject* go = ref.get();
         if (!go) continue;

@@ -14,6 +14,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class Escenario;
+class PoolManager;
 class FondoData;
 class ObjetoBoton;
 class ObjetoLimite;
@@ -66,6 +67,8 @@ private:
     void ReturnBoton(engine::GameObject& go, int tipo);
 
     Escenario* _escenario = nullptr;
+    // The stage's object pools; null before Init or without them.
+    PoolManager* Pools() const;
     FondoData* _data = nullptr;
     int _orden = 0;
     bool _isClone = false;

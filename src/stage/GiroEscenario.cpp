@@ -21,10 +21,7 @@
 #include "stage/FondoData.h"
 #include "stage/FondoEscenario.h"
 
-GiroEscenario::GiroEscenario(Escenario& escenario) : _escenario(escenario) {
-    sonido.onGiro = [](int sentido, bool isEscenario) { SoundManager::OnGiro(sentido, isEscenario); };
-    sonido.onGiroAro = [](int sentido, bool isEscenario) { SoundManager::OnGiroAro(sentido, isEscenario); };
-}
+GiroEscenario::GiroEscenario(Escenario& escenario) : _escenario(escenario) {}
 
 GiroEscenario::~GiroEscenario() {
     ++*_generation;

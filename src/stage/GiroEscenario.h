@@ -30,7 +30,7 @@ public:
     // Panels whose id holds this are wheels: they turn without shaking the camera.
     static constexpr const char* MARCA_RUEDA = "rued";
 
-    // Sound calls; each starts as SoundManager's class operation (tests put recorders in).
+    // Sound calls, set by the stage from the sound manager it was given (tests put recorders in).
     struct Sonido {
         std::function<void(int sentido, bool isEscenario)> onGiro;
         std::function<void(int sentido, bool isEscenario)> onGiroAro;

@@ -42,10 +42,11 @@ FondoData* LevelGameEnd::Data() const {
 }
 
 int LevelGameEnd::Recuerdos() const {
-    return Escenario::instance ? Escenario::instance->ProgresoJuego().recuerdos : 0;
+    return _escenario ? _escenario->ProgresoJuego().recuerdos : 0;
 }
 
-void LevelGameEnd::Init() {
+void LevelGameEnd::Init(Escenario& escenario) {
+    _escenario = &escenario;
     FondoData* data = Data();
     std::string number = data ? data->id : std::string();
     Quita(number, "game_end_");
@@ -96,9 +97,11 @@ void LevelGameEnd::EndGame(Escenario& stage, bool isMnemosyne) {
     Escenario* const s = &stage;
     if (s->_endingLethe) return;
     s->_endingLethe = true;
-    SoundManager::CancelVoiceOff26Repeat(true);
-    SoundManager::CancelVoiceOff40Repeat(true);
-    SoundManager::PlayLoopFinal();
+    if (SoundManager* sonido = s->sonido.get()) {
+        sonido->CancelVoiceOff26Repeat(true);
+        sonido->CancelVoiceOff40Repeat(true);
+        sonido->PlayLoopFinal();
+    }
     s->_isMnemosyne = isMnemosyne;
     if (s->personaja) s->personaja->DisableButtons();
     SetSombra(*s, isMnemosyne ? "anim_sombra_final_buen" : "anim_sombra_final", 1000);
@@ -212,11 +215,11 @@ void LevelGameEnd::PonCreditosFinales(Escenario& stage, std::function<void()> on
 
 void LevelGameEnd::AcabaYReinicia(Escenario& stage) {
     Escenario* const s = &stage;
-    if (SoundManager::instance) SoundManager::instance->StopLoopFinal();
+    if (SoundManager* sonido = s->sonido.get()) sonido->StopLoopFinal();
     FadeEndScreen(*s, PantallaFin::OVERLAY_END, 1.0f, 0.0f, 2.0f, [s] {
         if (s->hooks.showEndScreen) s->hooks.showEndScreen(PantallaFin::OVERLAY_END, false);
         SetSombra(*s, "anim_sombra", 99);
-        SoundManager::ResetAll();
+        if (SoundManager* sonido = s->sonido.get()) sonido->ResetAll();
         auto alFinal = [s] {
             FadeEndScreen(*s, PantallaFin::LOADER, 1.0f, 0.0f, 1.0f, [s] {
                 if (s->hooks.showEndScreen) s->hooks.showEndScreen(PantallaFin::LOADER, false);

@@ -31,7 +31,7 @@ public:
 
     explicit LevelGameEnd(engine::GameObject& owner);
 
-    void Init();
+    void Init(Escenario& escenario);
     void ResetMode();
     FondoData* Data() const;
     int NEnd() const { return _nEnd; }
@@ -46,6 +46,7 @@ private:
     FondoEscenario* Panel() const;
     int Recuerdos() const;
 
+    Escenario* _escenario = nullptr;
     int _nEnd = 1;
     bool _modeL = true;
 };

@@ -25,8 +25,8 @@
 
 namespace {
 
-void PlayAparecerEscenarios() {
-    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->sonidoAparecerEscenarios);
+void PlayAparecerEscenarios(Escenario& stage) {
+    if (SoundManager* m = stage.sonido.get()) m->PlayEffect(m->sonidoAparecerEscenarios);
 }
 
 constexpr std::array<const char*, 3> kBotonesBola = {"PulsadorLoopBola1", "PulsadorLoopBola2", "PulsadorLoopBola3"};
@@ -58,18 +58,18 @@ void MuestraYResetea(engine::GameObject* go) {
     if (auto* palo = go->GetComponent<ObjetoPaloBola>()) palo->Reset();
 }
 
-void PlayEffect(SoundManager::Clip SoundManager::*clip) {
-    if (SoundManager* m = SoundManager::instance) SoundManager::PlayEffect(m->*clip);
-}
-
 }  // namespace
+
+void LevelLoopController::PlayEffect(SoundManager::Clip SoundManager::*clip) {
+    if (SoundManager* m = _escenario ? _escenario->sonido.get() : nullptr) m->PlayEffect(m->*clip);
+}
 
 LevelLoopController::LevelLoopController(engine::GameObject& owner) : engine::Behaviour(owner) {}
 
 LevelLoopController::~LevelLoopController() = default;
 
 Escenario* LevelLoopController::Stage() const {
-    return Escenario::instance;
+    return _escenario;
 }
 
 FondoEscenario* LevelLoopController::OwnPanel() const {
@@ -80,7 +80,8 @@ engine::Tweener& LevelLoopController::Tweens() const {
     return scene().engine().Use<engine::Tweener>();
 }
 
-void LevelLoopController::InitResources(LoopData& data) {
+void LevelLoopController::InitResources(Escenario& escenario, LoopData& data) {
+    _escenario = &escenario;
     _data = &data;
     auto& resources = scene().engine().Use<engine::Resources>();
     _sprBlanco = resources.Load<engine::Sprite>(SPRITE_BLANCO);
@@ -98,8 +99,10 @@ void LevelLoopController::InitResources(LoopData& data) {
         source->setLoop(true);
         source->Stop();
     };
-    _audioSourceBlanco = SoundManager::getAudioSource2D();
-    _audioSourceNegro = SoundManager::getAudioSource2D();
+    SoundManager* sonido = escenario.sonido.get();
+    if (!sonido) spdlog::error("The loop room was given no sound manager; its corridor blinks silent");
+    _audioSourceBlanco = sonido ? sonido->getAudioSource2D() : nullptr;
+    _audioSourceNegro = sonido ? sonido->getAudioSource2D() : nullptr;
     prepara(_audioSourceBlanco.get(), "_audioSourceBlanco", clipBlanco);
     prepara(_audioSourceNegro.get(), "_audioSourceNegro", clipNegro);
 
@@ -519,7 +522,7 @@ void LevelLoopController::EnterLoop(Escenario& stage, FondoData& fondoDataParent
     for (int c = 1; a + c < n; ++c) {
         const int i = a + c;
         auto paso = [s, i, n, orden, data, acaba, staged, isFirst] {
-            if (staged && isFirst) PlayAparecerEscenarios();
+            if (staged && isFirst) PlayAparecerEscenarios(*s);
             if (i >= static_cast<int>(s->_fondos.size())) return;
             FondoEscenario* fondo = s->_fondos[i];
             fondo->DoReset();
@@ -597,7 +600,7 @@ void LevelLoopController::ExitLoop(Escenario& stage) {
     int b = 1;
     for (int i = n - 1; i > f; --i, ++b) {
         auto paso = [s, i, f, orden, staged, olvida] {
-            if (staged) PlayAparecerEscenarios();
+            if (staged) PlayAparecerEscenarios(*s);
             const int o = orden + (i - f);
             FondoEscenario* fondo = s->_fondos[i];
             fondo->DoReset();

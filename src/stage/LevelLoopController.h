@@ -14,10 +14,12 @@
 #include "engine/tween/Tweener.h"
 
 namespace engine {
+class AudioClip;
 struct Sprite;
 }  // namespace engine
 
 class Escenario;
+class SoundManager;
 class FondoData;
 class FondoEscenario;
 class LoopData;
@@ -57,7 +59,7 @@ public:
     ~LevelLoopController() override;
 
     // From the panel's Init: data stays the level's.
-    void InitResources(LoopData& data);
+    void InitResources(Escenario& escenario, LoopData& data);
     // The character entered the loop.
     void Init();
     void Exit();
@@ -94,6 +96,7 @@ public:
 
 private:
     Escenario* Stage() const;
+    void PlayEffect(std::shared_ptr<engine::AudioClip> SoundManager::*clip);
     FondoEscenario* OwnPanel() const;
     static void SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite);
     // A clone's picture, unless a blink runs with reduced flashing (the pictures stay then).
@@ -109,6 +112,7 @@ private:
     void TodasLasBolas();
 
     LoopData* _data = nullptr;
+    Escenario* _escenario = nullptr;
     std::vector<FondoEscenario*> _nextFondos;
     float timeMiliSec = 0.0f;
     bool _timerEnabled = false;

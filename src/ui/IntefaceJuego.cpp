@@ -110,18 +110,18 @@ IntefaceJuego::Hooks IntefaceJuego::HooksDelJuego(Escenario& escenario, SoundMan
     h.saveLevelState = [stage] {
         if (stage) stage->SaveJSONEscenario();
     };
-    // The narrator and the flashback ambience are the sound manager's class operations on its one instance.
+    // The narrator and the flashback ambience: the sound manager given.
     h.playVoiceOff = [manager](int voice, bool force) {
-        return manager ? SoundManager::PlayVoiceOff(voice, force) : 0.0f;
+        return manager ? manager->PlayVoiceOff(voice, force) : 0.0f;
     };
     h.cancelVoiceOff26Repeat = [manager](bool stopCurrent) {
-        if (manager) SoundManager::CancelVoiceOff26Repeat(stopCurrent);
+        if (manager) manager->CancelVoiceOff26Repeat(stopCurrent);
     };
     h.showFlashBackSound = [manager](int number) {
-        if (manager) SoundManager::ShowFlashBack(number);
+        if (manager) manager->ShowFlashBack(number);
     };
     h.stopFlashBackSound = [manager](int number) {
-        if (manager) SoundManager::StopFlashBack(number);
+        if (manager) manager->StopFlashBack(number);
     };
     h.playEffect = [manager](const std::string& clipField) {
         SoundManager* m = manager.get();
@@ -135,7 +135,7 @@ IntefaceJuego::Hooks IntefaceJuego::HooksDelJuego(Escenario& escenario, SoundMan
             spdlog::error("[InterfaceJuego] No effect {}", clipField);
             return;
         }
-        SoundManager::PlayEffect(*clip);
+        m->PlayEffect(*clip);
     };
     return h;
 }

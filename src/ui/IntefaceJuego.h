@@ -42,9 +42,8 @@ public:
     static constexpr float Z_TRES_HUECOS = 314.8f;
     static constexpr float FLASHBACK_TIME = 2.3f;
 
-    // What the interface asks of the stage, the character, the loop room and the sound. Each may be
-    // empty: then the stage (Escenario::instance), its character and SoundManager are asked directly,
-    // and the loop-room calls are skipped (no loop room with a loop controller).
+    // What the interface asks of the stage, the character, the loop room and the sound, set by the
+    // bootstrap (HooksDelJuego and the loop room's three); an empty one logs and does nothing.
     struct Hooks {
         std::function<float()> characterZ;
         std::function<PuzzleData*()> nextUnsolvedPuzzle;

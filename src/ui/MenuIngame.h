@@ -45,7 +45,8 @@ public:
     // The menu's buttons in navigation order; the first takes the focus.
     std::vector<engine::Button*> botones;
 
-    MenuServicios servicios = MenuServicios::Juego();
+    // Set by the bootstrap (MenuServicios::Juego).
+    MenuServicios servicios;
     // MainController.Reset (a new game); empty: nothing but a log line.
     std::function<void()> resetGame;
     // Opens the settings and the credits screens (bound by the menus' wiring).

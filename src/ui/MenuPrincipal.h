@@ -44,7 +44,8 @@ public:
 
     bool cerrado = true;
     bool buttonsEnabled = false;
-    MenuServicios servicios = MenuServicios::Juego();
+    // Set by the bootstrap (MenuServicios::Juego).
+    MenuServicios servicios;
 
     // Shows the menu, captures the game's picture, then calls onComplete.
     void Init(std::function<void()> onComplete);

@@ -6,13 +6,15 @@
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "stage/Escenario.h"
 #include "ui/TutorialBase.h"
 
-MenuServicios MenuServicios::Juego() {
-    MenuServicios s;
-    auto stage = [] { return Escenario::instance; };
+MenuServicios MenuServicios::Juego(Escenario& escenario, SoundManager& sound, TutorialBase* tutorial,
+                                   MenuServicios s) {
+    const engine::Ref<Escenario> live(&escenario);
+    auto stage = [live] { return live.get(); };
     s.checkInit = [stage] {
         if (Escenario* e = stage()) e->CheckInit();
     };
@@ -52,21 +54,33 @@ MenuServicios MenuServicios::Juego() {
         e->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     };
 
-    s.setMenuMusic = [](bool on) { SoundManager::SetMenuMusic(on); };
-    s.setShepard = [](bool on) { SoundManager::SetShepard(on); };
-    s.setEffectsAndVoicesVolume = [](float volume, float time) {
-        SoundManager::SetEffectsAndVoicesVolume(volume, time);
+    const engine::Ref<SoundManager> manager(&sound);
+    s.setMenuMusic = [manager](bool on) {
+        if (manager) manager->SetMenuMusic(on);
     };
-    s.initGame = [] { SoundManager::InitGame(); };
-    s.resetAll = [] { SoundManager::ResetAll(); };
+    s.setShepard = [manager](bool on) {
+        if (manager) manager->SetShepard(on);
+    };
+    s.setEffectsAndVoicesVolume = [manager](float volume, float time) {
+        if (manager) manager->SetEffectsAndVoicesVolume(volume, time);
+    };
+    s.initGame = [manager] {
+        if (manager) manager->InitGame();
+    };
+    s.resetAll = [manager] {
+        if (manager) manager->ResetAll();
+    };
 
-    s.hideTutorial = [] {
-        if (TutorialBase* t = TutorialBase::instance; t && t->CurrentTutorial() > TutorialBase::TUTO_NINGUNO)
+    const engine::Ref<TutorialBase> overlay(tutorial);
+    s.hideTutorial = [overlay] {
+        if (TutorialBase* t = overlay.get(); t && t->CurrentTutorial() > TutorialBase::TUTO_NINGUNO)
             t->HideTuto({}, false);
     };
 
-    s.quit = [] {
-        if (engine::Engine* engine = engine::Engine::Current()) engine->Quit();
-    };
+    s.quit = Salir(escenario.scene().engine());
     return s;
+}
+
+std::function<void()> MenuServicios::Salir(engine::Engine& engine) {
+    return [&engine] { engine.Quit(); };
 }

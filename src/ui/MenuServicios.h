@@ -1,9 +1,16 @@
 // What the menus ask of the rest of the game: the stage, the sound, the in-game interface and the
-// tutorial overlay, the application. Juego() reaches the live parts (Escenario::instance,
-// SoundManager, ...); tests put recorders in their place. An empty operation is skipped.
+// tutorial overlay, the application. The bootstrap fills it from the live parts with Juego(); tests
+// put recorders in their place. An empty operation is skipped.
 #pragma once
 
 #include <functional>
+
+namespace engine {
+class Engine;
+}
+class Escenario;
+class SoundManager;
+class TutorialBase;
 
 struct MenuServicios {
     // ---- The stage and its character ----
@@ -35,6 +42,9 @@ struct MenuServicios {
     // Quits the application.
     std::function<void()> quit;
 
-    // The operations of the live game.
-    static MenuServicios Juego();
+    // The operations of the live game, on those parts, added to what `base` holds already.
+    static MenuServicios Juego(Escenario& escenario, SoundManager& sound, TutorialBase* tutorial,
+                               MenuServicios base = {});
+    // Quits that engine's run.
+    static std::function<void()> Salir(engine::Engine& engine);
 };

@@ -74,7 +74,13 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot) {
     return menus;
 }
 
-void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario) {
+void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario, SoundManager& sound, TutorialBase* tutorial) {
+    if (menus.menuPrincipal)
+        menus.menuPrincipal->servicios = MenuServicios::Juego(escenario, sound, tutorial, menus.menuPrincipal->servicios);
+    if (menus.menuIngame)
+        menus.menuIngame->servicios = MenuServicios::Juego(escenario, sound, tutorial, menus.menuIngame->servicios);
+    if (menus.reinicio)
+        menus.reinicio->servicios = MenuServicios::Juego(escenario, sound, tutorial, menus.reinicio->servicios);
     engine::Ref<MenuIngame> pausa(menus.menuIngame);
     escenario.hooks.enableMenu = [pausa] {
         if (pausa) pausa->SetMenuIngameEnabled(true);

@@ -11,6 +11,8 @@ class IntefaceJuego;
 class MenuIngame;
 class MenuPrincipal;
 class ReinicioJuego;
+class SoundManager;
+class TutorialBase;
 class UISettings;
 
 struct MenusJuego {
@@ -23,8 +25,9 @@ struct MenusJuego {
 
 MenusJuego CreateMenus(engine::GameObject& uiRoot);
 
-// The stage's enableMenu hook (run when it hands control to the player) enables the pause menu.
-void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario);
+// The menus' services are the live stage, sound manager and tutorial overlay; the stage's enableMenu
+// hook (run when it hands control to the player) enables the pause menu.
+void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario, SoundManager& sound, TutorialBase* tutorial);
 
 // The pause button opens the pause menu; the title hides the pause button; a restart resets the
 // interface.

@@ -34,7 +34,8 @@ public:
     MenuPrincipal* menuPrincipal = nullptr;
     // The progress record and the data folder a new game clears; set by the game's wiring.
     Aplicacion* aplicacion = nullptr;
-    MenuServicios servicios = MenuServicios::Juego();
+    // Set by the bootstrap (MenuServicios::Juego).
+    MenuServicios servicios;
 
     // Start-up with the title screen: the overlay covers everything from the start (ShowLoader)
     // until the title is ready (its Init), then fades out over 1.5 s and the title accepts keys.

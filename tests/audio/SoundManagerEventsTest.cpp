@@ -15,7 +15,7 @@ bool Plays(const AudioSource* s, const Clip& clip) {
 
 TEST_F(SoundManagerTest, FootstepsPickTheHallClipOnABorrowedSourceAndGiveItBackAfterTheClip) {
     const FakeFondo open(FondoSonido::RESONANCE_OPEN), closed(0);
-    SoundManager::OnPaso(3, &open, 2);
+    manager->OnPaso(3, &open, 2);
     ASSERT_EQ(PoolChildren(), 1u);
     AudioSource* step =
         &Must(Must(Must(SoundManager::poolParent.get()).FindDeep("PoolAudioSource")).GetComponent<AudioSource>());
@@ -28,22 +28,22 @@ TEST_F(SoundManagerTest, FootstepsPickTheHallClipOnABorrowedSourceAndGiveItBackA
     Seconds(0.1);  // the clip is 0.3 s
     EXPECT_EQ(SoundManager::poolAvailableAudioSources.size(), 1u);
 
-    SoundManager::OnPaso(3, &closed, 0);
+    manager->OnPaso(3, &closed, 0);
     EXPECT_TRUE(Plays(step, manager->sonidoPasosEscenarioCerrado));  // the free source again
     EXPECT_EQ(PoolChildren(), 1u);
 
     // Landing is a footstep in the panel last recorded.
     Seconds(0.5);
-    SoundManager::UpdatePersonEscenayPos(3, &open);
-    SoundManager::OnSalto(2);
+    manager->UpdatePersonEscenayPos(3, &open);
+    manager->OnSalto(2);
     EXPECT_TRUE(Plays(step, manager->sonidoPasosEscenarioAbierto));
-    SoundManager::OnSalto(1);
+    manager->OnSalto(1);
     EXPECT_TRUE(Plays(manager->sourceEfectos, manager->sonidoIniciaSalto1));
 
     // No clip: nothing borrowed.
     Seconds(0.5);
     manager->sonidoPasosEscenarioCerrado = nullptr;
-    SoundManager::OnPaso(3, &closed, 0);
+    manager->OnPaso(3, &closed, 0);
     EXPECT_EQ(SoundManager::poolAvailableAudioSources.size(), 1u);
 }
 
@@ -61,7 +61,7 @@ TEST_F(SoundManagerTest, ButtonsAndDoorsSoundOnTheirOwnSourcesByKind) {
                    {BotonSonido::INTERRUPTOR_LUZ, false, &SoundManager::sonidoBotonLuzOff}};
     for (const auto& c : buttons) {
         FakeBoton boton(c.tipo);
-        SoundManager::OnButtonPressed(&boton, c.on);
+        manager->OnButtonPressed(&boton, c.on);
         AudioSource& s = Must(boton.source.get());
         EXPECT_FLOAT_EQ(s.spatialBlend(), 1.0f);
         ASSERT_EQ(s.oneShotClips().size(), 1u) << c.tipo;
@@ -69,16 +69,16 @@ TEST_F(SoundManagerTest, ButtonsAndDoorsSoundOnTheirOwnSourcesByKind) {
     }
     // A floor tile borrows a source and stays silent; a source it keeps is reused.
     FakeBoton loseta(3);
-    SoundManager::OnButtonPressed(&loseta, true);
+    manager->OnButtonPressed(&loseta, true);
     AudioSource* kept = &Must(loseta.source.get());
     EXPECT_EQ(kept->oneShotsPlaying(), 0u);
-    SoundManager::OnButtonPressed(&loseta, false);
+    manager->OnButtonPressed(&loseta, false);
     EXPECT_EQ(loseta.source.get(), kept);
     // A source given back (inactive) is replaced by a new loan (here the same, first free, source).
     SoundManager::returnAudioSource(kept);
     FakeBoton again(BotonSonido::PULSADOR);
     again.source = kept;
-    SoundManager::OnButtonPressed(&again, true);
+    manager->OnButtonPressed(&again, true);
     EXPECT_TRUE(kept->gameObject().activeSelf());
     EXPECT_TRUE(SoundManager::poolAvailableAudioSources.empty());
     EXPECT_FLOAT_EQ(kept->spatialBlend(), 1.0f);
@@ -94,17 +94,17 @@ TEST_F(SoundManagerTest, ButtonsAndDoorsSoundOnTheirOwnSourcesByKind) {
                  {1, nullptr, nullptr}};
     for (const auto& c : doors) {
         FakePuerta puerta(c.cierre);
-        AudioSource& s = Must(SoundManager::getAudioSource3D());
+        AudioSource& s = Must(manager->getAudioSource3D());
         puerta.source = &s;
         s.setVolume(0.3f);
-        SoundManager::OnOpenDoor(&puerta, true);
+        manager->OnOpenDoor(&puerta, true);
         EXPECT_FLOAT_EQ(s.volume(), 1.0f);
         auto opened = s.oneShotClips();
         EXPECT_EQ(opened.size(), c.open ? 1u : 0u) << c.cierre;
         if (c.open && !opened.empty()) {
             EXPECT_EQ(opened.back(), m.*c.open);
         }
-        SoundManager::OnCloseDoor(&puerta);
+        manager->OnCloseDoor(&puerta);
         auto closed = s.oneShotClips();
         // ESCALA stops its source before each sound.
         const std::size_t expected = c.cierre == PuertaSonido::ESCALA ? 1u : opened.size() + (c.close ? 1u : 0u);
@@ -114,27 +114,27 @@ TEST_F(SoundManagerTest, ButtonsAndDoorsSoundOnTheirOwnSourcesByKind) {
         }
     }
     FakePuerta noSource(PuertaSonido::ARRIBA);
-    SoundManager::OnOpenDoor(&noSource, false);
-    SoundManager::OnCloseDoor(nullptr);
+    manager->OnOpenDoor(&noSource, false);
+    manager->OnCloseDoor(nullptr);
 }
 
 TEST_F(SoundManagerTest, BallLoopsOnThePostAndPickingItUpReturnsTheSource) {
     FakePalo palo;
-    AudioSource* s = &Must(SoundManager::getAudioSource3D());
+    AudioSource* s = &Must(manager->getAudioSource3D());
     palo.source = s;
-    SoundManager::OnBola(0, &palo);
+    manager->OnBola(0, &palo);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(s->clip(), manager->sonidoLoopBolaAzul);
     EXPECT_TRUE(s->loop());
-    SoundManager::OnBola(2, &palo);
+    manager->OnBola(2, &palo);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_FALSE(palo.source);
     EXPECT_EQ(SoundManager::poolAvailableAudioSources.size(), 1u);
     EXPECT_TRUE(Plays(manager->sourceEfectos, manager->sonidoCogerItem));
-    SoundManager::OnBola(2, nullptr);  // pick-up without a post still sounds
+    manager->OnBola(2, nullptr);  // pick-up without a post still sounds
     EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 2u);
-    SoundManager::OnBola(1, &palo);  // no source left: nothing
-    SoundManager::OnBola(0, nullptr);
+    manager->OnBola(1, &palo);  // no source left: nothing
+    manager->OnBola(0, nullptr);
 }
 
 TEST_F(SoundManagerTest, SequencePuzzleTeleportAndRotationEventsPlayTheirEffect) {
@@ -143,19 +143,19 @@ TEST_F(SoundManagerTest, SequencePuzzleTeleportAndRotationEventsPlayTheirEffect)
         std::function<void()> event;
         Clip SoundManager::*clip;
     } cases[] = {
-        {[] { SoundManager::OnSecuencia(2, 0); }, &SoundManager::sonidoPuzzleAciertaPosicion},
-        {[] { SoundManager::OnSecuencia(3, 0); }, &SoundManager::sonidoPuzzleWin},
-        {[] { SoundManager::OnSecuencia(4, 0); }, &SoundManager::sonidoSecuenciaFallo},
-        {[] { SoundManager::OnSecuencia(4, 1); }, &SoundManager::sonidoSecuencia1},
-        {[] { SoundManager::OnSecuencia(4, 2); }, &SoundManager::sonidoSecuencia2},
-        {[] { SoundManager::OnSecuencia(4, 3); }, &SoundManager::sonidoSecuencia3},
-        {[] { SoundManager::OnPuzzle(3); }, &SoundManager::sonidoPuzzleAciertaPosicion},
-        {[] { SoundManager::OnPuzzle(4); }, &SoundManager::sonidoColocarBolaAzulPuzzle},
-        {[] { SoundManager::OnTeletransporte(0); }, &SoundManager::sonidoTeleEntrar},
-        {[] { SoundManager::OnTeletransporte(1); }, &SoundManager::sonidoTeleSalir},
-        {[] { SoundManager::OnGiroAro(0, false); }, &SoundManager::sonidoGiroAro},
-        {[] { SoundManager::OnGiro(1, true); }, &SoundManager::sonidoGiroEscenario},
-        {[&m] { SoundManager::PlayEffect(m.sonidoPulsarTiles); }, &SoundManager::sonidoPulsarTiles},
+        {[&m] { m.OnSecuencia(2, 0); }, &SoundManager::sonidoPuzzleAciertaPosicion},
+        {[&m] { m.OnSecuencia(3, 0); }, &SoundManager::sonidoPuzzleWin},
+        {[&m] { m.OnSecuencia(4, 0); }, &SoundManager::sonidoSecuenciaFallo},
+        {[&m] { m.OnSecuencia(4, 1); }, &SoundManager::sonidoSecuencia1},
+        {[&m] { m.OnSecuencia(4, 2); }, &SoundManager::sonidoSecuencia2},
+        {[&m] { m.OnSecuencia(4, 3); }, &SoundManager::sonidoSecuencia3},
+        {[&m] { m.OnPuzzle(3); }, &SoundManager::sonidoPuzzleAciertaPosicion},
+        {[&m] { m.OnPuzzle(4); }, &SoundManager::sonidoColocarBolaAzulPuzzle},
+        {[&m] { m.OnTeletransporte(0); }, &SoundManager::sonidoTeleEntrar},
+        {[&m] { m.OnTeletransporte(1); }, &SoundManager::sonidoTeleSalir},
+        {[&m] { m.OnGiroAro(0, false); }, &SoundManager::sonidoGiroAro},
+        {[&m] { m.OnGiro(1, true); }, &SoundManager::sonidoGiroEscenario},
+        {[&m] { m.PlayEffect(m.sonidoPulsarTiles); }, &SoundManager::sonidoPulsarTiles},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         m.sourceEfectos->Stop();
@@ -165,14 +165,14 @@ TEST_F(SoundManagerTest, SequencePuzzleTeleportAndRotationEventsPlayTheirEffect)
         EXPECT_EQ(clips[0], m.*cases[i].clip) << i;
     }
     m.sourceEfectos->Stop();
-    SoundManager::OnGiro(0, false);  // the character's own turn is silent
-    SoundManager::OnTeletransporte(7);
+    manager->OnGiro(0, false);  // the character's own turn is silent
+    manager->OnTeletransporte(7);
     EXPECT_EQ(m.sourceEfectos->oneShotsPlaying(), 0u);
 }
 
 TEST_F(SoundManagerTest, PuzzleMusicFadesInOnOpenAndOutOnCloseOrWin) {
     AudioSource* music = manager->sourceMusica;
-    SoundManager::OnPuzzle(0);
+    manager->OnPuzzle(0);
     EXPECT_EQ(music->clip(), manager->puzzle1);
     EXPECT_FLOAT_EQ(music->volume(), 0.0f);
     EXPECT_TRUE(music->loop());
@@ -180,26 +180,26 @@ TEST_F(SoundManagerTest, PuzzleMusicFadesInOnOpenAndOutOnCloseOrWin) {
     EXPECT_GT(music->volume(), 0.2f);
     Seconds(1.1);
     EXPECT_FLOAT_EQ(music->volume(), 1.0f);
-    SoundManager::OnPuzzle(2);
+    manager->OnPuzzle(2);
     EXPECT_TRUE(Plays(manager->sourceEfectos, manager->sonidoPuzzleWin));
     Seconds(1.1);
     EXPECT_FLOAT_EQ(music->volume(), 0.0f);
     EXPECT_TRUE(music->isPlaying());  // silent, still running
-    SoundManager::OnPuzzle(0);
+    manager->OnPuzzle(0);
     Seconds(0.5);
-    SoundManager::OnPuzzle(1);
+    manager->OnPuzzle(1);
     Seconds(2.1);
     EXPECT_FLOAT_EQ(music->volume(), 0.0f);
 }
 
 TEST_F(SoundManagerTest, EffectsAndVoicesVolumeSetAtOnceOrTweened) {
-    SoundManager::SetEffectsAndVoicesVolume(0.5f, 0.0f);
+    manager->SetEffectsAndVoicesVolume(0.5f, 0.0f);
     EXPECT_FLOAT_EQ(Mixer("effectsVolume"), -40.0f);
     EXPECT_FLOAT_EQ(Mixer("vocesVolume"), -37.0f);
-    SoundManager::SetEffectsAndVoicesVolume(0.0f, 0.0f);
+    manager->SetEffectsAndVoicesVolume(0.0f, 0.0f);
     EXPECT_FLOAT_EQ(Mixer("effectsVolume"), -80.0f);
     EXPECT_FLOAT_EQ(Mixer("vocesVolume"), -77.0f);
-    SoundManager::SetEffectsAndVoicesVolume(1.0f, 2.0f);
+    manager->SetEffectsAndVoicesVolume(1.0f, 2.0f);
     Seconds(1.0);
     EXPECT_GT(Mixer("effectsVolume"), -80.0f);
     EXPECT_LT(Mixer("effectsVolume"), 0.0f);
@@ -209,25 +209,25 @@ TEST_F(SoundManagerTest, EffectsAndVoicesVolumeSetAtOnceOrTweened) {
 }
 
 TEST_F(SoundManagerTest, MenuMusicAndStartToneFadeAsAsked) {
-    SoundManager::SetMenuMusic(true);
+    manager->SetMenuMusic(true);
     AudioSource* music = manager->sourceMusica;
     EXPECT_EQ(music->clip(), manager->musicaMenu);
     EXPECT_FLOAT_EQ(music->volume(), 0.7f);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(music->loop());
-    SoundManager::SetMenuMusic(false);
+    manager->SetMenuMusic(false);
     Seconds(5.0);
     EXPECT_NEAR(music->volume(), 0.35f, 0.2f);
     Seconds(5.1);
     EXPECT_FALSE(music->isPlaying());
 
     AudioSource* tone = manager->sourceShepardStatic;
-    SoundManager::SetShepard(true);
+    manager->SetShepard(true);
     EXPECT_TRUE(tone->isPlaying());
     EXPECT_FLOAT_EQ(tone->volume(), 0.0f);
     Seconds(5.1);
     EXPECT_FLOAT_EQ(tone->volume(), 1.0f);
-    SoundManager::SetShepard(false);
+    manager->SetShepard(false);
     Seconds(3.1);
     EXPECT_FALSE(tone->isPlaying());
 }
@@ -235,7 +235,7 @@ TEST_F(SoundManagerTest, MenuMusicAndStartToneFadeAsAsked) {
 TEST_F(SoundManagerTest, WalkingToneRunsBackwardsTowardsTheViewerAndFadesInAfterADelay) {
     AudioSource* tone = manager->sourceShepardLoop;
     personaja.posicion = PersonajaSonido::FRENTE;
-    SoundManager::OnWalk(1);
+    manager->OnWalk(1);
     EXPECT_FLOAT_EQ(tone->pitch(), -0.35f);
     EXPECT_TRUE(SoundManager::shepardLoopPlaying);
     EXPECT_TRUE(tone->isPlaying());
@@ -244,10 +244,10 @@ TEST_F(SoundManagerTest, WalkingToneRunsBackwardsTowardsTheViewerAndFadesInAfter
     Seconds(3.2);  // 1.5 s delay + 3 s fade
     EXPECT_FLOAT_EQ(tone->volume(), 1.0f);
     personaja.posicion = PersonajaSonido::ESPALDAS;
-    SoundManager::OnWalk(5);  // only the pitch follows the facing
+    manager->OnWalk(5);  // only the pitch follows the facing
     EXPECT_FLOAT_EQ(tone->pitch(), 0.35f);
     EXPECT_EQ(SoundManager::walkStatus, 5);
-    SoundManager::OnWalk(0);
+    manager->OnWalk(0);
     EXPECT_FALSE(SoundManager::shepardLoopPlaying);
     Seconds(1.1);
     EXPECT_FALSE(tone->isPlaying());
@@ -255,7 +255,7 @@ TEST_F(SoundManagerTest, WalkingToneRunsBackwardsTowardsTheViewerAndFadesInAfter
 
 TEST_F(SoundManagerTest, BreathingComesBackWhileWalkingAndStopsWithTheWalk) {
     AudioSource* breath = manager->sourceRespirar;
-    SoundManager::OnWalk(1);
+    manager->OnWalk(1);
     int starts = 0;
     bool wasPlaying = false;
     for (int frame = 0; frame < 60 * 40; ++frame) {
@@ -270,7 +270,7 @@ TEST_F(SoundManagerTest, BreathingComesBackWhileWalkingAndStopsWithTheWalk) {
     EXPECT_GE(starts, 2);
     EXPECT_LE(starts, 4);
     // A wait of the cycle already pending still ends in a 2 s fade-out, but starts no new breath.
-    SoundManager::OnWalk(0);
+    manager->OnWalk(0);
     Seconds(6.1);
     EXPECT_FALSE(breath->isPlaying());
     Seconds(20.0);

@@ -72,13 +72,13 @@ TEST_F(HeartBeat, OpeningBeatsSlowWithTheHighestPanelSeenAndDieAwayAfterPanelFiv
 }
 
 TEST_F(HeartBeat, AfterAFlashbackTheSequenceIs160_160_120_90ThenAFading60) {
-    SoundManager::ShowFlashBack(1);
+    manager->ShowFlashBack(1);
     AudioSource* ambience = &Must(SoundManager::asFlashBack.get());
     EXPECT_EQ(ambience->clip(), manager->sonidoFlashBack[0]);
     EXPECT_TRUE(ambience->loop());
     EXPECT_TRUE(ambience->isPlaying());
     EXPECT_FLOAT_EQ(ambience->spatialBlend(), 0.0f);
-    SoundManager::StopFlashBack(1);
+    manager->StopFlashBack(1);
     Collect();
     Run(1.1);
     EXPECT_EQ(SoundManager::asFlashBack.get(), nullptr);
@@ -94,15 +94,15 @@ TEST_F(HeartBeat, AfterAFlashbackTheSequenceIs160_160_120_90ThenAFading60) {
 
 TEST_F(HeartBeat, FlashbackThreeHoldsThe160BeatUntilLineSeventeenEnds) {
     Voice(17, 1, 1.0f);
-    SoundManager::ShowFlashBack(3);
-    SoundManager::StopFlashBack(3);
+    manager->ShowFlashBack(3);
+    manager->StopFlashBack(3);
     EXPECT_TRUE(manager->_keepLatidos);
     Collect();
     Run(5.0);
     EXPECT_GE(beats.size(), 12u);
     for (const auto& b : beats) EXPECT_EQ(b, "160");
     beats.clear();
-    SoundManager::PlayVoiceOff(17);
+    manager->PlayVoiceOff(17);
     Run(0.9);
     EXPECT_TRUE(manager->_keepLatidos);
     Run(4.0);
@@ -128,7 +128,7 @@ TEST_F(HeartBeat, ResetAllStopsBothSequencesAndClearsTheHold) {
     manager->PlayHeartBeat();
     manager->PlayHeartBeatPostFlashBack(true);
     EXPECT_EQ(engine.scene().routines().count(), 2u);
-    SoundManager::ResetAll();
+    manager->ResetAll();
     EXPECT_EQ(engine.scene().routines().count(), 0u);
     EXPECT_FALSE(manager->_keepLatidos);
     beats.clear();

@@ -48,21 +48,21 @@ TEST_F(SoundManagerMix, MasterVolumeOfTheSettingsMapsToTheHeardLevel) {
 }
 
 TEST_F(SoundManagerMix, AnObjectLeftOfTheCharacterIsHeardInTheLeftChannel) {
-    engine::AudioSource* s = &Must(SoundManager::getAudioSource3D());
+    engine::AudioSource* s = &Must(manager->getAudioSource3D());
     s->setClip(audiotest::Tone(500.0f, 2.0f));
     s->Play();
     personaja.x = 0.0f;
     personaja.z = 3.0f;
-    SoundManager::Update3DSound(s, -1.0f, 3.2f);
+    manager->Update3DSound(s, -1.0f, 3.2f);
     auto left = Listen(0.2f);
     EXPECT_GT(Rms(left, 0), 1.5 * Rms(left, 1));
-    SoundManager::Update3DSound(s, 1.0f, 3.2f);
+    manager->Update3DSound(s, 1.0f, 3.2f);
     auto right = Listen(0.2f);
     EXPECT_GT(Rms(right, 1), 1.5 * Rms(right, 0));
     // Farther in depth is quieter.
-    SoundManager::Update3DSound(s, 0.0f, 3.0f);
+    manager->Update3DSound(s, 0.0f, 3.0f);
     const double near = Level(Listen(0.2f));
-    SoundManager::Update3DSound(s, 0.0f, 5.0f);
+    manager->Update3DSound(s, 0.0f, 5.0f);
     EXPECT_LT(Level(Listen(0.2f)), 0.5 * near);
 }
 
@@ -73,12 +73,12 @@ TEST_F(SoundManagerMix, NarratorLinesOfTheListCutTheHighsOfEffectsWhileTheyPlay)
     manager->sourceEfectos->setLoop(true);
     manager->sourceEfectos->Play();
     const double open = High(Listen(0.2f));
-    SoundManager::PlayVoiceOff(28);
+    manager->PlayVoiceOff(28);
     EXPECT_LT(High(Listen(0.2f)) / open, 0.2);
-    SoundManager::PlayVoiceOff(1);
+    manager->PlayVoiceOff(1);
     EXPECT_NEAR(High(Listen(0.2f)) / open, 1.0, 0.05);
     // The filter lasts as long as the line, then the highs come back.
-    SoundManager::PlayVoiceOff(28);
+    manager->PlayVoiceOff(28);
     EXPECT_LT(High(Listen(0.2f)) / open, 0.2);
     Seconds(1.0);  // 0.2 s in, 0.5 s of voice, 0.2 s out
     EXPECT_NEAR(High(Listen(0.2f)) / open, 1.0, 0.05);

@@ -9,7 +9,7 @@ class SoundManagerMusic : public SoundManagerTest {
 protected:
     void Walk(int panel, float zen = 0.0f) {
         personaja.zen = zen;
-        SoundManager::UpdatePersonEscenayPos(panel, &fondo);
+        manager->UpdatePersonEscenayPos(panel, &fondo);
     }
     AudioSource* Loop() const { return SoundManager::audioSourceLoop1.get(); }
     FakeFondo fondo{1};
@@ -101,24 +101,24 @@ TEST_F(SoundManagerMusic, FinalLoopNeedsDepthAboveOneSixtyAndStartsOnlyOnce) {
     EXPECT_TRUE(SoundManager::loopFinal);
     AudioSource* final = &Must(Loop());
     EXPECT_EQ(final->gameObject().name(), "acLoopFinal");
-    SoundManager::PlayLoopFinal();  // already on the loop source
+    manager->PlayLoopFinal();  // already on the loop source
     EXPECT_EQ(Loop(), final);
     EXPECT_EQ(Logged("PlayLoop->[10]"), 1);
     manager->StopLoopFinal();
     EXPECT_FALSE(SoundManager::loopFinal);
-    SoundManager::PlayLoopFinal();  // the fading source still plays loop 10: nothing
+    manager->PlayLoopFinal();  // the fading source still plays loop 10: nothing
     EXPECT_EQ(Logged("PlayLoop->[10]"), 1);
     Seconds(2.1);
-    SoundManager::PlayLoopFinal();
+    manager->PlayLoopFinal();
     EXPECT_EQ(Logged("PlayLoop->[10]"), 2);
     Walk(160, 1.0f);
     Seconds(2.1);
     EXPECT_EQ(Loop(), nullptr);
 
-    SoundManager::PlayLoop(7);  // not a loop: only the log
+    manager->PlayLoop(7);  // not a loop: only the log
     EXPECT_EQ(Logged("PlayLoop->[7]"), 1);
     EXPECT_EQ(Loop(), nullptr);
-    SoundManager::StopLoop(3);  // nothing playing: only the flag
+    manager->StopLoop(3);  // nothing playing: only the flag
 }
 
 TEST_F(SoundManagerMusic, LoopOneStartsHalfASecondIntoPanelTwelveOrAtOnceInThirteen) {
@@ -139,7 +139,7 @@ TEST_F(SoundManagerMusic, LoopOneStartsHalfASecondIntoPanelTwelveOrAtOnceInThirt
     EXPECT_TRUE(b->isPlaying());
     EXPECT_TRUE(b->loop());
 
-    SoundManager::ResetAll();
+    manager->ResetAll();
     Walk(13, 0.4f);
     EXPECT_EQ(SoundManager::loop1State, 0);
     Walk(13, 0.5f);
@@ -151,18 +151,18 @@ TEST_F(SoundManagerMusic, LightGroupsBringInTheSecondLayerThenEndLoopOne) {
     Walk(13, 0.6f);
     AudioSource* a = &Must(Loop());
     AudioSource* b = &Must(SoundManager::audioSourceLoop1b.get());
-    SoundManager::OnGroupTriggered("LUCES_2");
+    manager->OnGroupTriggered("LUCES_2");
     EXPECT_TRUE(SoundManager::GroupTriggerLuces2);
     EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 1u);
     Seconds(2.1);
     EXPECT_FLOAT_EQ(b->volume(), 1.0f);
     EXPECT_FLOAT_EQ(a->volume(), 1.0f);
     const std::size_t sounds = manager->sourceEfectos->oneShotsStarted();
-    SoundManager::OnGroupTriggered("LUCES_2");  // again: only the sound
+    manager->OnGroupTriggered("LUCES_2");  // again: only the sound
     EXPECT_EQ(manager->sourceEfectos->oneShotsStarted(), sounds + 1);
     EXPECT_EQ(manager->sourceEfectos->oneShotClips().back(), manager->sonidoGroupTrigger1);
     EXPECT_EQ(SoundManager::loop1State, 1);
-    SoundManager::OnGroupTriggered("LUCES_1");
+    manager->OnGroupTriggered("LUCES_1");
     EXPECT_EQ(SoundManager::loop1State, 2);
     Seconds(2.1);
     EXPECT_FALSE(a->isPlaying());
@@ -177,6 +177,6 @@ TEST_F(SoundManagerMusic, LightGroupsBringInTheSecondLayerThenEndLoopOne) {
     EXPECT_EQ(Loop(), nullptr);
 
     manager->sourceEfectos->Stop();
-    SoundManager::OnGroupTriggered("LUCES_3");
+    manager->OnGroupTriggered("LUCES_3");
     EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 0u);
 }

@@ -5,7 +5,7 @@ using namespace soundtest;
 using engine::AudioSource;
 
 TEST_F(SoundManagerTest, PoolLendsFreeSourcesFirstResetToDefaultsAndCreatesOnlyWhenEmpty) {
-    AudioSource* a = &Must(SoundManager::getAudioSource3D());
+    AudioSource* a = &Must(manager->getAudioSource3D());
     EXPECT_FLOAT_EQ(a->spatialBlend(), 1.0f);
     // Made from the template: logarithmic roll-off between 5 and 50.
     EXPECT_EQ(a->rolloffMode(), engine::AudioRolloff::Logarithmic);
@@ -23,7 +23,7 @@ TEST_F(SoundManagerTest, PoolLendsFreeSourcesFirstResetToDefaultsAndCreatesOnlyW
     SoundManager::returnAudioSource(nullptr);
     EXPECT_EQ(SoundManager::poolAvailableAudioSources.size(), 1u);
 
-    AudioSource* b = &Must(SoundManager::getAudioSource2D());
+    AudioSource* b = &Must(manager->getAudioSource2D());
     EXPECT_EQ(b, a);
     EXPECT_TRUE(b->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(b->pitch(), 1.0f);
@@ -36,7 +36,7 @@ TEST_F(SoundManagerTest, PoolLendsFreeSourcesFirstResetToDefaultsAndCreatesOnlyW
     EXPECT_FLOAT_EQ(b->reverbZoneMix(), 0.0f);
     EXPECT_TRUE(SoundManager::poolAvailableAudioSources.empty());
 
-    AudioSource* c = &Must(SoundManager::getAudioSource2D());  // the list is empty: a new one
+    AudioSource* c = &Must(manager->getAudioSource2D());  // the list is empty: a new one
     EXPECT_NE(c, b);
     EXPECT_EQ(PoolChildren(), 2u);
     EXPECT_EQ(c->gameObject().parent(), SoundManager::poolParent.get());
@@ -45,19 +45,19 @@ TEST_F(SoundManagerTest, PoolLendsFreeSourcesFirstResetToDefaultsAndCreatesOnlyW
     // Free sources go out oldest first.
     SoundManager::returnAudioSource(c);
     SoundManager::returnAudioSource(b);
-    EXPECT_EQ(SoundManager::getAudioSource2D(), c);
+    EXPECT_EQ(manager->getAudioSource2D(), c);
 }
 
 TEST_F(SoundManagerTest, ResetAllDestroysEveryPooledSourceLentOrFree) {
-    engine::Ref<AudioSource> lent = SoundManager::getAudioSource3D();
-    engine::Ref<AudioSource> free = SoundManager::getAudioSource2D();
+    engine::Ref<AudioSource> lent = manager->getAudioSource3D();
+    engine::Ref<AudioSource> free = manager->getAudioSource2D();
     SoundManager::returnAudioSource(free.get());
-    SoundManager::ResetAll();
+    manager->ResetAll();
     EXPECT_FALSE(lent);
     EXPECT_FALSE(free);
     EXPECT_TRUE(SoundManager::poolAvailableAudioSources.empty());
     EXPECT_EQ(PoolChildren(), 0u);
-    EXPECT_NE(SoundManager::getAudioSource2D(), nullptr);
+    EXPECT_NE(manager->getAudioSource2D(), nullptr);
     EXPECT_EQ(PoolChildren(), 1u);
     EXPECT_EQ(Logged("SoundManager - ResetAll"), 2);  // at the start and now
 }
@@ -74,17 +74,17 @@ TEST_F(SoundManagerTest, Update3DSoundPlacesBySignOfLanesAndDepthDifference) {
         {0.7f, 3.0f, -0.1f, 3.0f, {5.0f, -2.5f, 5.0f}},
         {-3.0f, 3.5f, 0.0f, 3.0f, {-2.5f, -2.5f, 7.5f}},
     };
-    AudioSource* s = &Must(SoundManager::getAudioSource3D());
+    AudioSource* s = &Must(manager->getAudioSource3D());
     for (const auto& c : cases) {
         personaja.x = c.cx;
         personaja.z = c.cz;
-        SoundManager::Update3DSound(s, c.x, c.z);
+        manager->Update3DSound(s, c.x, c.z);
         const glm::vec3 p = s->transform().position();
         EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.x << "," << c.z;
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-5f) << c.x << "," << c.z;
     }
-    SoundManager::Update3DSound(nullptr, 1.0f, 1.0f);
+    manager->Update3DSound(nullptr, 1.0f, 1.0f);
 }
 
 TEST_F(SoundManagerTest, ASecondManagerDestroysItselfAndTheFirstStaysInCharge) {
@@ -96,28 +96,35 @@ TEST_F(SoundManagerTest, ASecondManagerDestroysItselfAndTheFirstStaysInCharge) {
     Frames(1);
     EXPECT_EQ(engine.scene().FindIncludingInactive("SoundManager2"), nullptr);
     EXPECT_EQ(SoundManager::instance, manager);
-    EXPECT_NE(SoundManager::getAudioSource2D(), nullptr);
+    EXPECT_NE(manager->getAudioSource2D(), nullptr);
 }
 
-TEST_F(SoundManagerTest, WithoutAManagerEveryOperationDoesNothing) {
+TEST_F(SoundManagerTest, WhatAGoneManagerLeftPendingDoesNothing) {
+    // A narrated chain, the opening, the breathing and a footstep all wait on delayed calls that hold
+    // the manager; destroyed meanwhile, they run into nothing.
+    Voice(14, 1, 0.5f);
+    Voice(1, 1, 0.5f);
+    Subtitles({{14, "catorce"}, {1, "uno"}});
+    escenario.id = 1;
+    manager->PlayVoiceOff(14);
+    manager->InitGame();
+    manager->OnWalk(1);
+    FakeFondo open(FondoSonido::RESONANCE_OPEN);
+    manager->OnPaso(1, &open, 0);
+    Seconds(0.3);
     engine.scene().DestroyImmediate(managerObject);
     ASSERT_EQ(SoundManager::instance, nullptr);
-    EXPECT_EQ(SoundManager::SonidosObjetos(), nullptr);
-    EXPECT_EQ(SoundManager::getAudioSource2D(), nullptr);
-    EXPECT_FLOAT_EQ(SoundManager::PlayVoiceOff(1), 0.0f);
-    SoundManager::OnPaso(1, nullptr, 0);
-    SoundManager::UpdatePersonEscenayPos(28, nullptr);
-    SoundManager::SetEffectsAndVoicesVolume(1, 2);
-    SoundManager::ResetAll();
-    SoundManager::InitGame();
-    Frames(5);
+    const int before = escenario.enableGameCalls;
+    Seconds(20.0);
+    EXPECT_EQ(escenario.enableGameCalls, before) << "the chain of line 14 ended with the manager";
+    EXPECT_TRUE(personaja.tutos.empty()) << "the opening never reached its walking tutorial";
 }
 
 TEST_F(SoundManagerTest, ObjectClipsComeFromTheDictionaryByKey) {
-    EXPECT_EQ(SoundManager::SonidosObjetos(), nullptr);  // none authored yet
+    EXPECT_EQ(manager->SonidosObjetos(), nullptr);  // none authored yet
     manager->_SonidosObjetos = std::make_shared<Quillfen::DiccionarioSonidosObjetos>();
     manager->_SonidosObjetos->Set("puerta_madera", manager->sonidoPuertaMaderaOpen);
-    auto* clips = SoundManager::SonidosObjetos();
+    auto* clips = manager->SonidosObjetos();
     ASSERT_EQ(clips, manager->_SonidosObjetos.get());
     EXPECT_EQ(Must(clips).getAudioIfExists("puerta_madera"), manager->sonidoPuertaMaderaOpen);
     EXPECT_EQ(Must(clips).getAudioIfExists("no_such_key"), nullptr);
@@ -137,8 +144,8 @@ TEST_F(SoundManagerTest, LoadClipsFillsTheFieldsByNameAndLeavesMissingOnesEmpty)
     EXPECT_EQ(manager->sonidoPuzzleWin, nullptr);
     EXPECT_EQ(manager->sourceShepardLoop->clip(), nullptr);
     // Nothing to play is no fault.
-    SoundManager::OnSecuencia(3, 0);
-    SoundManager::OnTeletransporte(0);
+    manager->OnSecuencia(3, 0);
+    manager->OnTeletransporte(0);
     EXPECT_EQ(manager->sourceEfectos->oneShotsPlaying(), 0u);
 }
 
@@ -148,7 +155,7 @@ TEST_F(SoundManagerTest, TheObjectSoundTableLoadsEveryClipItCanFind) {
     std::ofstream(dir / "Sonidos" / "DiccionarioSonidosObjetos.json")
         << R"({"puerta": "Sonidos/Objetos/puerta", "grifo": "Sonidos/Objetos/grifo", "raro": 7})";
     manager->LoadSonidosObjetos(engine.Use<engine::Resources>(), "Sonidos/DiccionarioSonidosObjetos");
-    auto& clips = Must(SoundManager::SonidosObjetos());
+    auto& clips = Must(manager->SonidosObjetos());
     EXPECT_EQ(clips.Count(), 1u);
     ASSERT_NE(clips.getAudioIfExists("puerta"), nullptr);
     EXPECT_NEAR(clips.getAudioIfExists("puerta")->length(), 0.2f, 0.01f);
@@ -157,6 +164,6 @@ TEST_F(SoundManagerTest, TheObjectSoundTableLoadsEveryClipItCanFind) {
 
     std::ofstream(dir / "Sonidos" / "roto.json") << "{ not json";
     manager->LoadSonidosObjetos(engine.Use<engine::Resources>(), "Sonidos/roto");
-    EXPECT_EQ(Must(SoundManager::SonidosObjetos()).Count(), 0u);
+    EXPECT_EQ(Must(manager->SonidosObjetos()).Count(), 0u);
     EXPECT_EQ(Logged("is not a table of object sounds"), 1);
 }

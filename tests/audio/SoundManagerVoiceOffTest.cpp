@@ -42,7 +42,7 @@ protected:
 TEST_F(VoiceOff, SubtitleFadesInBeforeTheSoundAndOutAfterIt) {
     Voice(1, 1, 1.0f);
     Subtitles({{1, "Where am I?"}});
-    EXPECT_NEAR(SoundManager::PlayVoiceOff(1), 1.0f, 1e-3f);
+    EXPECT_NEAR(manager->PlayVoiceOff(1), 1.0f, 1e-3f);
     EXPECT_EQ(Logged("[VoiceOff] => 1,1"), 1);
     auto shown = SubtitlesShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(VoiceOff, SubtitleSizeAndBandFollowTheSettings) {
         ajustes.subtitleSize = size;
         ajustes.subtitleBand = band;
         UserData::vigente = &ajustes;
-        SoundManager::PlayVoiceOff(1);
+        manager->PlayVoiceOff(1);
         UserData::vigente = nullptr;
         engine::GameObject* shown = SubtitlesShown().back();
         const Look l{Must(shown->GetComponent<engine::Text>()).fontSize(),
@@ -105,8 +105,8 @@ TEST_F(VoiceOff, TakesAreDrawnForLinesThatHaveThemAndLineOneIsAlwaysTakeOne) {
     Voice(5, 1, 0.1f);
     Voice(5, 2, 0.1f);
     for (int i = 0; i < 30; ++i) {
-        SoundManager::PlayVoiceOff(5);
-        SoundManager::PlayVoiceOff(1);
+        manager->PlayVoiceOff(5);
+        manager->PlayVoiceOff(1);
     }
     EXPECT_GT(Logged("[VoiceOff] => 5,1"), 0);
     EXPECT_GT(Logged("[VoiceOff] => 5,2"), 0);
@@ -119,7 +119,7 @@ TEST_F(VoiceOff, LineFourteenTakesTheControlsAndChainsFifteenAndSixteenBackToBac
     Voice(14, 1, 1.0f);
     Voice(15, 1, 0.5f);
     Voice(16, 1, 2.0f);
-    SoundManager::PlayVoiceOff(14);
+    manager->PlayVoiceOff(14);
     Collect();
     EXPECT_EQ(personaja.quietoCalls, 1);
     EXPECT_EQ(personaja.disableCalls, 1);
@@ -162,13 +162,13 @@ TEST_F(VoiceOff, OtherChainsAndTheirDelays) {
         SCOPED_TRACE(c.first);
         starts.clear();
         seen = LogLines("[VoiceOff] => ").size();
-        SoundManager::PlayVoiceOff(c.first);
+        manager->PlayVoiceOff(c.first);
         Collect();
         Run(c.gap + 0.2);
         ASSERT_GE(StartOf(c.next), 0.0);
         EXPECT_NEAR(StartOf(c.next) - StartOf(c.first), c.gap, 2 * kFrame);
         Run(8.0);  // let the rest of the chain finish
-        SoundManager::CancelVoiceOff26Repeat(true);
+        manager->CancelVoiceOff26Repeat(true);
     }
     // Controls come back at the end of 18-21, 19-21, 20-21, 23-26, 24-26, 34-36 and 35-36.
     EXPECT_EQ(escenario.enableGameCalls, 7);
@@ -180,7 +180,7 @@ TEST_F(VoiceOff, OnlyFiveLinesTakeTheControlsAndOnlyTheListedOnesFilter) {
     for (int line = 1; line <= 40; ++line) {
         SCOPED_TRACE(line);
         const int before = personaja.disableCalls;
-        SoundManager::PlayVoiceOff(line);
+        manager->PlayVoiceOff(line);
         const bool takes = std::find(taking.begin(), taking.end(), line) != taking.end();
         EXPECT_EQ(personaja.disableCalls - before, takes ? 1 : 0);
         const float expected = std::find(filtered.begin(), filtered.end(), line) != filtered.end() ? 1.0f : -80.0f;
@@ -189,12 +189,12 @@ TEST_F(VoiceOff, OnlyFiveLinesTakeTheControlsAndOnlyTheListedOnesFilter) {
     }
     EXPECT_EQ(personaja.quietoCalls, 5);
     // Line 29 gives the controls back by itself.
-    SoundManager::CancelVoiceOff26Repeat(false);
-    SoundManager::CancelVoiceOff40Repeat(false);
+    manager->CancelVoiceOff26Repeat(false);
+    manager->CancelVoiceOff40Repeat(false);
     Run(1.0);
     Voice(29, 1, 0.8f);
     escenario.enableGameTimes.clear();
-    SoundManager::PlayVoiceOff(29);
+    manager->PlayVoiceOff(29);
     const double start = Now();
     Run(1.2);
     ASSERT_FALSE(escenario.enableGameTimes.empty());
@@ -205,22 +205,22 @@ TEST_F(VoiceOff, LineTwentySixRepeatsUntilCancelledAndFortyEveryThirtySeconds) {
     Voice(26, 1, 2.0f);
     Voice(26, 2, 2.0f);
     Voice(40, 1, 1.0f);
-    SoundManager::PlayVoiceOff(26);
+    manager->PlayVoiceOff(26);
     Collect();
     Run(40.0);
     ASSERT_GE(Count(26), 3);
     // Two delayed calls in a row: a frame of latency each.
     EXPECT_NEAR(StartOf(26, 1) - StartOf(26, 0), 17.25, 3 * kFrame);
     EXPECT_NEAR(StartOf(26, 2) - StartOf(26, 1), 17.25, 3 * kFrame);
-    SoundManager::CancelVoiceOff26Repeat(false);
+    manager->CancelVoiceOff26Repeat(false);
     const int heard = Count(26);
     Run(40.0);
     EXPECT_EQ(Count(26), heard);
 
-    SoundManager::PlayVoiceOff(40);
+    manager->PlayVoiceOff(40);
     Collect();
     Run(10.0);
-    SoundManager::PlayVoiceOff(40);  // the second call moves the repeat
+    manager->PlayVoiceOff(40);  // the second call moves the repeat
     Collect();
     const double second = StartOf(40, 1);
     Run(29.5);
@@ -228,12 +228,12 @@ TEST_F(VoiceOff, LineTwentySixRepeatsUntilCancelledAndFortyEveryThirtySeconds) {
     Run(1.0);
     EXPECT_EQ(Count(40), 3);
     EXPECT_NEAR(StartOf(40, 2) - second, 30.0, 2 * kFrame);
-    SoundManager::CancelVoiceOff40Repeat(false);
+    manager->CancelVoiceOff40Repeat(false);
     Run(31.0);
     EXPECT_EQ(Count(40), 3);
     // ResetAll leaves the repeats alone.
-    SoundManager::PlayVoiceOff(33);
-    SoundManager::ResetAll();
+    manager->PlayVoiceOff(33);
+    manager->ResetAll();
     Run(30.5);
     EXPECT_EQ(Count(40), 4);
 }
@@ -241,10 +241,10 @@ TEST_F(VoiceOff, LineTwentySixRepeatsUntilCancelledAndFortyEveryThirtySeconds) {
 TEST_F(VoiceOff, CancellingTwentySixWhileItPlaysEndsTheRepeatsToo) {
     Voice(26, 1, 2.0f);
     Voice(26, 2, 2.0f);
-    SoundManager::PlayVoiceOff(26);
+    manager->PlayVoiceOff(26);
     Collect();
     Run(1.0);
-    SoundManager::CancelVoiceOff26Repeat(true);  // stops the line as well
+    manager->CancelVoiceOff26Repeat(true);  // stops the line as well
     EXPECT_TRUE(SubtitlesShown().empty());
     EXPECT_EQ(manager->sourceVocesOff->oneShotsPlaying(), 0u);
     Run(40.0);
@@ -254,9 +254,9 @@ TEST_F(VoiceOff, CancellingTwentySixWhileItPlaysEndsTheRepeatsToo) {
 TEST_F(VoiceOff, ALineStartedWithinTheFadeInReplacesTheEarlierWhichIsNeverHeard) {
     Voice(3, 1, 1.0f);
     Voice(4, 1, 1.0f);
-    SoundManager::PlayVoiceOff(3);
+    manager->PlayVoiceOff(3);
     Seconds(0.1);
-    SoundManager::PlayVoiceOff(4);
+    manager->PlayVoiceOff(4);
     EXPECT_EQ(SubtitlesShown().size(), 1u);
     Seconds(0.3);
     ASSERT_EQ(manager->sourceVocesOff->oneShotClips().size(), 1u);
@@ -264,24 +264,24 @@ TEST_F(VoiceOff, ALineStartedWithinTheFadeInReplacesTheEarlierWhichIsNeverHeard)
 
     // Cancelling within the fade-in has the same effect.
     manager->sourceVocesOff->Stop();
-    SoundManager::PlayVoiceOff(3);
+    manager->PlayVoiceOff(3);
     Seconds(0.1);
-    SoundManager::CancelCurrentVoiceOff();
+    manager->CancelCurrentVoiceOff();
     Seconds(0.5);
     EXPECT_EQ(manager->sourceVocesOff->oneShotsPlaying(), 0u);
     EXPECT_TRUE(SubtitlesShown().empty());
 
     // A later line does not stop an earlier one's sound: it plays on under the new subtitle.
-    SoundManager::PlayVoiceOff(3);
+    manager->PlayVoiceOff(3);
     Seconds(0.5);
-    SoundManager::PlayVoiceOff(4);
+    manager->PlayVoiceOff(4);
     Seconds(0.3);
     EXPECT_EQ(manager->sourceVocesOff->oneShotsPlaying(), 2u);
     EXPECT_EQ(SubtitlesShown().size(), 1u);
 
     // Cancels with nothing pending change nothing, even with stopcurrent.
-    SoundManager::CancelVoiceOff26Repeat(true);
-    SoundManager::CancelVoiceOff40Repeat(true);
+    manager->CancelVoiceOff26Repeat(true);
+    manager->CancelVoiceOff40Repeat(true);
     EXPECT_EQ(manager->sourceVocesOff->oneShotsPlaying(), 2u);
     EXPECT_EQ(SubtitlesShown().size(), 1u);
 }
@@ -289,7 +289,7 @@ TEST_F(VoiceOff, ALineStartedWithinTheFadeInReplacesTheEarlierWhichIsNeverHeard)
 TEST_F(VoiceOff, MissingVoiceOrTextLogsShowsTheSubtitleAndTheChainGoesOn) {
     Voice(15, 1, 0.5f);
     Subtitles({{14, "Hush."}});
-    EXPECT_FLOAT_EQ(SoundManager::PlayVoiceOff(14), 0.0f);
+    EXPECT_FLOAT_EQ(manager->PlayVoiceOff(14), 0.0f);
     Collect();
     EXPECT_EQ(Logged("No hemos encontrado la voz, algo pasa "), 1);
     ASSERT_EQ(SubtitlesShown().size(), 1u);
@@ -301,8 +301,8 @@ TEST_F(VoiceOff, MissingVoiceOrTextLogsShowsTheSubtitleAndTheChainGoesOn) {
     EXPECT_EQ(Must(SubtitlesShown()[0]->GetComponent<engine::Text>()).text(), "");
     EXPECT_EQ(manager->sourceVocesOff->oneShotsPlaying(), 1u);
     // Outside 1-40: refused with a log line, length 0.
-    EXPECT_FLOAT_EQ(SoundManager::PlayVoiceOff(41), 0.0f);
-    EXPECT_FLOAT_EQ(SoundManager::PlayVoiceOff(0), 0.0f);
+    EXPECT_FLOAT_EQ(manager->PlayVoiceOff(41), 0.0f);
+    EXPECT_FLOAT_EQ(manager->PlayVoiceOff(0), 0.0f);
     EXPECT_EQ(Logged("no such line"), 2);
 }
 
@@ -310,7 +310,7 @@ TEST_F(VoiceOff, InitGameOpensWithLinesOneAndTwoThenTheWalkingTutorial) {
     Voice(1, 1, 1.5f);
     Voice(2, 1, 1.0f);
     escenario.id = 1;
-    SoundManager::InitGame();
+    manager->InitGame();
     Collect();
     EXPECT_TRUE(engine.scene().routines().count() > 0);  // heartbeats
     Run(4.0);
@@ -330,21 +330,21 @@ TEST_F(VoiceOff, InitGameByPanelAndTutorialFlag) {
                  {7, false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panel);
-        SoundManager::ResetAll();
+        manager->ResetAll();
         const int before = Logged("[VoiceOff] => 1,1");
         escenario.id = c.panel;
         aplicacion.tutoAndar = c.tutoAndar;
-        SoundManager::InitGame();
+        manager->InitGame();
         EXPECT_EQ(engine.scene().routines().count() > 0, c.heartbeats);
         EXPECT_EQ(Logged("[VoiceOff] => 1,1") - before, c.narration ? 1 : 0);
     }
     // ResetAll cancels the opening chain.
-    SoundManager::ResetAll();
+    manager->ResetAll();
     escenario.id = 1;
     aplicacion.tutoAndar = false;
-    SoundManager::InitGame();
+    manager->InitGame();
     Run(0.5);
-    SoundManager::ResetAll();
+    manager->ResetAll();
     Run(3.0);
     EXPECT_EQ(Count(2), 0);
     EXPECT_TRUE(personaja.tutos.empty());

@@ -151,7 +151,7 @@ TEST_F(GameRun, TheNarratedChainsTakeTheControlsAndGiveThemBack) {
         game.Key("Up", true);
         game.Frames(10);
         ASSERT_NE(Character().Speed(), 0.0f);
-        SoundManager::PlayVoiceOff(c.line);
+        Stage().sonido->PlayVoiceOff(c.line);
         game.Frames(1);
         EXPECT_FALSE(Character().ButtonsEnabled());
         EXPECT_EQ(Character().Speed(), 0.0f) << "stopped at once";
@@ -161,7 +161,7 @@ TEST_F(GameRun, TheNarratedChainsTakeTheControlsAndGiveThemBack) {
         game.Key("Up", false);
         const int frames = game.Until([] { return Character().ButtonsEnabled(); }, int(c.chain * 60));
         EXPECT_GE(frames, 0) << "the controls never came back";
-        SoundManager::CancelVoiceOff26Repeat(true);
+        Stage().sonido->CancelVoiceOff26Repeat(true);
         game.Seconds(0.5f);
     }
 }

@@ -29,6 +29,7 @@ protected:
     ObjetoPuerta& Door(PuertaData& data, int orden = 2) {
         auto& go = engine.scene().CreateGameObject("puerta_" + data.name, panel);
         auto& door = go.AddComponent<ObjetoPuerta>();
+        door.servicios = Servicios();
         door.Init(data, orden);
         return door;
     }

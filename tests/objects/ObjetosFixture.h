@@ -176,6 +176,9 @@ protected:
     CameraController* camara = nullptr;
     SoundManager* sonido = nullptr;
     engine::GameObject* sombraTemplate = nullptr;
+    // The stage the objects built here are handed (a test may hand another fake).
+    EscenarioObjetos* escenarioObjetos = nullptr;
+    ServiciosObjeto Servicios() { return {escenarioObjetos, sonido, pools}; }
 
     void SetUp() override {
         SoundManager::ResetClassState();
@@ -225,12 +228,11 @@ protected:
         escenario.root = stage;
         escenario.personaja = personaja;
         escenario.camara = camara;
-        EscenarioObjetos::instance = &escenario;
+        escenarioObjetos = &escenario;
     }
 
     void TearDown() override {
         engine.scene().DestroyAll();
-        EscenarioObjetos::instance = nullptr;
         SoundManager::ResetClassState();
         std::filesystem::remove_all(dir);
     }
@@ -331,6 +333,7 @@ protected:
         go->SetParent(panel, false);
         auto* boton = dynamic_cast<T*>(go->GetComponent<ObjetoBoton>());
         EXPECT_NE(boton, nullptr);
+        boton->servicios = Servicios();
         boton->Init(data, orden);
         go->SetActive(true);
         return *boton;

@@ -50,7 +50,7 @@ protected:
         r.setColor({1.0f, 0.5f, 0.5f, 1.0f});
         tpl.SetActive(false);
         palos.bolaTemplate = &tpl;
-        EscenarioObjetos::instance = &palos;
+        escenarioObjetos = &palos;
     }
 
     static PaloData Record(const std::string& name) {
@@ -63,6 +63,7 @@ protected:
     ObjetoPaloBola& Palo(PaloData& data, int orden = 2, bool clone = false) {
         auto& go = engine.scene().CreateGameObject("palo", panel);
         auto& palo = go.AddComponent<ObjetoPaloBola>();
+        palo.servicios = Servicios();
         palo.Init(data, orden, clone);
         return palo;
     }
@@ -223,7 +224,7 @@ TEST_F(PalosTest, ClonesMakeNoSoundAndPostsWithoutTheStagesExtrasStillWork) {
     EXPECT_TRUE(BolaVisible(clone));
 
     objetos_test::LogCapture log;
-    EscenarioObjetos::instance = &escenario;  // a stage without EscenarioPalos
+    escenarioObjetos = &escenario;  // a stage without EscenarioPalos
     PaloData data = Record("PALO_2");
     auto& palo = Palo(data);
     ASSERT_NE(palo.Bola(), nullptr);
@@ -288,6 +289,7 @@ protected:
     ObjetoPuerta& Door(PuertaData& data) {
         auto& go = engine.scene().CreateGameObject("puerta_" + data.name, panel);
         auto& door = go.AddComponent<ObjetoPuerta>();
+        door.servicios = Servicios();
         door.Init(data, 2);
         return door;
     }
@@ -407,7 +409,10 @@ protected:
         shape.radius = 0.2f;
         shape.isTrigger = true;
         go.AddComponent<engine::MeshRenderer>();
-        return go.AddComponent<RecuerdoGravedad>();
+        auto& ball = go.AddComponent<RecuerdoGravedad>();
+        ball.sonido = sonido;
+        ball.camara = camaraPuzzle;
+        return ball;
     }
     static std::string Material(RecuerdoGravedad& b) {
         return b.gameObject().GetComponent<engine::MeshRenderer>()->material().name;

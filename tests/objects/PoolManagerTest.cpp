@@ -172,14 +172,18 @@ TEST_F(PoolManagerTest, MissingTemplatesYieldNothingAndButtonsGoWithoutAShadow) 
 }
 
 TEST_F(PoolManagerTest, InstanceGoesWithTheManager) {
+    const ServiciosObjeto conPools = Servicios();
     engine.scene().DestroyImmediate(&pools->gameObject());
+    pools = nullptr;
     EXPECT_EQ(PoolManager::instance, nullptr);
+    EXPECT_FALSE(conPools.pool) << "what was handed the pools sees them go";
     // A button without pools builds without a shadow.
     auto& go = engine.scene().CreateGameObject("b", panel);
     go.AddComponent<engine::SpriteRenderer>();
     auto& b = go.AddComponent<ObjetoBoton>();
     BotonData data = Record("b");
     data.sombraAnimada = true;
+    b.servicios = Servicios();
     b.Init(data, 1);
     EXPECT_EQ(b.SombraAnimada(), nullptr);
     b.OnReturn();

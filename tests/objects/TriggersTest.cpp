@@ -37,18 +37,21 @@ protected:
     ObjetoMusicTrigger& Music(MusicTriggerData& data, int orden = 2) {
         auto& go = engine.scene().CreateGameObject("trigger", panel);
         auto& trigger = go.AddComponent<ObjetoMusicTrigger>();
+        trigger.servicios = Servicios();
         trigger.Init(data, orden);
         return trigger;
     }
     ObjetoTripleTrigger& Triple(TripleTriggerData& data) {
         auto& go = engine.scene().CreateGameObject("triple", panel);
         auto& trigger = go.AddComponent<ObjetoTripleTrigger>();
+        trigger.servicios = Servicios();
         trigger.Init(data, 2);
         return trigger;
     }
     ObjetoSoundZone& Zone(SoundZoneData& data, int orden = 2) {
         auto& go = engine.scene().CreateGameObject("zona", panel);
         auto& zone = go.AddComponent<ObjetoSoundZone>();
+        zone.servicios = Servicios();
         zone.Init(data, orden);
         return zone;
     }

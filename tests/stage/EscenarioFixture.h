@@ -121,6 +121,7 @@ protected:
         escenario = &engine.scene().CreateGameObject("Escenario").AddComponent<Escenario>();
         escenario->personaja = personaja;
         escenario->aplicacion = controller;
+        escenario->pool = pool;
         controller->hooks.stage = escenario;
         personaja->escenario = escenario;
         personaja->userGameData = &controller->userGameData;

@@ -112,7 +112,9 @@ TEST_F(EscenarioTest, ResetEmptiesTheStageAndInitRebuildsIt) {
     escenario->Init(nullptr);
     EXPECT_EQ(escenario->WindowOrders(), Orders(4, 11));
     EXPECT_EQ(Escenario::instance, escenario);
-    EXPECT_EQ(EscenarioObjetos::instance, escenario);
+    const ServiciosObjeto servicios = escenario->ServiciosObjetos();
+    EXPECT_EQ(servicios.escenario, escenario);
+    EXPECT_EQ(servicios.pool.get(), pool) << "the panels' objects are handed the stage's pools";
 }
 
 }  // namespace

@@ -313,6 +313,7 @@ TEST_F(AccionesTest, DoorInTheWindowGetsTheReportAndNoTripStarts) {
     Level();
     auto& go = engine.scene().CreateGameObject("puerta_PUERTA", root);
     auto& door = go.AddComponent<ObjetoPuerta>();
+    door.servicios.escenario = &escenario;
     door.Init(fondos[5].puerta[0], 6);
     Frames(1);
 

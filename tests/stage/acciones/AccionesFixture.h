@@ -144,7 +144,6 @@ protected:
     std::vector<float> speeds;
 
     void SetUp() override {
-        EscenarioObjetos::instance = &escenario;
         engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
         root = &engine.scene().CreateGameObject("Escenario");
         recorder = &root->AddComponent<MessageRecorder>();
@@ -180,7 +179,6 @@ protected:
     void TearDown() override {
         acciones.reset();
         teletransporte.reset();
-        EscenarioObjetos::instance = nullptr;
     }
 
     // Installs the level; call after filling fondos and puzzles.

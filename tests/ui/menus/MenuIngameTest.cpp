@@ -172,7 +172,7 @@ TEST_F(MenuIngameTest, ExitAsksFirstSavesAndQuitsOrGoesBackToTheMenu) {
 }
 
 TEST_F(MenuIngameTest, TheLiveGameQuitsThroughTheEngine) {
-    menu->servicios.quit = MenuServicios::Juego().quit;
+    menu->servicios.quit = MenuServicios::Salir(engine);
     OpenMenu();
     menu->OnExitGame();
     PopupButton("BotonOk")->Click();

@@ -1,7 +1,8 @@
-// The menus on a live stage, through their default operations (Escenario::instance, the character).
+// The menus on a live stage, through the operations the bootstrap gives them (MenuServicios::Juego).
 #include <gtest/gtest.h>
 
 #include "app/DataFiles.h"
+#include "audio/SoundManager.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
@@ -21,9 +22,11 @@ class MenusEscenarioTest : public escenario_test::EscenarioTest {
 protected:
     engine::Input& input = engine.Use<engine::Input>();
     MenusJuego menus;
+    SoundManager* sound = nullptr;
 
     void SetUp() override {
         EscenarioTest::SetUp();
+        sound = &engine.scene().CreateGameObject("SoundManager").AddComponent<SoundManager>();
         engine.Use<engine::UISystem>();
         auto& uiRoot = engine.scene().CreateGameObject("UI");
         uiRoot.AddComponent<engine::RectTransform>().setSizeDelta({1920.0f, 1080.0f});
@@ -43,7 +46,7 @@ protected:
 
 TEST_F(MenusEscenarioTest, EscapeFreezesAndSavesTheLiveStageAndContinueGivesControlBack) {
     Start(0.2f);
-    ConnectMenusToStage(menus, *escenario);
+    ConnectMenusToStage(menus, *escenario, *sound, nullptr);
     MenuIngame& pausa = *menus.menuIngame;
     EXPECT_FALSE(pausa.MenuIngameEnabled());
     Play();
@@ -73,7 +76,7 @@ TEST_F(MenusEscenarioTest, EscapeFreezesAndSavesTheLiveStageAndContinueGivesCont
 
 TEST_F(MenusEscenarioTest, TheTitleHandsOverToTheLiveStage) {
     Start(0.2f);
-    ConnectMenusToStage(menus, *escenario);
+    ConnectMenusToStage(menus, *escenario, *sound, nullptr);
     MenuPrincipal& titulo = *menus.menuPrincipal;
     titulo.servicios.setMenuMusic = nullptr;
     bool ready = false;
@@ -92,7 +95,7 @@ TEST_F(MenusEscenarioTest, TheTitleHandsOverToTheLiveStage) {
 
 TEST_F(MenusEscenarioTest, ANewGameFromThePauseMenuRebuildsTheLiveStageAtTheStartAndShowsTheTitle) {
     Start(3.0f);
-    ConnectMenusToStage(menus, *escenario);
+    ConnectMenusToStage(menus, *escenario, *sound, nullptr);
     Play();
     ASSERT_NEAR(escenario->Z(), 3.0f, 0.1f);
     menus.menuPrincipal->servicios.setMenuMusic = nullptr;

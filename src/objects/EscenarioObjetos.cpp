@@ -1,3 +1,0 @@
-#include "objects/EscenarioObjetos.h"
-
-EscenarioObjetos* EscenarioObjetos::instance = nullptr;
