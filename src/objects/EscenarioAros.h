@@ -1,6 +1,6 @@
 // What the rings and the face-door controller ask of the stage beyond EscenarioObjetos: the trigger
 // records they report to and the stage's root, below which the rings live. The stage implements it
-// alongside EscenarioObjetos; a ring finds it by casting EscenarioObjetos::instance, and goes on
+// alongside EscenarioObjetos; a ring finds it by casting the stage in its ServiciosObjeto, and goes on
 // without it (reports to triggers it cannot check are skipped, no ring is turned).
 #pragma once
 

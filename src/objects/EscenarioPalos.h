@@ -1,6 +1,6 @@
 // What the posts ask of the stage beyond EscenarioObjetos: the ball they carry, the interface's ball
 // count and the loop room's clones. The stage implements it alongside EscenarioObjetos; a post finds
-// it by casting EscenarioObjetos::instance, and goes on without it (a plain ball, a logged count).
+// it by casting the stage in its ServiciosObjeto, and goes on without it (a plain ball, a logged count).
 #pragma once
 
 #include <string>
