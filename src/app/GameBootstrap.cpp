@@ -47,6 +47,7 @@
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/LevelLoopController.h"
+#include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/AvisoPantalla.h"
 #include "ui/CreditsCont.h"
 #include "ui/InGameLayout.h"
@@ -344,7 +345,7 @@ struct Interfaz {
     InGameLayout::Subtitulos subtitulos;
 };
 
-Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
+Interfaz CreateInterface(engine::Engine& engine, MainController& controller, GameInputManager* input) {
     auto& resources = engine.Use<engine::Resources>();
     engine.Use<engine::UISystem>();
     engine::GameObject& root = controller.gameObject();
@@ -360,6 +361,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller) {
     ConnectMenusToInterface(ui.menus, *ui.juego);
     CreateEndScreens(root, controller);
     ui.subtitulos = InGameLayout::BuildSubtitulos(root);
+    if (input) controller.cursor = &AlwaysOnTopCustomMousePointer::Create(root, &resources, *input).gameObject();
 
     controller.interfaceJuego = ui.juego;
     controller.subtitulos = ui.subtitulos.pantalla;
@@ -414,6 +416,7 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(EscenarioPuzzle::instance, "EscenarioPuzzle.instance");
     falta(InterfazPuzzle::instance, "InterfazPuzzle.instance");
     falta(SonidoPuzzle::instance, "SonidoPuzzle.instance");
+    falta(static_cast<bool>(c.cursor), "MainController.cursor");
     falta(ui.juego, "IntefaceJuego");
     if (ui.juego) {
         const IntefaceJuego::Hooks& ih = ui.juego->hooks;
@@ -537,7 +540,8 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     // The game's sprites and sheets load while the scene is built, before the host starts.
     engine::ImageFile::RegisterLoaders(resources);
     // The input mapper is the first object, so it runs before every other behaviour of the frame.
-    if (withStage) engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>();
+    GameInputManager* input =
+        withStage ? &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>() : nullptr;
 
     engine::GameObject& root = engine.scene().CreateGameObject("MainController");
     // The controller's object is the root of the interface: its rectangle is the reference screen.
@@ -567,7 +571,7 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.langOverride = options.lang;
     controller.quitOnUnplayableLevel = options.headless;
     CreateAvisos(engine, controller);
-    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller), sound);
+    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller, input), sound);
     return controller;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/Screen.h"
 #include "toolkit/RectTransformUtils.h"
 #include "toolkit/Textos.h"
 #include "ui/IntefaceJuego.h"
@@ -35,6 +36,16 @@ void MainController::OnDestroy() {
     if (ownsAchievementService_) PlatformManager::unlockService = nullptr;
     ownsAchievementService_ = false;
     if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
+}
+
+void MainController::EnableCursor() {
+    if (engine::GameObject* c = cursor.get()) c->SetActive(true);
+    scene().engine().Use<engine::Screen>().setCursorVisible(false);
+}
+
+void MainController::DisableCursor() {
+    if (engine::GameObject* c = cursor.get()) c->SetActive(false);
+    scene().engine().Use<engine::Screen>().setCursorVisible(true);
 }
 
 void MainController::Start() {

@@ -103,6 +103,8 @@ public:
     engine::GameObject* subtitulos = nullptr;
     // The controller's sound manager (made with it by the bootstrap).
     engine::Ref<SoundManager> soundManager;
+    // The game's pointer picture (AlwaysOnTopCustomMousePointer), hidden until a pause or a puzzle.
+    engine::Ref<engine::GameObject> cursor;
 
     // What the bootstrap found unwired when it built the game (each also logged); empty in a sound build.
     std::vector<std::string> wiringErrors;
@@ -129,8 +131,9 @@ public:
     // A new game from the pause menu; the soft reset after an ending.
     void Reset();
     void SoftResetAndReload(std::function<void()> onComplete);
-    void EnableCursor() override {}
-    void DisableCursor() override {}
+    // Show and hide the game's own pointer picture (the system cursor hides while it shows).
+    void EnableCursor() override;
+    void DisableCursor() override;
 
     // −80 dB below volume 10, else (1 − volume / 100) × −40 dB.
     static float MasterVolumeDecibels(int volume);

@@ -376,7 +376,8 @@ void Escenario::UnPause(bool enablePer) {
         if (enablePer) personaja->EnableButtons();
     }
     adelante = true;
-    if (aplicacion) aplicacion->DisableCursor();
+    // An open puzzle keeps the pointer it plays with.
+    if (aplicacion && !InPuzzle()) aplicacion->DisableCursor();
 }
 
 // ---- Records ----

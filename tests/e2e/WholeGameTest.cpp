@@ -1,7 +1,8 @@
 // What the player meets, through the same bootstrap as main on the shipped level and the built assets:
 // the side steps of panel 9 pressing their wall switches, a button's sound placed against the
 // character, loop 1 starting in panel 12, the narrated lines taking the controls, the opening that
-// ends in the walking tutorial, and every label of the game having its text in all eight languages.
+// ends in the walking tutorial, every label of the game having its text in all eight languages, and the
+// pointer picture of the pause.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +22,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/Screen.h"
 #include "objects/ObjetoBoton.h"
 #include "stage/Escenario.h"
 #include "toolkit/Textos.h"
+#include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/TutorialBase.h"
 
 using namespace e2e;
@@ -526,4 +534,55 @@ TEST_F(GameRun, TheJumpAndSideStepTutorialsShowAtTheirPlacesAndGoWhenDoneOrInTim
             EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO) << "gone after its 16 s";
         }
     }
+}
+
+TEST_F(GameRun, ThePausePointerFollowsTheMouseOverEveryScreenAndGoesWithThePause) {
+    SaveDepth(Saves(), 12.0f);
+    LiveGame game(Data());
+    game.Seconds(2.0f);
+    ASSERT_TRUE(Escenario::instance && Character().ButtonsEnabled());
+    engine::GameObject* puntero = game.engine.scene().FindIncludingInactive("puntero");
+    ASSERT_NE(puntero, nullptr) << "the bootstrap builds the pointer";
+    ASSERT_NE(puntero->GetComponent<AlwaysOnTopCustomMousePointer>(), nullptr);
+    auto* imagen = puntero->GetComponent<engine::Image>();
+    ASSERT_TRUE(imagen && imagen->sprite()) << "drawn with its picture";
+    auto& screen = game.engine.Use<engine::Screen>();
+    EXPECT_FALSE(puntero->activeInHierarchy()) << "no pointer while walking";
+    EXPECT_TRUE(screen.cursorVisible());
+
+    // The pause menu: the pointer shows, its tip where the mouse is, over every other screen.
+    game.Key("Escape", true);
+    game.Key("Escape", false);
+    game.Frames(2);
+    ASSERT_TRUE(Stage().Paused());
+    EXPECT_TRUE(puntero->activeInHierarchy());
+    EXPECT_FALSE(screen.cursorVisible()) << "the system cursor hides behind the picture";
+    const auto* canvas = puntero->parent()->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::Canvas*> canvases;
+    for (const auto& root : game.engine.scene().roots()) root->GetComponentsInChildren<engine::Canvas>(canvases, false);
+    for (const engine::Canvas* other : canvases) {
+        if (other == canvas) continue;
+        EXPECT_LT(other->sortingOrder, canvas->sortingOrder) << other->gameObject().name();
+    }
+    const auto* rect = puntero->GetComponent<engine::RectTransform>();
+    for (const glm::vec2 at : {glm::vec2(400.0f, 300.0f), glm::vec2(1500.0f, 900.0f)}) {
+        // Window pixels from the top-left, as the host reports them.
+        game.engine.Use<engine::Input>().Push(engine::InputEvent::PointerAt(at.x, at.y));
+        game.Frames(2);
+        const glm::vec4 r = rect->screenRect();
+        const glm::vec2 tip(r.x + rect->pivot().x * r.z, r.y + rect->pivot().y * r.w);
+        EXPECT_NEAR(tip.x, at.x, 1.0f);
+        EXPECT_NEAR(tip.y, 1080.0f - at.y, 1.0f) << "the UI measures from the bottom";
+        EXPECT_GT(r.z, 10.0f);
+    }
+    EXPECT_EQ(puntero->parent()->children().back().get(), puntero);
+
+    // Back to play: the pointer goes and the system cursor is back.
+    game.Key("Escape", true);
+    game.Key("Escape", false);
+    game.Frames(2);
+    ASSERT_FALSE(Stage().Paused());
+    EXPECT_FALSE(puntero->activeInHierarchy());
+    EXPECT_TRUE(screen.cursorVisible());
 }

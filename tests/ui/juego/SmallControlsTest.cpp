@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/AlwaysOnTopCustomMousePointer.h"
+#include "character/GameInputManager.h"
 #include "ui/AtlasUI.h"
 #include "ui/Boton.h"
 #include "objects/BotonAnimController.h"
@@ -159,7 +160,8 @@ TEST_F(SmallControlsTest, TheCustomPointerFollowsThePointerAndStaysAboveItsSibli
     auto& rect = pointer.AddComponent<engine::RectTransform>();
     rect.setSizeDelta({48, 48});
     pointer.transform().setLocalPosition({0, 0, 5});
-    pointer.AddComponent<AlwaysOnTopCustomMousePointer>();
+    pointer.AddComponent<AlwaysOnTopCustomMousePointer>().input =
+        &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>();
     MakeButton("later", {0, 0});
     PointerTo({500, 300});
     Frames(2);
