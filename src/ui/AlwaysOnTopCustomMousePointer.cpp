@@ -23,6 +23,8 @@ AlwaysOnTopCustomMousePointer& AlwaysOnTopCustomMousePointer::Create(engine::Gam
     auto& rect = go.AddComponent<engine::RectTransform>();
     rect.setSizeDelta({kLado, kLado});
     auto& image = go.AddComponent<engine::Image>();
+    // It sits right under the pointer: clicks go through it to what it points at.
+    image.setRaycastTarget(false);
     std::shared_ptr<engine::Sprite> sprite = resources ? resources->Load<engine::Sprite>(SPRITE) : nullptr;
     if (sprite) {
         image.setSprite(sprite);

@@ -578,11 +578,19 @@ TEST_F(GameRun, ThePausePointerFollowsTheMouseOverEveryScreenAndGoesWithThePause
     }
     EXPECT_EQ(puntero->parent()->children().back().get(), puntero);
 
-    // Back to play: the pointer goes and the system cursor is back.
-    game.Key("Escape", true);
-    game.Key("Escape", false);
+    // A click goes through the picture to the button it points at: Continue, back to play; the
+    // pointer goes and the system cursor is back.
+    engine::GameObject* continuar = game.engine.scene().FindIncludingInactive("btContinuar");
+    ASSERT_TRUE(continuar && continuar->activeInHierarchy());
+    const glm::vec4 b = continuar->GetComponent<engine::RectTransform>()->screenRect();
+    auto& input = game.engine.Use<engine::Input>();
+    input.Push(engine::InputEvent::PointerAt(b.x + b.z * 0.5f, 1080.0f - (b.y + b.w * 0.5f)));
     game.Frames(2);
-    ASSERT_FALSE(Stage().Paused());
+    input.Push(engine::InputEvent::Pointer(true));
+    game.Frames(2);
+    input.Push(engine::InputEvent::Pointer(false));
+    game.Frames(3);
+    ASSERT_FALSE(Stage().Paused()) << "the click reached Continue under the pointer";
     EXPECT_FALSE(puntero->activeInHierarchy());
     EXPECT_TRUE(screen.cursorVisible());
 }
