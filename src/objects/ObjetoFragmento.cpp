@@ -18,14 +18,14 @@ void ObjetoFragmento::Init(BotonData& data, int orderParent) {
     if (data.inactive) {
         data.pulsado = true;
         Renderer().setSprite(nullptr);
-        if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(data.name, true);
+        if (servicios.escenario) servicios.escenario->SetObjectState(data.name, true);
     }
 }
 
 void ObjetoFragmento::PulsaBoton(bool /*force*/) {
     if (!_isInit || !ActivoEnEscena() || _data->pulsado) return;
     _data->pulsado = true;
-    if (EscenarioObjetos::instance) EscenarioObjetos::instance->SetObjectState(_data->name, true);
+    if (servicios.escenario) servicios.escenario->SetObjectState(_data->name, true);
     for (std::size_t i = 0; _isInit && i < _data->actions.size(); ++i) {
         if (_data->actions[i].type != ActionData::ACTION_TYPE::PICK_FRAGMENT) continue;
         if (servicios.sonido) servicios.sonido->OnBola(2, nullptr);
