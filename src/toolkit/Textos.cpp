@@ -22,6 +22,7 @@ namespace {
 // The table; absent (g_loaded false) until the first load.
 std::unordered_map<std::string, std::string> g_textos;
 bool g_loaded = false;
+std::uint64_t g_labelUpdates = 0;
 std::filesystem::path g_dataPath = INWARD_TOOLKIT_DATA_PATH;
 
 // A text file is a flat list of short entries; anything far deeper or larger is no text file, and
@@ -236,6 +237,7 @@ std::optional<std::string> Textos::getText(const std::string& key, const Params&
 
 void Textos::UpdateTextos(engine::GameObject& root) {
     spdlog::info("UpdateTextos");
+    ++g_labelUpdates;
     std::vector<engine::Text*> labels;
     root.GetComponentsInChildren<engine::Text>(labels, true);
     for (engine::Text* label : labels) {
@@ -245,6 +247,10 @@ void Textos::UpdateTextos(engine::GameObject& root) {
         if (owner.name() == "txtPulsa") owner.setName("txtPulsaMobile");
         if (std::optional<std::string> text = getText(owner.name())) label->setText(std::move(*text));
     }
+}
+
+std::uint64_t Textos::labelUpdates() {
+    return g_labelUpdates;
 }
 
 std::string Textos::GetFormattedTime(double currentSeconds) {

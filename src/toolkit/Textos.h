@@ -2,6 +2,7 @@
 // ("Textos/textos-" + code), and the helpers that show them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
     static std::optional<std::string> getText(const std::string& key, const Params& param);
     // Shows in every text label below root (inactive ones too) the text keyed by the label's object name.
     static void UpdateTextos(engine::GameObject& root);
+    // How many times UpdateTextos has run: a view that writes over some of its keyed labels (a date
+    // over "locked") writes them again when this has moved.
+    static std::uint64_t labelUpdates();
     // "hh:mm:ss" of a number of seconds, whole days dropped.
     static std::string GetFormattedTime(double currentSeconds);
 

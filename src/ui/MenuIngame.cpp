@@ -199,6 +199,7 @@ engine::UISystem& MenuIngame::Ui() const {
 void MenuIngame::RefreshLogros() {
     if (!goLogros_) return;
     goLogros_->SetActive(logros != nullptr);
+    logrosMostrados_ = {Quillfen::Textos::Textos::labelUpdates(), logros ? logros->UnlockedCount() : 0};
     if (!logros) return;
     const std::string bloqueado = Texto("txtLogroBloqueado");
     for (const FilaLogro& fila : filasLogros_) {
@@ -211,8 +212,11 @@ void MenuIngame::RefreshLogros() {
 }
 
 void MenuIngame::Update() {
-    // Kept current while shown: the language may change in the settings opened from here.
-    if (view && view->visible()) RefreshLogros();
+    // Written when it shows, and again while shown when the labels were reloaded (a language chosen in
+    // the settings opened from here puts "locked" over the dates) or an achievement came.
+    if (view && view->visible() && logrosMostrados_ != LogrosMostrados{Quillfen::Textos::Textos::labelUpdates(),
+                                                                      logros ? logros->UnlockedCount() : 0})
+        RefreshLogros();
     if (!_enabled || !GameInputManager::GetEscape()) return;
     // Escape that closed a screen of the menus does not open the pause menu again.
     if (Ui().backTaken() || Ui().topModal()) return;

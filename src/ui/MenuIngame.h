@@ -2,6 +2,7 @@
 // exit (the last two through confirmation pop-ups), and opens the settings and the credits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,13 @@ private:
     };
     engine::GameObject* goLogros_ = nullptr;
     std::vector<FilaLogro> filasLogros_;
+    // What the list was last written from: the texts' reloads and the number of unlocks.
+    struct LogrosMostrados {
+        std::uint64_t textos = ~std::uint64_t{0};
+        std::size_t unlocked = 0;
+        bool operator==(const LogrosMostrados&) const = default;
+    };
+    LogrosMostrados logrosMostrados_;
 
     bool _enabled = false;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/View.h"
+#include "toolkit/Textos.h"
 #include "ui/InGameLayout.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/MenuIngame.h"
@@ -237,5 +238,22 @@ TEST_F(MenuIngameTest, ThePauseMenuListsTheAchievementsUnlockedWithTheirDateAndT
     logros.Unlock(1);
     Seconds(0.1f);
     EXPECT_EQ(estado(1)->text(), "2027-01-15");
+
+    // The labels reloaded from the texts while it shows (a language chosen in the settings opened from
+    // here) put "locked" over every date; the list writes the dates back on the next frame.
+    Quillfen::Textos::Textos::UpdateTextos(*root);
+    ASSERT_EQ(estado(0)->text(), locked);
+    Seconds(0.05f);
+    EXPECT_EQ(estado(0)->text(), "2027-01-15");
+    EXPECT_EQ(estado(2)->text(), locked);
+
+    // Nothing else has it written again while it shows, and showing it again writes it afresh.
+    estado(0)->setText("stale");
+    Seconds(0.5f);
+    EXPECT_EQ(estado(0)->text(), "stale");
+    menu->OnContinue();
+    Seconds(0.5f);
+    OpenMenu();
+    EXPECT_EQ(estado(0)->text(), "2027-01-15");
     std::filesystem::remove_all(folder);
 }
