@@ -178,7 +178,11 @@ TEST_F(VideoIntroTest, AKeyAClickOrAPadButtonSkipsTheVideoButTheWindowsOwnKeysDo
         host.Run(1);
         intro = &VideoIntro::Create(engine.scene());
         loadCalls = 0;
-        intro->cargarEscena = [this] { return float(++loadCalls) / 3.0f; };
+        // The loading never finishes here, so that the intro (read below) does not remove itself.
+        intro->cargarEscena = [this] {
+            ++loadCalls;
+            return 0.5f;
+        };
         Seconds(2.0f);
         ASSERT_EQ(intro->fase(), VideoIntro::Fase::Video);
         for (const auto& e : c.press) input.Push(e);
