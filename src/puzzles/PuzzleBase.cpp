@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "character/GameInputManager.h"
 #include "character/TutorialPersonaja.h"
@@ -12,12 +13,14 @@
 #include "engine/core/PlatformRandom.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PickShape.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tweener.h"
 #include "puzzles/EscenarioPuzzle.h"
 #include "puzzles/InterfazPuzzle.h"
 #include "puzzles/PlantillaPuzzle.h"
@@ -117,6 +120,31 @@ void PuzzleBase::CrearFlashPuerta(engine::GameObject& parent) {
         flash->transform().setLocalScale(glm::vec3(_ajustes.flashEscala));
     }
     flashpuerta = flash;
+}
+
+void PuzzleBase::PulsarFlashPuerta() {
+    engine::GameObject* flash = flashpuerta.get();
+    if (!flash) return;
+    if (!UserData::Vigente().reduceFlashing) {
+        if (auto* animator = flash->GetComponent<engine::Animator>()) animator->Play("flashpuertaanim");
+        return;
+    }
+    auto* r = flash->GetComponent<engine::SpriteRenderer>();
+    if (!r) return;
+    // The tone only, so that the reveal's and the exit's fades of its opacity still apply.
+    scene()
+        .engine()
+        .Use<engine::Tweener>()
+        .Value<float>(
+            r->lifeToken().get(), engine::Ref<engine::Object>(r), [r] { return r->color().r; },
+            [r](const float& tono) {
+                const glm::vec4 c = r->color();
+                r->setColor({tono, tono, tono, c.a});
+            },
+            TONO_FLASH, FUNDIDO_FLASH)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUnscaled();
 }
 
 void PuzzleBase::Revelar() {

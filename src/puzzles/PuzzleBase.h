@@ -61,6 +61,9 @@ public:
     static constexpr int VOZ_SIN_BOLAS = 7;
     static constexpr int VOZ_CON_BOLAS = 8;
     static constexpr int VOZ_RESUELTO = 9;
+    // The door flash's pulse with reduced flashing: seconds each way, and its darkest tone.
+    static constexpr float FUNDIDO_FLASH = 3.0f;
+    static constexpr float TONO_FLASH = 0.6f;
 
     PuzzleBase(engine::GameObject& owner, Ajustes ajustes);
     ~PuzzleBase() override;
@@ -140,6 +143,9 @@ protected:
     // A pick box over the object's sprite (a ball-sized square when it has none).
     static void DarForma(engine::GameObject& object);
     static void MostrarSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite);
+    // The door flash pulses ("flashpuertaanim"); with reduced flashing it keeps its still frame and
+    // dims and brightens slowly instead.
+    void PulsarFlashPuerta();
     // A delayed call in real time that dies with the puzzle.
     void Despues(float seconds, std::function<void()> fn);
     // Every sprite under the puzzle camera (or under the puzzle's own object without one).

@@ -12,7 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsPrefab.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Prefab.h"
@@ -105,8 +104,7 @@ int PuzzleRotateBall::Colocadas() const {
 
 void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
     spdlog::warn("INIT PUZZLE ROTATE BALL");
-    if (engine::GameObject* flash = flashpuerta.get())
-        if (auto* animator = flash->GetComponent<engine::Animator>()) animator->Play("flashpuertaanim");
+    PulsarFlashPuerta();
 
     engine::Resources* resources = scene().engine().Find<engine::Resources>();
     materialBolaBien = AparienciaPuzzle::Material(resources, "materialBolaBien");

@@ -7,16 +7,20 @@
 // then plays from the same saved state to the same end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/DataFiles.h"
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "app/JsonFields.h"
 #include "app/MainController.h"
+#include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "character/Personaja.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,8 +30,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Screen.h"
@@ -53,6 +59,13 @@ using inward_test::ReadText;
 constexpr float kAntesDelLimite = 270.0f;  // the limit of puzzle_esfera stops the walk at 271.14
 constexpr std::int64_t kSeed = 7;
 
+// The rotate-ball puzzle the stage has open, if any.
+PuzzleRotateBall* PuzzleAbierto() {
+    Escenario* e = Escenario::instance;
+    engine::GameObject* go = e ? e->CurrentPuzzle() : nullptr;
+    return go ? go->GetComponent<PuzzleRotateBall>() : nullptr;
+}
+
 // What the code player does, frame by frame.
 class Jugador {
 public:
@@ -62,7 +75,7 @@ public:
 
     void Frame(std::int64_t frame) {
         Escenario* escenario = Escenario::instance;
-        PuzzleRotateBall* puzzle = Puzzle();
+        PuzzleRotateBall* puzzle = PuzzleAbierto();
         switch (fase) {
             case Fase::Esperar:
                 if (frame >= 150) {
@@ -122,11 +135,6 @@ public:
     std::int64_t abierto = -1, empezado = -1, resuelto = -1, devuelto = -1;
 
 private:
-    static PuzzleRotateBall* Puzzle() {
-        Escenario* e = Escenario::instance;
-        engine::GameObject* go = e ? e->CurrentPuzzle() : nullptr;
-        return go ? go->GetComponent<PuzzleRotateBall>() : nullptr;
-    }
 
     void Key(bool down, const char* name) { input_.Push(engine::InputEvent::Key(down, name)); }
 
@@ -336,3 +344,78 @@ TEST_F(EsferaRun, EscapeLeavesThePuzzleAndGivesTheControlsBackWithTheBallsCarrie
 }
 
 }  // namespace
+
+namespace {
+
+// The door flash behind the sphere, frame by frame from the moment the puzzle opens: its tone and the
+// animator's state, in the game built by the real bootstrap from a data folder with these settings.
+struct FlashVisto {
+    std::vector<float> tonos;
+    std::string estado;
+};
+
+FlashVisto VerFlash(const fs::path& data, bool reduceFlashing) {
+    UserData ajustes;
+    ajustes.lang = "en";
+    ajustes.version = MainController::VERSION;
+    ajustes.reduceFlashing = reduceFlashing;
+    DataFiles::Save(data / "data" / "datau.json", JsonFields::Dump(ajustes.ToJson()));
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::Engine engine;
+    engine.Use<engine::Resources>().setRoot(Assets());
+    engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
+    GameOptions options;
+    options.headless = true;
+    options.skipMenu = true;
+    options.seed = kSeed;
+    options.dataDir = data.string();
+    CreateGame(engine, options);
+    engine::Input& input = engine.Use<engine::Input>();
+    engine.Use<engine::Screen>();
+    engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
+    FlashVisto visto;
+    bool soltado = false;
+    {
+        engine::HeadlessHost host(engine, kSeed);
+        host.Run(60 * 12, [&](std::int64_t frame) {
+            if (frame == 150) input.Push(engine::InputEvent::Key(true, "Up"));
+            PuzzleRotateBall* puzzle = PuzzleAbierto();
+            if (!puzzle) return;
+            if (!soltado) input.Push(engine::InputEvent::Key(false, "Up"));
+            soltado = true;
+            engine::GameObject* flash = puzzle->Flashpuerta();
+            auto* r = flash ? flash->GetComponent<engine::SpriteRenderer>() : nullptr;
+            auto* animator = flash ? flash->GetComponent<engine::Animator>() : nullptr;
+            if (!r || !animator) return;
+            visto.tonos.push_back(r->color().r);
+            visto.estado = animator->currentState();
+        });
+    }
+    if (MainController::instance) MainController::instance->OnRunEnded();
+    return visto;
+}
+
+}  // namespace
+
+TEST_F(EsferaRun, WithReducedFlashingTheDoorFlashDimsSlowlyInsteadOfPulsing) {
+    Guardado(dir / "normal");
+    const FlashVisto normal = VerFlash(dir / "normal", false);
+    ASSERT_GT(normal.tonos.size(), 60u * 5) << "the puzzle opened with its door flash";
+    EXPECT_EQ(normal.estado, "flashpuertaanim") << "as authored, the flash pulses";
+    EXPECT_FLOAT_EQ(*std::min_element(normal.tonos.begin(), normal.tonos.end()), 1.0f);
+
+    Guardado(dir / "reducido");
+    const FlashVisto reducido = VerFlash(dir / "reducido", true);
+    ASSERT_GT(reducido.tonos.size(), 60u * 5) << "the puzzle opened with its door flash";
+    EXPECT_EQ(reducido.estado, "flashpuerta_idle") << "its still frame, no pulse";
+    const auto [menor, mayor] = std::minmax_element(reducido.tonos.begin(), reducido.tonos.end());
+    EXPECT_NEAR(*menor, PuzzleBase::TONO_FLASH, 0.02f) << "it dims all the way";
+    EXPECT_GT(*mayor, 0.98f);
+    // Slowly: the largest change from one frame to the next is a small part of the swing.
+    float paso = 0.0f;
+    for (std::size_t i = 1; i < reducido.tonos.size(); ++i)
+        paso = std::max(paso, std::abs(reducido.tonos[i] - reducido.tonos[i - 1]));
+    EXPECT_LT(paso, (1.0f - PuzzleBase::TONO_FLASH) / 60.0f) << "no faster than a swing over a second";
+    // And it comes back after its darkest.
+    EXPECT_GT(*std::max_element(menor, reducido.tonos.end()), *menor + 0.3f);
+}
