@@ -26,9 +26,14 @@ public:
     static std::optional<std::vector<T>> getRecords(std::string_view json) {
         std::optional<nlohmann::json> array = getJsonArray(json);
         if (!array) return std::nullopt;
+        return recordsOf<T>(*array);
+    }
+    // The same from the document's array.
+    template <class T>
+    static std::vector<T> recordsOf(const nlohmann::json& array) {
         std::vector<T> records;
-        records.reserve(array->size());
-        for (const auto& item : *array) records.push_back(T::FromJson(item));
+        records.reserve(array.size());
+        for (const auto& item : array) records.push_back(T::FromJson(item));
         return records;
     }
 

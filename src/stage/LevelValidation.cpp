@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "levellint/LevelReader.h"
 #include "stage/JsonHelper.h"
 
 namespace {
@@ -165,18 +166,36 @@ std::vector<std::string> LevelValidation::CheckPuzzles(const std::vector<PuzzleD
     return problems;
 }
 
+std::vector<std::string> LevelValidation::CheckFields(const nlohmann::json& panels, const nlohmann::json& puzzles) {
+    using inward::levellint::LevelReader;
+    // The reader normalises what it checks; the stage builds from the documents as they are.
+    nlohmann::json panelsRead = panels;
+    nlohmann::json puzzlesRead = puzzles;
+    inward::levellint::Problems found;
+    LevelReader::CheckPanelFields(panelsRead, "Levels/dataf", found);
+    LevelReader::CheckPuzzles(puzzlesRead, "Levels/datap", found);
+    std::vector<std::string> problems;
+    for (const auto& problem : found.All()) {
+        std::string text = problem.place + ": " + problem.reason;
+        spdlog::warn("{}", text);
+        problems.push_back(std::move(text));
+    }
+    return problems;
+}
+
 std::optional<std::string> LevelValidation::Unplayable(const std::string& panelsText, const std::string& puzzlesText,
                                                        int windowSize) {
     if (panelsText.empty()) return "the panels (Levels/dataf) are missing";
     if (puzzlesText.empty()) return "the puzzles (Levels/datap) are missing";
-    const auto panels = JsonHelper::getRecords<FondoData>(panelsText);
-    if (!panels) return "the panels (Levels/dataf) are no level document";
-    const auto puzzles = JsonHelper::getRecords<PuzzleData>(puzzlesText);
-    if (!puzzles) return "the puzzles (Levels/datap) are no level document";
-    if (static_cast<int>(panels->size()) < windowSize)
-        return fmt::format("the level has {} panels; play needs at least {}", panels->size(), windowSize);
+    const auto panelsArray = JsonHelper::getJsonArray(panelsText);
+    if (!panelsArray) return "the panels (Levels/dataf) are no level document";
+    const auto puzzlesArray = JsonHelper::getJsonArray(puzzlesText);
+    if (!puzzlesArray) return "the puzzles (Levels/datap) are no level document";
+    if (static_cast<int>(panelsArray->size()) < windowSize)
+        return fmt::format("the level has {} panels; play needs at least {}", panelsArray->size(), windowSize);
     // What play survives is said, each with its place, and play goes on.
-    CheckPanels(*panels);
-    CheckPuzzles(*puzzles);
+    CheckFields(*panelsArray, *puzzlesArray);
+    CheckPanels(JsonHelper::recordsOf<FondoData>(*panelsArray));
+    CheckPuzzles(JsonHelper::recordsOf<PuzzleData>(*puzzlesArray));
     return std::nullopt;
 }

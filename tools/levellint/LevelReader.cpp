@@ -318,9 +318,15 @@ std::string LevelReader::PanelPlace(const std::string& file, const json& panels,
     return fmt::format("{}: panel {} ({})", file, index + 1, id.empty() ? "no id" : id);
 }
 
-void LevelReader::CheckPanels(json& panels, const std::string& file, Problems& problems) {
+void LevelReader::CheckPanelFields(json& panels, const std::string& file, Problems& problems) {
     for (std::size_t i = 0; i < panels.size(); ++i) {
         CheckRecord(panels[i], "fondo", PanelPlace(file, panels, i), problems);
+    }
+}
+
+void LevelReader::CheckPanels(json& panels, const std::string& file, Problems& problems) {
+    CheckPanelFields(panels, file, problems);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
         if (panels[i].value("id", std::string()).empty()) {
             problems.Add(PanelPlace(file, panels, i), "has no id, so it has no picture and no name");
         }

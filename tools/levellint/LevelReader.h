@@ -1,4 +1,5 @@
-// LevelReader: levellint's own reader of the two level documents ({"array": [...]}).
+// LevelReader: the reader of the two level documents ({"array": [...]}), levellint's and the game's
+// (its loader logs what CheckPanelFields and CheckPuzzles find in the shipped level).
 // It parses, reports syntax errors with line and column, checks every field's type against
 // the record tables and replaces a wrongly typed field by its default, so that the checks
 // after it can read every record without surprises.
@@ -22,8 +23,10 @@ public:
     static std::optional<nlohmann::json> ReadDocument(const std::string& text, const std::string& file,
                                                       Problems& problems);
 
-    // Checks and normalises panel records (FondoData) in place.
+    // Checks and normalises panel records (FondoData) in place: their fields, and that each has an id.
     static void CheckPanels(nlohmann::json& panels, const std::string& file, Problems& problems);
+    // The fields only: what the game's own loader checks before it builds the stage.
+    static void CheckPanelFields(nlohmann::json& panels, const std::string& file, Problems& problems);
     // Checks and normalises puzzle records (PuzzleData) in place.
     static void CheckPuzzles(nlohmann::json& puzzles, const std::string& file, Problems& problems);
 
