@@ -120,6 +120,15 @@ TutorialBase& InGameLayout::BuildTutorialBase(engine::GameObject& parent, engine
     auto& image = picture.gameObject().AddComponent<engine::Image>();
     image.setRaycastTarget(false);
     tutorial.imgTuto = &image;
+    // The pad's line under the picture (the picture is drawn half as large again, and so is it).
+    engine::RectTransform& pista =
+        Element(picture.gameObject(), "txtTutoMando", {.position = {0, -190}, .size = {900, 50}});
+    auto& text = pista.gameObject().AddComponent<engine::Text>();
+    text.setFontSize(30.0f);
+    text.setAlign(engine::Text::Align::Center);
+    text.setColor({1.0f, 0.86f, 0.55f, 1.0f});
+    pista.gameObject().SetActive(false);
+    tutorial.txtMando = &text;
     if (resources) tutorial.atlasUI = AtlasUI::Load(*resources);
     picture.gameObject().SetActive(false);
     return tutorial;

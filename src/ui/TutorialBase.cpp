@@ -4,10 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "toolkit/RectTransformUtils.h"
+#include "toolkit/Textos.h"
 #include "ui/AtlasUI.h"
 
 using Quillfen::Transforms::RectTransformUtils;
@@ -237,7 +240,48 @@ void TutorialBase::Reset() {
     if (imgTuto) imgTuto->gameObject().SetActive(false);
 }
 
+std::string TutorialBase::BotonesMando(int num, std::string_view family) {
+    switch (num) {
+        case TUTO_AVANZAR_RETROCEDER:
+            return family == "nintendo" ? "+Control Pad / L stick" : "D-pad / left stick";
+        case TUTO_LADOS:
+        case TUTO_GIRO:
+            return family == "nintendo" ? "+Control Pad left / right" : "D-pad left / right";
+        case TUTO_SALTO:
+            // The south button: each family names it its own way.
+            if (family == "playstation") return "Cross";
+            if (family == "nintendo") return "B";
+            return "A";
+        default:
+            return {};
+    }
+}
+
+std::string TutorialBase::PistaMando(int num, std::string_view family) {
+    if (family.empty()) return {};
+    const std::string botones = BotonesMando(num, family);
+    if (botones.empty()) return {};
+    const char* accion = num == TUTO_SALTO ? "txtControlSaltar"
+                         : num == TUTO_AVANZAR_RETROCEDER ? "txtControlCorrer"
+                                                          : "txtControlEspecial";
+    return Quillfen::Textos::Textos::getText(accion).value_or(accion) + ": " + botones;
+}
+
+void TutorialBase::MostrarPistaMando() {
+    if (!txtMando) return;
+    const bool shown = imgTuto && imgTuto->gameObject().activeSelf();
+    const PistaMostrada now{shown ? _currentTuto : TUTO_NINGUNO,
+                            scene().engine().Use<engine::Input>().padInUse(),
+                            Quillfen::Textos::Textos::labelUpdates()};
+    if (now == _pista) return;
+    _pista = now;
+    const std::string text = PistaMando(now.tuto, now.family);
+    txtMando->setText(text);
+    txtMando->gameObject().SetActive(!text.empty());
+}
+
 void TutorialBase::Update() {
+    MostrarPistaMando();
     if (!_activo) return;
     const float dt = scene().engine().time().deltaTime;
     _cnt += dt;

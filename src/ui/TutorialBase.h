@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +20,7 @@ namespace engine {
 class CanvasGroup;
 class Image;
 class RectTransform;
+class Text;
 struct Sprite;
 }  // namespace engine
 
@@ -45,6 +48,9 @@ public:
     engine::Image* imgTuto = nullptr;
     // The screen rectangle the picture is placed against; null: RectTransformUtils' reference.
     engine::RectTransform* uiRoot = nullptr;
+    // Under the picture: while a pad is in use, the action and the pad's own names for its buttons
+    // (the pictures show the keyboard's keys).
+    engine::Text* txtMando = nullptr;
 
     // ---- TutorialPersonaja ----
     int CurrentTutorial() const override { return _activo ? _currentTuto : TUTO_NINGUNO; }
@@ -55,6 +61,12 @@ public:
 
     // Hides at once without callback and puts the picture back to its resting place.
     void Reset();
+
+    // The pad's names for the buttons tutorial num teaches, for a pad of that family (Input::padInUse);
+    // empty for one a pad has no buttons for (the pointer's).
+    static std::string BotonesMando(int num, std::string_view family);
+    // The line under the picture for that pad: "Jump: Cross"; empty when there is none.
+    static std::string PistaMando(int num, std::string_view family);
 
     // The atlas names of a sequence's frames (1 to 4), in order; empty for another number.
     static std::vector<std::string> FrameNames(int sequence);
@@ -92,7 +104,17 @@ private:
     bool _activo = false;
     float _cnt = 0.0f;
     float _tot = 0.0f;
+    void MostrarPistaMando();
+
     int _currentTuto = TUTO_NINGUNO;
     bool _prepared = false;
+    // What the pad line was last written from: the tutorial, the pad's family, the texts' reloads.
+    struct PistaMostrada {
+        int tuto = -1;
+        std::string family;
+        std::uint64_t textos = 0;
+        bool operator==(const PistaMostrada&) const = default;
+    };
+    PistaMostrada _pista;
     engine::TweenHandle _fade;
 };

@@ -78,7 +78,9 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         "txtValor", "txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande", "txtActivado", "txtDesactivado",
         "txtPulsaTecla",
         // the notice when saving fails, and when it works again
-        "aviso_guardar_falla", "aviso_guardar_vuelve"};
+        "aviso_guardar_falla", "aviso_guardar_vuelve",
+        // the tutorials' line for a pad, which the code fills in
+        "txtTutoMando"};
     return keys;
 }
 

@@ -84,6 +84,17 @@ void Input::OnInput() {
     }
 }
 
+const std::string& Input::padInUse() const {
+    static const std::string none, generic = "generic";
+    if (!padInUse_) return none;
+    const auto it = padFamily_.find(*padInUse_);
+    return it == padFamily_.end() ? generic : it->second;
+}
+
+bool Input::IsPadFamily(std::string_view family) {
+    return family == "xbox" || family == "playstation" || family == "nintendo" || family == "generic";
+}
+
 void Input::Apply(const InputEvent& e) {
     using T = InputEvent::Type;
     const glm::vec2 screen(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
@@ -95,6 +106,7 @@ void Input::Apply(const InputEvent& e) {
             anyDown_ = true;
         }
         keysHeld_.insert(k);
+        padInUse_.reset();
         break;
     }
     case T::KeyUp: {
@@ -115,6 +127,7 @@ void Input::Apply(const InputEvent& e) {
             anyDown_ = true;
         }
         mouseHeld_.insert(e.id);
+        padInUse_.reset();
         break;
     case T::PointerUp:
         if (mouseHeld_.erase(e.id)) mouseUp_.insert(e.id);
@@ -126,6 +139,7 @@ void Input::Apply(const InputEvent& e) {
         t.position = glm::vec2(e.position.x * screen.x, (1.0f - e.position.y) * screen.y);
         t.phase = TouchPhase::Began;
         touches_.push_back(t);
+        padInUse_.reset();
         break;
     }
     case T::TouchMove:
@@ -150,6 +164,7 @@ void Input::Apply(const InputEvent& e) {
             anyDown_ = true;
         }
         held.insert(b);
+        padInUse_ = e.id;
         break;
     }
     case T::PadButtonUp:
@@ -157,10 +172,17 @@ void Input::Apply(const InputEvent& e) {
         break;
     case T::PadAxis:
         padAxes_[e.id][Lower(e.name)] = std::clamp(e.position.x, -1.0f, 1.0f);
+        // A stick pushed well past its rest, not one that drifts.
+        if (std::abs(e.position.x) > 0.5f) padInUse_ = e.id;
         break;
     case T::PadRemoved:
         padHeld_.erase(e.id);
         padAxes_.erase(e.id);
+        padFamily_.erase(e.id);
+        if (padInUse_ == e.id) padInUse_.reset();
+        break;
+    case T::PadAdded:
+        padFamily_[e.id] = IsPadFamily(e.name) ? Lower(e.name) : "generic";
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ public:
     bool GetPadButton(std::string_view button) const;
     bool GetPadButtonDown(std::string_view button) const;
     float GetPadAxis(std::string_view axis) const;
+    // The family of the pad the player used last ("xbox", "playstation", "nintendo", "generic": a pad
+    // that never said), or empty when a key, the mouse or a touch came after it (or no pad was used).
+    const std::string& padInUse() const;
+    static bool IsPadFamily(std::string_view family);
 
     // Called for every event as it takes effect, with the frame number (the recorder listens here).
     using Listener = std::function<void(const InputEvent&, std::int64_t frame)>;
@@ -88,6 +93,8 @@ private:
     std::map<int, std::set<std::string>> padHeld_;
     std::set<std::string> padDown_;
     std::map<int, std::map<std::string, float>> padAxes_;
+    std::map<int, std::string> padFamily_;
+    std::optional<int> padInUse_;
     Listener listener_;
 };
 

@@ -23,6 +23,7 @@ struct InputEvent {
         PadButtonUp,
         PadAxis,        // id: pad; name: SDL axis ("leftx", "lefty"); position.x: value in [-1, 1], y down
         PadRemoved,     // id: pad
+        PadAdded,       // id: pad; name: its family ("xbox", "playstation", "nintendo", "generic")
     };
 
     Type type = Type::KeyDown;
@@ -38,6 +39,7 @@ struct InputEvent {
         return {down ? Type::PadButtonDown : Type::PadButtonUp, std::move(button), pad, {}};
     }
     static InputEvent PadAxisValue(int pad, std::string axis, float value) { return {Type::PadAxis, std::move(axis), pad, {value, 0.0f}}; }
+    static InputEvent PadConnected(int pad, std::string family) { return {Type::PadAdded, std::move(family), pad, {}}; }
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ std::string InputRecorder::Line(const InputEvent& e) {
     case T::PadButtonUp: return fmt::format("pad up {} {}", e.id, e.name);
     case T::PadAxis: return fmt::format("pad axis {} {} {:.9g}", e.id, e.name, e.position.x);
     case T::PadRemoved: return fmt::format("pad removed {}", e.id);
+    case T::PadAdded: return fmt::format("pad added {} {}", e.id, e.name);
     }
     return "";
 }

@@ -124,6 +124,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             } else if (ok && what == "removed") {
                 ok = AtEnd(in);
                 c.event = {InputEvent::Type::PadRemoved, {}, id, {}};
+            } else if (ok && what == "added") {
+                ok = bool(in >> name) && AtEnd(in) && Input::IsPadFamily(name);
+                c.event = InputEvent::PadConnected(id, name);
             } else {
                 ok = false;
             }

@@ -2,6 +2,7 @@
 //   wait S | key down NAME | key up NAME | pointer move X Y | pointer down | pointer up
 //   touch down ID FX FY | touch move ID FX FY | touch up ID
 //   pad down ID BUTTON | pad up ID BUTTON | pad axis ID AXIS VALUE | pad removed ID
+//   pad added ID FAMILY (xbox, playstation, nintendo or generic: the pad names its buttons so)
 //   screenshot FILE | state FILE | quit
 // The whole text is checked before anything runs; the first bad line is reported with its number.
 #pragma once

@@ -30,6 +30,23 @@ namespace engine {
 
 namespace {
 
+// How the pad names its buttons, from SDL's controller database.
+const char* PadFamily(SDL_GameControllerType type) {
+    switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+        return "xbox";
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return "playstation";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        return "nintendo";
+    default:
+        return "generic";
+    }
+}
+
 int MouseButton(Uint8 sdl) {
     switch (sdl) {
     case SDL_BUTTON_LEFT: return 0;
@@ -217,6 +234,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             const int id = int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
             pads_[id] = pad;
             spdlog::info("Game controller: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+            input_->Push(InputEvent::PadConnected(id, PadFamily(SDL_GameControllerGetType(pad))));
         }
         break;
     case SDL_CONTROLLERDEVICEREMOVED:

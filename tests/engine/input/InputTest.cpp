@@ -101,6 +101,49 @@ TEST_F(InputFixture, PadsCombine) {
     EXPECT_FALSE(input.GetPadButton("a"));
 }
 
+TEST_F(InputFixture, ThePadInUseIsTheLastOneUsedUntilAKeyTheMouseOrATouchComes) {
+    EXPECT_EQ(input.padInUse(), "");
+    input.Push(InputEvent::PadConnected(0, "playstation"));
+    input.Push(InputEvent::PadConnected(1, "xbox"));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "") << "connected is not in use";
+    input.Push(InputEvent::PadButton(true, 1, "a"));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "xbox");
+    input.Push(InputEvent::PadAxisValue(0, "leftx", 0.2f));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "xbox") << "a stick at rest does not take over";
+    input.Push(InputEvent::PadAxisValue(0, "leftx", -0.9f));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "playstation");
+    input.Push(InputEvent::Key(true, "Space"));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "");
+    input.Push(InputEvent::PadButton(true, 2, "b"));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "generic") << "a pad that never said its family";
+    input.Push(InputEvent::Pointer(true));
+    Frame();
+    EXPECT_EQ(input.padInUse(), "");
+    input.Push(InputEvent::PadButton(true, 0, "x"));
+    Frame();
+    input.Push({InputEvent::Type::PadRemoved, {}, 0, {}});
+    Frame();
+    EXPECT_EQ(input.padInUse(), "") << "a pad pulled out is in use no more";
+}
+
+TEST(InputScript, APadSaysItsFamilyAndAnUnknownOneIsRefusedWithItsLine) {
+    std::string error;
+    auto script = InputScript::Parse("pad added 3 nintendo\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands().size(), 1u);
+    EXPECT_EQ(script->commands()[0].event.type, InputEvent::Type::PadAdded);
+    EXPECT_EQ(script->commands()[0].event.id, 3);
+    EXPECT_EQ(script->commands()[0].event.name, "nintendo");
+    EXPECT_FALSE(InputScript::Parse("wait 1\npad added 3 sega\n", error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
 TEST(InputScript, ParsesEveryCommand) {
     std::string error;
     auto script = InputScript::Parse(

@@ -207,3 +207,33 @@ TEST_F(UiJuegoTest, WithoutAnAtlasTutorialsStillRunButDrawNothing) {
     EXPECT_FALSE(bare.imgTuto->enabled()) << "no blank box";
     EXPECT_EQ(TutorialBase::instance, &bare) << "the last one to come to life";
 }
+
+TEST_F(UiJuegoTest, ThePadLineNamesThePadsOwnButtonsForEachTutorial) {
+    struct Case {
+        int tuto;
+        const char* family;
+        const char* buttons;
+    };
+    const Case cases[] = {
+        {TutorialBase::TUTO_SALTO, "xbox", "A"},
+        {TutorialBase::TUTO_SALTO, "playstation", "Cross"},
+        {TutorialBase::TUTO_SALTO, "nintendo", "B"},
+        {TutorialBase::TUTO_SALTO, "generic", "A"},
+        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "xbox", "D-pad / left stick"},
+        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "nintendo", "+Control Pad / L stick"},
+        {TutorialBase::TUTO_LADOS, "playstation", "D-pad left / right"},
+        {TutorialBase::TUTO_GIRO, "nintendo", "+Control Pad left / right"},
+        {TutorialBase::TUTO_RATON, "xbox", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tuto) + " " + c.family);
+        EXPECT_EQ(TutorialBase::BotonesMando(c.tuto, c.family), c.buttons);
+        const std::string line = TutorialBase::PistaMando(c.tuto, c.family);
+        if (*c.buttons) {
+            EXPECT_NE(line.find(std::string(": ") + c.buttons), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(line, "");
+        }
+    }
+    EXPECT_EQ(TutorialBase::PistaMando(TutorialBase::TUTO_SALTO, ""), "") << "no pad in use, no line";
+}

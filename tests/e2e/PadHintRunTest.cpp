@@ -1,0 +1,42 @@
+// The tutorials with a game controller, in the game built by the real bootstrap on the asset build:
+// the walking tutorial's pictures show the keyboard's keys, and while a pad is in use the line under
+// them names that pad's own buttons.
+#include <gtest/gtest.h>
+
+#include "GameRunFixture.h"
+#include "app/MainController.h"
+#include "engine/ui/Text.h"
+#include "ui/TutorialBase.h"
+
+using namespace e2e;
+
+TEST_F(GameRun, WhileAPadIsInUseTheTutorialNamesItsButtons) {
+    LiveGame game(Data());
+    game.Seconds(2.0f);
+    TutorialBase* tutorial = TutorialBase::instance;
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->txtMando, nullptr);
+    ASSERT_GE(game.Until([&] { return tutorial->CurrentTutorial() == TutorialBase::TUTO_AVANZAR_RETROCEDER; }, 40 * 60),
+              0);
+    engine::Text& pista = *tutorial->txtMando;
+    EXPECT_FALSE(pista.gameObject().activeInHierarchy()) << "no pad in use: the pictures say it all";
+
+    // A PlayStation pad connects and a shoulder button (which does nothing in play) is pressed.
+    engine::Input& input = game.engine.Use<engine::Input>();
+    input.Push(engine::InputEvent::PadConnected(0, "playstation"));
+    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
+    game.Frames(2);
+    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
+    game.Frames(2);
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_AVANZAR_RETROCEDER);
+    EXPECT_TRUE(pista.gameObject().activeInHierarchy());
+    EXPECT_EQ(pista.text(), "Walk: D-pad / left stick");
+
+    // A key again: the line goes.
+    game.Key("Left", true);
+    game.Frames(2);
+    game.Key("Left", false);
+    game.Frames(2);
+    EXPECT_FALSE(pista.gameObject().activeInHierarchy());
+    MainController::instance->OnRunEnded();
+}
