@@ -34,7 +34,8 @@ ACHIEVEMENTS = {
     "ru": ["Достижения", "Закрыто", "Первая дверь", "Глаз открывается", "Первое воспоминание", "Второе воспоминание", "Третье воспоминание", "Четвёртое воспоминание", "Пятое воспоминание", "Шестое воспоминание", "Из петли", "Лета", "Мнемозина"],
 }
 
-# The settings screen's rows (accessibility and the rebindable keys) and the values they show.
+# The settings screen's rows (accessibility and the rebindable keys) and the values they show. A value
+# shows on its row's small plate, on one line: about twelve Latin letters or six CJK characters at most.
 SETTINGS_KEYS = ["txtTamanoSubtitulos", "txtBandaSubtitulos", "txtReducirDestellos", "txtTemblorCamara",
                  "txtTeclaAdelante", "txtTeclaAtras", "txtTeclaIzquierda", "txtTeclaDerecha", "txtTeclaSalto",
                  "txtTeclaPausa", "txtPulsaTecla", "txtTamanoPequeno", "txtTamanoNormal", "txtTamanoGrande",
@@ -42,13 +43,13 @@ SETTINGS_KEYS = ["txtTamanoSubtitulos", "txtBandaSubtitulos", "txtReducirDestell
 
 SETTINGS = {
     "en": ["Subtitle size", "Subtitle background", "Reduce flashing", "Camera shake", "Walk forward", "Walk back", "Step left", "Step right", "Jump", "Pause", "Press a key", "Small", "Normal", "Large", "On", "Off", "-"],
-    "de": ["Untertitelgröße", "Untertitel-Hintergrund", "Blitzen verringern", "Kamerawackeln", "Vorwärts gehen", "Zurück gehen", "Schritt nach links", "Schritt nach rechts", "Springen", "Pause", "Taste drücken", "Klein", "Normal", "Groß", "An", "Aus", "-"],
-    "es": ["Tamaño de subtítulos", "Fondo de subtítulos", "Reducir destellos", "Temblor de cámara", "Avanzar", "Retroceder", "Paso a la izquierda", "Paso a la derecha", "Saltar", "Pausa", "Pulsa una tecla", "Pequeño", "Normal", "Grande", "Sí", "No", "-"],
-    "it": ["Dimensione sottotitoli", "Sfondo sottotitoli", "Riduci i lampi", "Tremolio della camera", "Avanti", "Indietro", "Passo a sinistra", "Passo a destra", "Salta", "Pausa", "Premi un tasto", "Piccolo", "Normale", "Grande", "Sì", "No", "-"],
-    "fr": ["Taille des sous-titres", "Fond des sous-titres", "Réduire les flashs", "Tremblement de caméra", "Avancer", "Reculer", "Pas à gauche", "Pas à droite", "Sauter", "Pause", "Appuyez sur une touche", "Petit", "Normal", "Grand", "Oui", "Non", "-"],
+    "de": ["Untertitelgröße", "Untertitel-Hintergrund", "Blitzen verringern", "Kamerawackeln", "Vorwärts gehen", "Zurück gehen", "Schritt nach links", "Schritt nach rechts", "Springen", "Pause", "Neue Taste", "Klein", "Normal", "Groß", "An", "Aus", "-"],
+    "es": ["Tamaño de subtítulos", "Fondo de subtítulos", "Reducir destellos", "Temblor de cámara", "Avanzar", "Retroceder", "Paso a la izquierda", "Paso a la derecha", "Saltar", "Pausa", "Pulsa tecla", "Pequeño", "Normal", "Grande", "Sí", "No", "-"],
+    "it": ["Dimensione sottotitoli", "Sfondo sottotitoli", "Riduci i lampi", "Tremolio della camera", "Avanti", "Indietro", "Passo a sinistra", "Passo a destra", "Salta", "Pausa", "Premi tasto", "Piccolo", "Normale", "Grande", "Sì", "No", "-"],
+    "fr": ["Taille des sous-titres", "Fond des sous-titres", "Réduire les flashs", "Secousses caméra", "Avancer", "Reculer", "Pas à gauche", "Pas à droite", "Sauter", "Pause", "Une touche", "Petit", "Normal", "Grand", "Oui", "Non", "-"],
     "zh": ["字幕大小", "字幕背景", "减少闪烁", "镜头震动", "前进", "后退", "向左一步", "向右一步", "跳跃", "暂停", "请按一个键", "小", "中", "大", "开", "关", "-"],
-    "ja": ["字幕のサイズ", "字幕の背景", "点滅を減らす", "カメラの揺れ", "前進", "後退", "左へ一歩", "右へ一歩", "ジャンプ", "ポーズ", "キーを押してください", "小", "中", "大", "オン", "オフ", "-"],
-    "ru": ["Размер субтитров", "Фон субтитров", "Меньше вспышек", "Тряска камеры", "Вперёд", "Назад", "Шаг влево", "Шаг вправо", "Прыжок", "Пауза", "Нажмите клавишу", "Мелкий", "Обычный", "Крупный", "Вкл.", "Выкл.", "-"],
+    "ja": ["字幕のサイズ", "字幕の背景", "点滅を減らす", "カメラの揺れ", "前進", "後退", "左へ一歩", "右へ一歩", "ジャンプ", "ポーズ", "キーを押す", "小", "中", "大", "オン", "オフ", "-"],
+    "ru": ["Размер субтитров", "Фон субтитров", "Меньше вспышек", "Тряска камеры", "Вперёд", "Назад", "Шаг влево", "Шаг вправо", "Прыжок", "Пауза", "Жду клавишу", "Мелкий", "Обычный", "Крупный", "Вкл.", "Выкл.", "-"],
 }
 
 # The notice at the foot of the screen when saving fails, and when it works again.
@@ -529,6 +530,8 @@ def entries(lang):
     out.append(("textoScroll", credits_text(lang)))
     out += list(zip(SETTINGS_KEYS, SETTINGS[lang]))
     out += list(zip(NOTICE_KEYS, NOTICES[lang]))
+    # The tutorials' line for a pad, keyed by its object name; the code writes the action and buttons.
+    out.append(("txtTutoMando", "-"))
     return out
 
 
