@@ -1,5 +1,6 @@
 #include "playthrough/solvers/SolverKit.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/MainController.h"
@@ -36,16 +37,33 @@ std::string Tap(glm::vec2 at, double after) {
 std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::GameObject& target) {
     const engine::Camera* camera = CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
     if (!camera) return std::nullopt;
+    auto hits = [&](float x, float y) {
+        for (const engine::PickHit& hit : engine::Picker::Pick(engine.scene(), *camera, {x, y}, {kW, kH}, 100.0f))
+            if (hit.object == &target) return true;
+        return false;
+    };
+    // A coarse pass finds where the target lies; the fine pass counts every fourth pixel around it.
+    // Pieces are boxes at least 32 pixels wide, so the coarse grid meets every one and the margin
+    // holds all of it.
+    constexpr float kCoarse = 16.0f, kFine = 4.0f, kMargin = 2.0f * kCoarse;
+    glm::vec2 lo(kW, kH), hi(-1.0f);
+    for (float y = 0; y < kH; y += kCoarse)
+        for (float x = 0; x < kW; x += kCoarse)
+            if (hits(x, y)) {
+                lo = glm::min(lo, glm::vec2(x, y));
+                hi = glm::max(hi, glm::vec2(x, y));
+            }
+    if (hi.x < 0.0f) lo = glm::vec2(0.0f), hi = glm::vec2(kW, kH);  // too small for the coarse grid
+    lo = glm::max(lo - kMargin, glm::vec2(0.0f));
+    hi = glm::min(hi + kMargin, glm::vec2(kW - 1.0f, kH - 1.0f));
     glm::vec2 sum(0.0f);
     int n = 0;
-    for (float y = 0; y < kH; y += 4)
-        for (float x = 0; x < kW; x += 4)
-            for (const engine::PickHit& hit : engine::Picker::Pick(engine.scene(), *camera, {x, y}, {kW, kH}, 100.0f))
-                if (hit.object == &target) {
-                    sum += glm::vec2(x, y);
-                    ++n;
-                    break;
-                }
+    for (float y = std::floor(lo.y / kFine) * kFine; y <= hi.y; y += kFine)
+        for (float x = std::floor(lo.x / kFine) * kFine; x <= hi.x; x += kFine)
+            if (hits(x, y)) {
+                sum += glm::vec2(x, y);
+                ++n;
+            }
     if (n == 0) return std::nullopt;
     return sum / float(n);
 }
