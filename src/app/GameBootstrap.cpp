@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "objects/ObjetoControladorTriangulos.h"
 #include "objects/PoolManager.h"
 #include "puzzles/AparienciaPuzzle.h"
 #include "puzzles/EscenarioPuzzleJuego.h"
@@ -675,6 +676,10 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     for (const FondoData& fondo : Escenario::instance->FondosBase())
         for (const PuertaData& puerta : fondo.puerta)
             if (!puerta.name.empty()) state.doors[puerta.name] = !puerta.cerrada;
+    std::vector<ObjetoControladorTriangulos*> triangulos;
+    escenario->gameObject().GetComponentsInChildren<ObjetoControladorTriangulos>(triangulos);
+    for (const ObjetoControladorTriangulos* c : triangulos)
+        for (const std::string& name : c->Luces()) state.luces[name] = c->LuzEncendida(name);
     for (const PuzzleData& puzzle : escenario->PuzzlesData()) state.AddPuzzle(puzzle.id, puzzle.solved);
     state.inPuzzle = escenario->InPuzzle();
     state.enLoop = escenario->EnLoop();

@@ -27,6 +27,8 @@ nlohmann::ordered_json StateSnapshot::ToJson() const {
     for (const auto& [name, on] : objectsStatus) json["objectsStatus"][name] = on;
     json["doors"] = nlohmann::ordered_json::object();
     for (const auto& [name, open] : doors) json["doors"][name] = open;
+    json["luces"] = nlohmann::ordered_json::object();
+    for (const auto& [name, lit] : luces) json["luces"][name] = lit;
     json["puzzles"] = nlohmann::ordered_json::object();
     for (const auto& [id, solved] : puzzles) json["puzzles"][id] = solved;
     json["inPuzzle"] = inPuzzle;

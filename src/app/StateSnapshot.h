@@ -31,6 +31,8 @@ public:
     std::int32_t recuerdos = 0;
     std::map<std::string, bool> objectsStatus;
     std::map<std::string, bool> doors;  // every door of the level: name to open
+    // The lights of the triangle doors in the window: switch name to lit (they live only in memory).
+    std::map<std::string, bool> luces;
     // Puzzle id to solved, in record order; a repeated id keeps its first record, as lookups do.
     std::vector<std::pair<std::string, bool>> puzzles;
     bool inPuzzle = false;

@@ -93,6 +93,12 @@ bool ObjetoControladorTriangulos::LuzEncendida(const std::string& switchName) co
     return luz && luz->activeSelf();
 }
 
+std::vector<std::string> ObjetoControladorTriangulos::Luces() const {
+    std::vector<std::string> names;
+    for (const auto& [name, luz] : _lucesDic) names.push_back(name);
+    return names;
+}
+
 ObjetoPuerta* ObjetoControladorTriangulos::Puerta() const {
     return gameObject().GetComponent<ObjetoPuerta>();
 }

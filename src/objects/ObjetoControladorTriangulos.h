@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,8 @@ public:
     // The light of a switch; null for a name the record does not list.
     engine::GameObject* Luz(const std::string& switchName) const;
     bool LuzEncendida(const std::string& switchName) const;
+    // The switches that have a light, in name order.
+    std::vector<std::string> Luces() const;
 
     void OnDestroy() override;
 

@@ -81,7 +81,9 @@ void PuzzleStopAtTime::ConstruirTablero(engine::GameObject& parent) {
                                      sprBolaGris, 100, pos, glm::vec3(1.0f)));
     }
 
-    // Free slots: distinct balls drawn from the generator as it stands; only they can be hit.
+    // Free slots: distinct balls, drawn from the puzzle's own seed so that a seeded run always offers
+    // the same places; only they can be hit.
+    SembrarTablero();
     int libres = 0;
     for (int k = 1; k <= ajustes().slots; ++k) libres += Colocado(k) ? 0 : 1;
     std::set<int> tomadas;

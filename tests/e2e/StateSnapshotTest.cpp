@@ -44,6 +44,7 @@ protected:
         s.recuerdos = 2;
         s.objectsStatus = {{"PUERTA_7", true}, {"trigger_1_boton_a", false}};
         s.doors = {{"PUERTA_7", true}, {"puerta_lados_10", false}};
+        s.luces = {{"1_TRIANG", true}, {"2_TRIANG", false}};
         s.AddPuzzle("puzzle_rotacion", true);
         s.AddPuzzle("puzzle_luces", false);
         s.screen = StateSnapshot::SCREEN_PLAY;
@@ -75,6 +76,7 @@ TEST_F(StateSnapshotTest, HoldsEveryFieldWithItsKindOfValue) {
         {"recuerdos", V::number_unsigned},
         {"objectsStatus", V::object},
         {"doors", V::object},
+        {"luces", V::object},
         {"puzzles", V::object},
         {"inPuzzle", V::boolean},
         {"enLoop", V::boolean},
@@ -94,6 +96,7 @@ TEST_F(StateSnapshotTest, HoldsEveryFieldWithItsKindOfValue) {
     EXPECT_EQ(json["objectsStatus"]["trigger_1_boton_a"], false);
     EXPECT_EQ(json["puzzles"], nlohmann::json({{"puzzle_rotacion", true}, {"puzzle_luces", false}}));
     EXPECT_EQ(json["doors"], nlohmann::json({{"PUERTA_7", true}, {"puerta_lados_10", false}}));
+    EXPECT_EQ(json["luces"], nlohmann::json({{"1_TRIANG", true}, {"2_TRIANG", false}}));
     EXPECT_EQ(json["screen"], "play");
     EXPECT_EQ(json["ending"], "lethe");
 }
@@ -104,6 +107,7 @@ TEST_F(StateSnapshotTest, AFreshStateIsLoadingWithEmptyMapsNotNulls) {
     EXPECT_TRUE(json["objectsStatus"].is_object());
     EXPECT_TRUE(json["puzzles"].is_object());
     EXPECT_TRUE(json["doors"].is_object());
+    EXPECT_TRUE(json["luces"].is_object());
     EXPECT_EQ(json["ending"], "");
     EXPECT_TRUE(json["window"].is_array());
     EXPECT_TRUE(json["window"].empty());

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ struct Checkpoint {
     int recuerdos = 0;
     std::vector<std::string> open;    // the doors open, all of them
     std::vector<std::string> on;      // objectsStatus entries set (switches, posts, triggers)
+    std::vector<std::string> off;     // objectsStatus entries not set (switches that must be off)
     std::vector<std::string> solved;  // the puzzles solved by now, all of them
+    std::map<std::string, bool> luces;  // lights of the triangle door: lit or not
     std::string screen = "play";
     // The stage's angle as the snapshot gives it (counterclockwise): 0 floor down, 90 the left wall
     // (a left turn), 180 the ceiling, 270 the right wall.
@@ -58,6 +61,11 @@ const std::vector<std::string> kRoute = {
     "10_triples",       // the three sets of triple_69 light its post
     "11_wheel",         // the wheel turned, its ball
     "12_puzzle_luces",  // the lights-out puzzle, solved; through its door to line 17
+    "13_triangulos",    // line 22, the first teleport, lights 1, 5 and 3 open PUERTA_86
+    "14_techo",         // onto the ceiling, its switch, the teleport to the right wall, PALO_r106
+    "15_paredes",       // the left wall, PALO_r110, back on the floor, PALO_PUZZLE_TELE
+    "16_puzzle_tiempo",  // the stop-at-time puzzle, solved; through its door
+    "17_fragmento_4",   // the ceiling again, PALO_r119, lines 23 to 26, the fourth memory
     "18_melodia_4",         // melody 4 and its side tile, the left wall's switch and ball
     "19_puzzle_esfera",     // the rotate-ball puzzle, solved; through its door
     "20_giro_y_triple",     // line 29, the turned panel's ball, the triple trigger's ball
@@ -80,7 +88,7 @@ const std::vector<Ending> kEndings = {
 };
 // The stretches of kRoute a player gets through today, from the start: the runs play these, and both
 // endings once it is the whole of kRoute. Raise it as the game lets the next stretch pass.
-constexpr std::size_t kPlayable = 14;
+constexpr std::size_t kPlayable = 19;
 // Where the resume check quits: after this many stretches.
 constexpr std::size_t kQuitAfter = 4;
 
@@ -98,13 +106,23 @@ Checkpoint At(std::string file, float zMin, float zMax, int balls, int recuerdos
     return c;
 }
 
-Checkpoint OnScreen(Checkpoint c, std::string screen) {
-    c.screen = std::move(screen);
+Checkpoint Turned(Checkpoint c, float rotation) {
+    c.rotation = rotation;
     return c;
 }
 
-Checkpoint Turned(Checkpoint c, float rotation) {
-    c.rotation = rotation;
+Checkpoint Off(Checkpoint c, std::vector<std::string> off) {
+    c.off = std::move(off);
+    return c;
+}
+
+Checkpoint Lit(Checkpoint c, std::map<std::string, bool> luces) {
+    c.luces = std::move(luces);
+    return c;
+}
+
+Checkpoint OnScreen(Checkpoint c, std::string screen) {
+    c.screen = std::move(screen);
     return c;
 }
 
@@ -133,6 +151,12 @@ const std::vector<std::string> kAllPuzzles = {"puzzle_pulpo",  "puzzle_lineas", 
 // The doors open and the puzzles solved from the fourth memory on (z 244) to the rotate-ball puzzle.
 const std::vector<std::string> kDoorsTo138(kDoorsBeforeTheLoop.begin(), kDoorsBeforeTheLoop.end() - 2);
 const std::vector<std::string> kSolvedTo138(kAllPuzzles.begin(), kAllPuzzles.end() - 2);
+// The doors open and the puzzles solved past the lights-out puzzle, where the teleports begin (z 151.8).
+const std::vector<std::string> kDoorsTo82 = {
+    "PUERTA_7",           "puerta_lados_10", "puerta_luces_16", "puerta_luces_19",      "Puerta_Ojo",
+    "PuertaPulpo",        "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas",
+    "puerta_puzzle_luces"};
+const std::vector<std::string> kSolvedTo82 = {"puzzle_pulpo", "puzzle_lineas", "puzzle_luces"};
 
 std::vector<std::string> And(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -194,6 +218,31 @@ const std::vector<Checkpoint> kCheckpoints = {
        {"PUERTA_7", "puerta_lados_10", "puerta_luces_16", "puerta_luces_19", "Puerta_Ojo", "PuertaPulpo",
         "PUERTA_PUZZLE_PULPO", "puerta_notas_46", "puerta_aro_52", "puerta_puzzle_lineas", "puerta_puzzle_luces"},
        {"puerta_puzzle_luces"}, {"puzzle_pulpo", "puzzle_lineas", "puzzle_luces"}),
+    // On the third switch, before it lets go: lights 1, 3 and 5 lit, 2, 4 and 6 dark, the door still shut.
+    Lit(At("13_triangulos_luces.json", 166.84f, 167.54f, 1, 3, kDoorsTo82, {"3_TRIANG"}, kSolvedTo82),
+        {{"1_TRIANG", true},
+         {"2_TRIANG", false},
+         {"3_TRIANG", true},
+         {"4_TRIANG", false},
+         {"5_TRIANG", true},
+         {"6_TRIANG", false}}),
+    // The release checked the lights and opened PUERTA_86; through it, short of tele_88.
+    Off(At("13_triangulos.json", 169.9f, 171.1f, 1, 3, And(kDoorsTo82, {"PUERTA_86"}),
+           {}, kSolvedTo82),
+        {"1_TRIANG", "2_TRIANG", "3_TRIANG", "4_TRIANG", "5_TRIANG", "6_TRIANG"}),
+    // The right wall down (the stage at 270), past the ball PALO_r106, short of tele_r107.
+    Turned(At("14_techo.json", 207.6f, 209.2f, 2, 3, And(kDoorsTo82, {"PUERTA_86"}),
+              {"interruptor_techo_93", "interruptor_r105", "PALO_r106"}, kSolvedTo82),
+           270.0f),
+    // Back on the floor, past the ball PALO_PUZZLE_TELE, short of the puzzle's limit.
+    At("15_paredes.json", 225.6f, 228.9f, 4, 3, And(kDoorsTo82, {"PUERTA_86"}),
+       {"interruptor_r109", "PALO_r110", "interruptor_tele_114", "PALO_PUZZLE_TELE"}, kSolvedTo82),
+    // Three balls went into the puzzle; its door open ahead.
+    At("16_puzzle_tiempo.json", 228.9f, 231.5f, 1, 3, And(kDoorsTo82, {"PUERTA_86", "puerta_puzzle_tiempo"}), {},
+       And(kSolvedTo82, {"puzzle_tiempo"})),
+    // Past the fourth memory, short of pista_melodia_4.
+    At("17_fragmento_4.json", 244.0f, 249.3f, 2, 4, And(kDoorsTo82, {"PUERTA_86", "puerta_puzzle_tiempo"}),
+       {"interruptor_r119", "PALO_r119"}, And(kSolvedTo82, {"puzzle_tiempo"})),
     // Back on the floor with both balls of the return, short of the rotate-ball puzzle's limit.
     At("18_melodia_4.json", 269.8f, 271.0f, 4, 4, kDoorsTo138,
        {"palo_vuelta_130", "interruptor_vuelta_133", "palo_vuelta_133"}, kSolvedTo138),
@@ -258,6 +307,14 @@ playthrough::StartState PastTheLastPuzzle() {
 }
 
 const std::vector<SavedStart> kSavedStarts = {
+    // Through puerta_puzzle_luces, line 17 played: one ball left of the eight (the three puzzles took
+    // seven), three memories.
+    {"13_triangulos", 5,
+     {151.85f, 1, 3, 0.0f,
+      And(kDoorsTo82, {"interruptor_7", "interruptor_izq_9", "interruptor_der_9", "luz_1a", "luz_1b", "luz_1c",
+                       "luz_2a", "luz_2b", "luz_2c", "boton_ojo_suelo", "boton_ojo_izq", "boton_ojo_der",
+                       "PerrosEnded", "palo_melodia_42", "palo_aro_53"}),
+      "puzzle_tiempo"}},
     // Past the fourth memory: twelve posts picked, ten balls in the four puzzles before, four memories.
     // On into the loop room's first ball, so the join with the stretches after the last puzzle is played.
     {"18_melodia_4", 6,
@@ -325,6 +382,11 @@ const Ending* EndingNamed(const std::string& name) {
         return fail() << "memories " << state["recuerdos"] << ", expected " << c.recuerdos;
     for (const std::string& name : c.on)
         if (state["objectsStatus"].value(name, false) != true) return fail() << name << " is not on";
+    for (const std::string& name : c.off)
+        if (state["objectsStatus"].value(name, false) != false) return fail() << name << " is on";
+    for (const auto& [name, lit] : c.luces)
+        if (!state["luces"].contains(name) || state["luces"][name] != lit)
+            return fail() << "light " << name << (lit ? " is not lit" : " is lit") << ": " << state["luces"].dump();
     std::vector<std::string> open;
     for (const auto& [name, isOpen] : state["doors"].items())
         if (isOpen == true) open.push_back(name);
@@ -544,6 +606,7 @@ TEST_F(Journey, ThePuzzleStretchesHoldWhatTheSolverWrites) {
         const char* id;
     };
     for (const Puzzle p : {Puzzle{7, "puzzle_pulpo"}, Puzzle{10, "puzzle_lineas"}, Puzzle{13, "puzzle_luces"},
+                           Puzzle{OnRoute("16_puzzle_tiempo"), "puzzle_tiempo"},
                            Puzzle{OnRoute("19_puzzle_esfera"), "puzzle_esfera"},
                            Puzzle{OnRoute("21_puzzle_desenredo"), "puzzle_desenredo"}}) {
         SCOPED_TRACE(p.id);

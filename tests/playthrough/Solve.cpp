@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,7 +36,9 @@
 #include "playthrough/solvers/Rotation.h"
 #include "puzzles/PuzzleConnectLines.h"
 #include "puzzles/PuzzleRotateBall.h"
+#include "playthrough/solvers/StopAtTime.h"
 #include "puzzles/PuzzleRotation.h"
+#include "puzzles/PuzzleStopAtTime.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "toolkit/Random.h"
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     std::string solution;
     // The rotate-ball kind is played frame by frame: its sphere answers through physics.
     std::optional<solve::RotateBallPlayer> rotateBall;
+    // Kinds played as they run: the solver gives the input itself and hands back what it gave.
+    std::unique_ptr<StopAtTime> stopAtTime;
     engine::HostRunOptions run;
     run.headless = true;
     run.frames = 60 * 60 * 20;
@@ -100,6 +105,15 @@ int main(int argc, char** argv) {
     run.dataDir = o.dataDir;
     run.scriptFile = o.script;
     run.everyFrame = [&](std::int64_t) {
+        if (stopAtTime) {
+            if (const auto done = stopAtTime->Frame(engine)) {
+                if (done->empty()) std::fprintf(stderr, "solve: the stop-at-time puzzle was not solved\n");
+                solution = *done;
+                stopAtTime.reset();
+                engine.Quit();
+            }
+            return;
+        }
         if (!solution.empty() || !Escenario::instance || !Escenario::instance->CurrentPuzzle()) return;
         engine::GameObject* go = Escenario::instance->CurrentPuzzle();
         const auto* base = go->GetComponent<PuzzleBase>();
@@ -121,6 +135,7 @@ int main(int argc, char** argv) {
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) slots = SlotsRotation(*rotation);
         if (const auto* lines = dynamic_cast<const PuzzleConnectLines*>(base)) slots = SlotsConnectLines(*lines);
         if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) slots = SlotsLightsOut(*lights);
+        if (const auto* stop = dynamic_cast<const PuzzleStopAtTime*>(base)) slots = NamedSlots(*stop, stop->bolas);
         for (std::size_t k = 0; k < slots.size(); ++k) {
             const auto at = ScreenPointOf(engine, *slots[k]);
             if (!at || balls.empty()) {
@@ -134,6 +149,11 @@ int main(int argc, char** argv) {
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) s << SolveRotation(*rotation);
         if (const auto* lines = dynamic_cast<const PuzzleConnectLines*>(base)) s << SolveConnectLines(engine, *lines);
         if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) s << SolveLightsOut(engine, *lights);
+        if (dynamic_cast<const PuzzleStopAtTime*>(base)) {
+            stopAtTime = std::make_unique<StopAtTime>(s.str());
+            stopAtTime->Frame(engine);
+            return;
+        }
         solution = s.str();
         engine.Quit();
     };

@@ -2,11 +2,16 @@
 // misses that wipe the board, solving on the sixth row, and the slots that alone can be hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "PuzzleFixture.h"
+#include "engine/core/PlatformRandom.h"
 #include "engine/render/PickShape.h"
 #include "puzzles/PuzzleStopAtTime.h"
+#include "toolkit/Random.h"
 
 using puzzle_test::PuzzleFixture;
 
@@ -223,6 +228,32 @@ TEST_F(StopAtTimeTest, OnlyTheFreeSlotsCanBeHitAndTheLastPlacedBallStartsTheFirs
     EXPECT_TRUE(puzzle.enableMovelines);
     EXPECT_EQ(puzzle.currentLinea, 0);
     EXPECT_EQ(interfaz.dragEnabled, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StopAtTimeTest, TheFreePlacesComeFromTheRunsSeedWhateverWasDrawnBefore) {
+    data.ballsPositioned = 0;
+    // The ball index of each free place, for a run seed and a shared stream as it stands.
+    auto places = [&](std::uint64_t runSeed, std::int64_t stream) {
+        engine.Use<engine::PlatformRandom>().Seed(runSeed);
+        Quillfen::Math::Random::setSeed(stream);
+        PuzzleStopAtTime& puzzle = Open<PuzzleStopAtTime>(data);
+        std::vector<int> at(3, -1);
+        for (int i = 0; i < PuzzleStopAtTime::NUM_BOLAS; ++i)
+            for (int k = 1; k <= 3; ++k)
+                if (puzzle.bolas[std::size_t(i)]->name() == "ball" + std::to_string(k)) at[std::size_t(k - 1)] = i;
+        engine.scene().Destroy(&puzzle.gameObject());
+        escenario.currentPuzzle = nullptr;
+        Frames(1);
+        return at;
+    };
+    const std::vector<int> first = places(7, 11);
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 3u) << "three distinct places";
+    EXPECT_EQ(std::count(first.begin(), first.end(), -1), 0);
+    // Another way to the puzzle draws other numbers before it: the same places.
+    EXPECT_EQ(places(7, 987654), first);
+    EXPECT_EQ(places(7, 3), first);
+    // Another run seed lays out another board.
+    EXPECT_NE(places(8, 11), first);
 }
 
 TEST_F(StopAtTimeTest, WithEverySlotFilledTheRevealStartsWithoutDragging) {
