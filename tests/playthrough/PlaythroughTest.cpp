@@ -88,7 +88,7 @@ const std::vector<Ending> kEndings = {
 };
 // The stretches of kRoute a player gets through today, from the start: the runs play these, and both
 // endings once it is the whole of kRoute. Raise it as the game lets the next stretch pass.
-constexpr std::size_t kPlayable = 23;
+constexpr std::size_t kPlayable = 27;
 // Where the resume check quits: after this many stretches.
 constexpr std::size_t kQuitAfter = 4;
 
@@ -316,7 +316,7 @@ const std::vector<SavedStart> kSavedStarts = {
                        "PerrosEnded", "palo_melodia_42", "palo_aro_53"}),
       "puzzle_tiempo"}},
     // Past the fourth memory: twelve posts picked, ten balls in the four puzzles before, four memories.
-    // The route plays these now; the loop room's first ball from the route still needs its walk timed.
+    // The route plays these now.
     {"18_melodia_4", 4,
      {244.4f, 2, 4, 0.0f, And(kDoorsTo138, {"interruptor_r119", "PALO_r119", "fragmento_4"}), "puzzle_esfera"}},
     {"22_threshold", 6, PastTheLastPuzzle(), "lethe"},
