@@ -539,6 +539,9 @@ TEST_F(Journey, QuitHalfWayResumesFromTheSavesAndFinishes) {
     // was left, with everything gathered on the way.
     std::vector<std::string> rest = {"00_title"};
     for (const std::string& s : Stretches(kQuitAfter, kPlayable)) rest.push_back(s);
+    // With the whole way playable, the resumed run goes on to the first ending.
+    if (kPlayable == kRoute.size())
+        for (const std::string& s : kEndings.front().stretches) rest.push_back(s);
     std::string after = playthrough::JoinStretches(rest);
     // The resumed title and start are checked against the snapshot left behind, not the fresh ones.
     for (const std::string name : {"00_title_shown", "00_title"}) {
