@@ -21,6 +21,7 @@
 
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
+#include "playthrough/HeadlessGame.h"
 #include "app/MainController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -288,15 +289,7 @@ int main(int argc, char** argv) {
     while (played < frames && !failed) {
         ++lives;
         engine::Engine engine;
-        engine.Use<engine::Resources>().setRoot(o.assets);
-        Quillfen::Math::Random::setSeed(o.seed);
-        engine.Use<engine::PlatformRandom>().Seed(static_cast<std::uint64_t>(o.seed));
-        engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default);
-        GameOptions options;
-        options.headless = true;
-        options.seed = o.seed;
-        options.dataDir = o.dataDir;
-        CreateGameAfterIntro(engine, options);
+        playthrough::BuildHeadlessGame(engine, o.assets, o.seed, o.dataDir);
 
         Soak soak(engine, o.seed * 7919 + lives);
         engine::HostRunOptions run;
