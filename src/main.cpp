@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/BuildSettings.h"
@@ -127,10 +128,11 @@ int main(int argc, char** argv) {
     const char* testScene = std::getenv("INWARD_TEST_SCENE");
     const bool sampleScene = testScene && *testScene && std::string(testScene) != "0";
     // The intro plays before the title screen; straight into play, or for the sample scene, it does not.
+    std::shared_ptr<const GameBuiltLater> game;
     if (options.skipMenu || sampleScene)
-        CreateGame(engine, options, !sampleScene);
+        game = std::make_shared<GameBuiltLater>(GameBuiltLater{&CreateGame(engine, options, !sampleScene)});
     else
-        CreateGameAfterIntro(engine, options);
+        game = CreateGameAfterIntro(engine, options);
 
     int code = 0;
     {
@@ -144,15 +146,18 @@ int main(int argc, char** argv) {
         run.dataDir = savedFolder.string();
         run.fullscreen = options.fullscreen;
         run.frameStatsFile = options.frameStatsFile;
-        run.writeState = [&engine](const std::string& file) { CaptureGameState(engine).Write(file); };
+        run.writeState = [&engine, game](const std::string& file) {
+            CaptureGameState(engine, game->controller.get()).Write(file);
+        };
         code = engine::HostRunner::Run(engine, run);
     }
     // However the run ended, free play since the last save is kept; then the snapshot, both before
     // the engine goes, while the game's objects still hold the state.
-    if (code == 0 && MainController::instance) MainController::instance->OnRunEnded();
+    MainController* controller = game->controller.get();
+    if (code == 0 && controller) controller->OnRunEnded();
     if (!options.stateOutFile.empty()) {
         if (code == 0)
-            CaptureGameState(engine).Write(options.stateOutFile);
+            CaptureGameState(engine, controller).Write(options.stateOutFile);
         else
             spdlog::warn("--state-out: the run did not start, so no game state is written");
     }

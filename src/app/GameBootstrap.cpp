@@ -48,6 +48,7 @@
 #include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
 #include "stage/LevelLoopController.h"
+#include "toolkit/tweens/Juggler.h"
 #include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/AvisoPantalla.h"
 #include "ui/CreditsCont.h"
@@ -418,6 +419,7 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(InterfazPuzzle::instance, "InterfazPuzzle.instance");
     falta(SonidoPuzzle::instance, "SonidoPuzzle.instance");
     falta(static_cast<bool>(c.cursor), "MainController.cursor");
+    falta(Quillfen::Tweens::Juggler::Live(), "Juggler");
     falta(ui.juego, "IntefaceJuego");
     if (ui.juego) {
         const IntefaceJuego::Hooks& ih = ui.juego->hooks;
@@ -540,6 +542,8 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     auto& resources = engine.Use<engine::Resources>();
     // The game's sprites and sheets load while the scene is built, before the host starts.
     engine::ImageFile::RegisterLoaders(resources);
+    // The scheduler every tween and delayed call of the game runs on.
+    Quillfen::Tweens::Juggler::Create(engine.scene());
     // The input mapper is the first object, so it runs before every other behaviour of the frame.
     GameInputManager* input =
         withStage ? &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>() : nullptr;
@@ -599,7 +603,8 @@ std::vector<std::string> RecursosDe(const engine::Resources& resources, const st
 
 // The game's start-up in slices: first the sounds and the interface's pictures go into the resource
 // cache a few at a time (decoding them is most of the wait), then the game is built on a warm cache.
-CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, std::shared_ptr<const bool> introVista) {
+CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, std::shared_ptr<const bool> introVista,
+                           std::shared_ptr<GameBuiltLater> built) {
     constexpr std::size_t kPorPaso = 6;
     auto& resources = engine.Use<engine::Resources>();
     auto guardados = std::make_shared<std::vector<std::shared_ptr<void>>>();
@@ -619,8 +624,10 @@ CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, s
     porPartes(RecursosDe(resources, "Personaje", {".sprite.json"}), [](engine::Resources& r, const std::string& p) {
         return std::shared_ptr<void>(r.Load<engine::SpriteSheet>(p + ".sprite"));
     });
-    plan.Paso([&engine, options, guardados, introVista] {
-        CreateGame(engine, options).introVistaEstaVez = *introVista;
+    plan.Paso([&engine, options, guardados, introVista, built] {
+        MainController& controller = CreateGame(engine, options);
+        controller.introVistaEstaVez = *introVista;
+        built->controller = &controller;
         // The game holds what it uses now; the rest may go with the next release of unused resources.
         guardados->clear();
     });
@@ -629,7 +636,7 @@ CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, s
 
 }  // namespace
 
-void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
+std::shared_ptr<const GameBuiltLater> CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
     engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
     engine.Use<engine::UISystem>();
     VideoIntro& intro = VideoIntro::Create(engine.scene());
@@ -648,21 +655,22 @@ void CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
     auto visto = std::make_shared<bool>(false);
     intro.onVideoVisto = [visto] { *visto = true; };
     // Built a slice per frame once the video has played, under the intro's spinning icon.
-    intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options, visto))] {
+    auto built = std::make_shared<GameBuiltLater>();
+    intro.cargarEscena = [plan = std::make_shared<CargaPorPartes>(PlanDeCarga(engine, options, visto, built))] {
         return plan->Siguiente();
     };
+    return built;
 }
 
-StateSnapshot CaptureGameState(const engine::Engine& engine) {
+StateSnapshot CaptureGameState(const engine::Engine& engine, const MainController* controller) {
     StateSnapshot state;
     state.frames = engine.time().frameCount;
-    if (const MainController* controller = MainController::instance) {
-        const UserGameData& progress = controller->userGameData;
-        state.balls = progress.balls;
-        state.recuerdos = progress.recuerdos;
-        state.objectsStatus = progress.objectsStatus;
-    }
-    const Escenario* escenario = Escenario::instance;
+    if (!controller) return state;
+    const UserGameData& progress = controller->userGameData;
+    state.balls = progress.balls;
+    state.recuerdos = progress.recuerdos;
+    state.objectsStatus = progress.objectsStatus;
+    const Escenario* escenario = controller->escenario;
     if (!escenario) return state;
     state.z = escenario->Z();
     state.rotation = escenario->RotationDegrees();
@@ -673,7 +681,7 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     state.paused = escenario->Paused();
     state.window = escenario->WindowOrders();
     state.objectsStatus = escenario->ObjectsStatus();
-    for (const FondoData& fondo : Escenario::instance->FondosBase())
+    for (const FondoData& fondo : escenario->FondosBase())
         for (const PuertaData& puerta : fondo.puerta)
             if (!puerta.name.empty()) state.doors[puerta.name] = !puerta.cerrada;
     std::vector<ObjetoControladorTriangulos*> triangulos;
@@ -685,15 +693,13 @@ StateSnapshot CaptureGameState(const engine::Engine& engine) {
     state.enLoop = escenario->EnLoop();
     if (escenario->EndingRunning())
         state.ending = escenario->IsMnemosyne() ? StateSnapshot::ENDING_MNEMOSYNE : StateSnapshot::ENDING_LETHE;
-    const MainController* controller = MainController::instance;
-    const bool titulo =
-        controller && controller->menuPrincipal && controller->menuPrincipal->gameObject().activeInHierarchy();
+    const bool titulo = controller->menuPrincipal && controller->menuPrincipal->gameObject().activeInHierarchy();
     const auto shows = [](const engine::GameObject* go) { return go && go->activeInHierarchy(); };
-    const bool creditos = controller && ((controller->creditos && shows(&controller->creditos->gameObject())) ||
-                                         shows(controller->goCreditosEnd));
+    const bool creditos =
+        (controller->creditos && shows(&controller->creditos->gameObject())) || shows(controller->goCreditosEnd);
     if (creditos)
         state.screen = StateSnapshot::SCREEN_CREDITS;
-    else if (escenario->EndingRunning() || (controller && shows(controller->overlayEnd)))
+    else if (escenario->EndingRunning() || shows(controller->overlayEnd))
         state.screen = StateSnapshot::SCREEN_ENDING;
     else if (titulo)
         state.screen = StateSnapshot::SCREEN_TITLE;

@@ -141,6 +141,7 @@ public:
     // Panel order (1-based); null outside the level.
     FondoData* GetDataAtOrder(int order);
     std::vector<FondoData>& FondosBase() { return _fondosBase; }
+    const std::vector<FondoData>& FondosBase() const { return _fondosBase; }
     const std::vector<PuzzleData>& PuzzlesData() const { return _puzzlesData; }
     int MaxLevelIndex() const { return static_cast<int>(_fondosBase.size()) - 1; }
     int GetIdEscenarioPersonaja() const override;

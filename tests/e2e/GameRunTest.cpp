@@ -35,6 +35,7 @@
 #include "puzzles/EscenarioPuzzle.h"
 #include "puzzles/InterfazPuzzle.h"
 #include "stage/Escenario.h"
+#include "toolkit/tweens/Juggler.h"
 
 using namespace e2e;
 
@@ -247,10 +248,14 @@ TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithT
         EXPECT_EQ(controller.escenario->aplicacion, &controller);
         ASSERT_NE(EscenarioPuzzle::instance, nullptr);
         EXPECT_EQ(EscenarioPuzzle::instance->Progreso(), &controller.userGameData);
+        // The tweens' scheduler is the game's own object, built with it rather than on the first tween.
+        ASSERT_NE(Quillfen::Tweens::Juggler::Live(), nullptr);
+        EXPECT_EQ(&Quillfen::Tweens::Juggler::Live()->gameObject(), engine.scene().Find("Juggler"));
     }
     // Nothing outlives the game it was built for.
     EXPECT_EQ(EscenarioPuzzle::instance, nullptr);
     EXPECT_EQ(InterfazPuzzle::instance, nullptr);
+    EXPECT_EQ(Quillfen::Tweens::Juggler::Live(), nullptr);
 }
 
 TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {
@@ -298,7 +303,7 @@ TEST_F(GameRun, AfterTheSkippedIntroTheGameIsBuiltInSlicesUnderAClimbingPercenta
     engine.Use<engine::Resources>().setRoot(Assets());
     GameOptions options;
     options.dataDir = Data().string();
-    CreateGameAfterIntro(engine, options);
+    const auto game = CreateGameAfterIntro(engine, options);
     engine::FrameLoop loop(engine);
     auto& input = engine.Use<engine::Input>();
     for (int i = 0; i < 30; ++i) loop.Tick(1.0f / 60.0f);
@@ -307,7 +312,7 @@ TEST_F(GameRun, AfterTheSkippedIntroTheGameIsBuiltInSlicesUnderAClimbingPercenta
     input.Push(engine::InputEvent::Key(false, "Return"));
     std::vector<std::string> shown;
     int framesLoading = 0;
-    for (int i = 0; i < 600 && !MainController::instance; ++i) {
+    for (int i = 0; i < 600 && !game->controller; ++i) {
         loop.Tick(1.0f / 60.0f);
         engine::GameObject* label = engine.scene().FindIncludingInactive("txtLoad");
         auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
@@ -315,14 +320,16 @@ TEST_F(GameRun, AfterTheSkippedIntroTheGameIsBuiltInSlicesUnderAClimbingPercenta
         ++framesLoading;
         if (shown.empty() || shown.back() != text->text()) shown.push_back(text->text());
     }
-    ASSERT_NE(MainController::instance, nullptr) << "the game was built";
+    ASSERT_TRUE(game->controller) << "the game was built and handed back";
     EXPECT_GE(framesLoading, 10) << "the loading took frames of its own, each drawn";
     ASSERT_GE(shown.size(), 6u) << "the percentage climbs";
     EXPECT_EQ(shown.front(), "0%");
     for (std::size_t i = 1; i < shown.size(); ++i)
         EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << shown[i - 1] << " then " << shown[i];
     for (int i = 0; i < 240; ++i) loop.Tick(1.0f / 60.0f);
-    ASSERT_TRUE(Escenario::instance && Escenario::instance->Ready());
+    const Escenario* escenario = game->controller->escenario;
+    ASSERT_TRUE(escenario && escenario->Ready());
+    EXPECT_EQ(CaptureGameState(engine, game->controller.get()).screen, StateSnapshot::SCREEN_TITLE);
     EXPECT_EQ(engine.scene().FindIncludingInactive("VideoIntro"), nullptr) << "the intro removed itself";
 }
 

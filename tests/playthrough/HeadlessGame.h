@@ -1,9 +1,10 @@
 // The game built in this process as the headless binary builds it after its intro: the soak and the
-// solver drive it frame by frame and read its objects.
+// solver drive it frame by frame and read its objects through the handle it returns.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "app/GameBootstrap.h"
 #include "app/GameOptions.h"
@@ -15,7 +16,7 @@
 
 namespace playthrough {
 
-inline void BuildHeadlessGame(engine::Engine& engine, const std::filesystem::path& assets, int seed,
+inline std::shared_ptr<const GameBuiltLater> BuildHeadlessGame(engine::Engine& engine, const std::filesystem::path& assets, int seed,
                               const std::filesystem::path& dataDir) {
     engine.Use<engine::Resources>().setRoot(assets);
     Quillfen::Math::Random::setSeed(seed);
@@ -25,7 +26,7 @@ inline void BuildHeadlessGame(engine::Engine& engine, const std::filesystem::pat
     options.headless = true;
     options.seed = seed;
     options.dataDir = dataDir;
-    CreateGameAfterIntro(engine, options);
+    return CreateGameAfterIntro(engine, options);
 }
 
 }  // namespace playthrough

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameBootstrap.h"
@@ -68,8 +70,11 @@ struct Options {
 // The random player and the watch over what it reaches.
 class Soak {
 public:
-    Soak(engine::Engine& engine, std::int64_t seed)
-        : engine_(engine), input_(engine.Use<engine::Input>()), random_(static_cast<std::uint32_t>(seed)) {}
+    Soak(engine::Engine& engine, std::shared_ptr<const GameBuiltLater> game, std::int64_t seed)
+        : engine_(engine),
+          game_(std::move(game)),
+          input_(engine.Use<engine::Input>()),
+          random_(static_cast<std::uint32_t>(seed)) {}
 
     void Frame(std::int64_t frame) {
         frame_ = frame;
@@ -98,7 +103,7 @@ private:
 
     void Fail(const std::string& why) {
         failed_ = true;
-        const StateSnapshot state = CaptureGameState(engine_);
+        const StateSnapshot state = CaptureGameState(engine_, game_->controller.get());
         std::fprintf(stderr, "soak: %s at %.1f s of game time\nsoak: state %s\n", why.c_str(), Seconds(frame_),
                      state.ToJson().dump().c_str());
         engine_.Quit();
@@ -192,7 +197,7 @@ private:
     }
 
     void Watch() {
-        const StateSnapshot state = CaptureGameState(engine_);
+        const StateSnapshot state = CaptureGameState(engine_, game_->controller.get());
         if (state.screen != screen_) {
             screen_ = state.screen;
             screenSince_ = frame_;
@@ -219,6 +224,7 @@ private:
     }
 
     engine::Engine& engine_;
+    std::shared_ptr<const GameBuiltLater> game_;
     engine::Input& input_;
     std::mt19937 random_;
     std::int64_t frame_ = 0;
@@ -289,9 +295,9 @@ int main(int argc, char** argv) {
     while (played < frames && !failed) {
         ++lives;
         engine::Engine engine;
-        playthrough::BuildHeadlessGame(engine, o.assets, o.seed, o.dataDir);
+        const auto game = playthrough::BuildHeadlessGame(engine, o.assets, o.seed, o.dataDir);
 
-        Soak soak(engine, o.seed * 7919 + lives);
+        Soak soak(engine, game, o.seed * 7919 + lives);
         engine::HostRunOptions run;
         run.headless = true;
         run.frames = frames - played;
@@ -300,7 +306,7 @@ int main(int argc, char** argv) {
         if (!o.recordFile.empty()) run.recordFile = o.recordFile + "." + std::to_string(lives);
         run.everyFrame = [&soak](std::int64_t frame) { soak.Frame(frame); };
         const int code = engine::HostRunner::Run(engine, run);
-        if (code == 0 && MainController::instance) MainController::instance->OnRunEnded();
+        if (MainController* controller = game->controller.get(); code == 0 && controller) controller->OnRunEnded();
         failed = soak.failed() || code != 0;
         played += engine.time().frameCount;
         memory.insert(memory.end(), soak.memory().begin(), soak.memory().end());

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     spdlog::set_level(spdlog::level::warn);
     engine::Engine engine;
-    playthrough::BuildHeadlessGame(engine, o.assets, o.seed, o.dataDir);
+    const auto game = playthrough::BuildHeadlessGame(engine, o.assets, o.seed, o.dataDir);
 
     std::string solution;
     // The rotate-ball kind is played frame by frame: its sphere answers through physics.
@@ -107,8 +107,10 @@ int main(int argc, char** argv) {
             }
             return;
         }
-        if (!solution.empty() || !Escenario::instance || !Escenario::instance->CurrentPuzzle()) return;
-        engine::GameObject* go = Escenario::instance->CurrentPuzzle();
+        const MainController* controller = game->controller.get();
+        Escenario* escenario = controller ? controller->escenario : nullptr;
+        if (!solution.empty() || !escenario || !escenario->CurrentPuzzle()) return;
+        engine::GameObject* go = escenario->CurrentPuzzle();
         const auto* base = go->GetComponent<PuzzleBase>();
         if (!base || !base->ArrastrePermitido() || !base->Data()) return;
         if (!o.puzzle.empty() && base->Data()->id != o.puzzle) return;

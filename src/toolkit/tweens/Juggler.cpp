@@ -11,8 +11,12 @@ namespace Quillfen::Tweens {
 
 Juggler& Juggler::Instance() {
     if (Juggler* juggler = s_instance.get()) return *juggler;
-    engine::GameObject& go = engine::Engine::Get().scene().CreateGameObject("Juggler");
-    return go.AddComponent<Juggler>();  // Awake makes it the instance
+    return Create(engine::Engine::Get().scene());
+}
+
+Juggler& Juggler::Create(engine::Scene& scene) {
+    if (Juggler* juggler = s_instance.get()) return *juggler;
+    return scene.CreateGameObject("Juggler").AddComponent<Juggler>();  // Awake makes it the instance
 }
 
 void Juggler::Awake() {

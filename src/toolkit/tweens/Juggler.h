@@ -21,6 +21,11 @@ public:
 
     // The one Juggler; made on first use on a new scene object "Juggler" in the current engine's scene.
     static Juggler& Instance();
+    // The game's start-up builds it in its own scene instead of leaving it to the first tween; when one
+    // lives already, that one.
+    static Juggler& Create(engine::Scene& scene);
+    // The one that lives now; null when none does (unlike Instance, it never makes one).
+    static Juggler* Live() { return s_instance.get(); }
 
     // Registers the tween and starts it on the Juggler; returns it.
     static std::shared_ptr<Tween> TweenTo(std::shared_ptr<Tween> tween);
