@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 
 #include "PuzzleBuilder.h"
 #include "engine/core/Engine.h"
@@ -20,13 +22,28 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "objects/PlanetaGravedad.h"
+#include "puzzles/EscenarioPuzzle.h"
+#include "puzzles/InterfazPuzzle.h"
 #include "puzzles/PuzzleFactory.h"
 #include "puzzles/PuzzleRotateBall.h"
+#include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraPuzzle.h"
 
 namespace {
 
 constexpr float kPaso = 0.02f;
+
+// The stage as the bench's puzzle sees it: never paused, and nothing to do besides.
+class EscenarioQuieto : public EscenarioPuzzle {
+public:
+    bool Paused() const override { return false; }
+    void ExitPuzzle(bool) override {}
+    void SetObject(const std::string&, bool) override {}
+    void BroadcastObjetos(const std::string&, const std::string&) override {}
+    UserGameData* Progreso() override { return nullptr; }
+    void EnableCursor() override {}
+    void DisableCursor() override {}
+};
 
 // An open puzzle with every slot filled, past its 3 s reveal, in a drag that goes round in a circle.
 class Esfera {
@@ -39,14 +56,16 @@ public:
         input_ = &engine_.Use<engine::Input>();
         engine::GameObject& cam = engine_.scene().CreateGameObject("CameraPuzzle");
         cam.AddComponent<engine::Camera>().setOrthographicSize(5.0f);
-        cam.AddComponent<CameraPuzzle>();
+        CameraPuzzle& camara = cam.AddComponent<CameraPuzzle>();
         data_.id = "puzzle_esfera";
         data_.type = PuzzleData::TYPE::ROTATE_BALL;
         data_.requiredBalls = 3;
         data_.ballsPositioned = 3;
         engine::GameObject& go = engine_.scene().CreateGameObject(data_.id);
         std::string why;
-        if (!IniciaPuzzle(go, data_, why)) throw std::runtime_error(why);
+        // No panel and silent: the bench measures the sphere alone.
+        if (!IniciaPuzzle(go, data_, why, ServiciosPuzzle{&escenario_, &interfaz_, &sonido_, &camara}))
+            throw std::runtime_error(why);
         puzzle_ = go.GetComponent<PuzzleRotateBall>();
         for (int i = 0; i < 200; ++i) loop_.Tick(kPaso);
         input_->Push(engine::InputEvent::Pointer(true));
@@ -76,6 +95,9 @@ public:
 
 private:
     std::filesystem::path dir_;
+    EscenarioQuieto escenario_;
+    InterfazPuzzle interfaz_;
+    SonidoPuzzle sonido_;
     engine::Engine engine_;
     engine::FrameLoop loop_{engine_};
     engine::Input* input_ = nullptr;

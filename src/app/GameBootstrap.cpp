@@ -42,6 +42,7 @@
 #include "puzzles/EscenarioPuzzleJuego.h"
 #include "puzzles/InterfazPuzzleJuego.h"
 #include "puzzles/PuzzleFactory.h"
+#include "puzzles/ServiciosPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraController.h"
 #include "stage/FondoData.h"
@@ -87,7 +88,8 @@ std::shared_ptr<engine::SpriteSheet> LoadSheet(engine::Resources& resources, con
 }
 
 // Keeps the puzzles' view of the stage, the application and the sound alive exactly as long as the
-// stage's object, and takes the stage out of the controller's hooks when it goes.
+// stage's object (a puzzle's checked hold on them goes with it), and takes the stage out of the
+// controller's hooks when it goes.
 class EscenarioPuzzleLink : public engine::Behaviour {
 public:
     EscenarioPuzzleLink(engine::GameObject& owner, Escenario& escenario, MainController& controller, SoundManager& sound)
@@ -95,15 +97,12 @@ public:
           _escenario(escenario, controller),
           _sonido(sound),
           _controller(&controller),
-          _stage(&escenario) {
-        EscenarioPuzzle::instance = &_escenario;
-        SonidoPuzzle::instance = &_sonido;
-    }
+          _stage(&escenario) {}
     ~EscenarioPuzzleLink() override {
-        if (EscenarioPuzzle::instance == &_escenario) EscenarioPuzzle::instance = nullptr;
-        if (SonidoPuzzle::instance == &_sonido) SonidoPuzzle::instance = nullptr;
         if (MainController* c = _controller.get(); c && c->hooks.stage == _stage) c->hooks.stage = nullptr;
     }
+    EscenarioPuzzle& VistaEscenario() { return _escenario; }
+    SonidoPuzzle& VistaSonido() { return _sonido; }
 
 private:
     EscenarioPuzzleJuego _escenario;
@@ -116,12 +115,8 @@ private:
 class InterfazPuzzleLink : public engine::Behaviour {
 public:
     InterfazPuzzleLink(engine::GameObject& owner, IntefaceJuego& interfaz, TutorialBase* tutorial)
-        : engine::Behaviour(owner), _interfaz(interfaz, tutorial) {
-        InterfazPuzzle::instance = &_interfaz;
-    }
-    ~InterfazPuzzleLink() override {
-        if (InterfazPuzzle::instance == &_interfaz) InterfazPuzzle::instance = nullptr;
-    }
+        : engine::Behaviour(owner), _interfaz(interfaz, tutorial) {}
+    InterfazPuzzle& Vista() { return _interfaz; }
 
 private:
     InterfazPuzzleJuego<IntefaceJuego> _interfaz;
@@ -187,7 +182,7 @@ void CreateTemplates(engine::Scene& scene, engine::Resources& resources, Escenar
         {&camaraPuzzle.materialPaloBien, "materialPaloBien"},
         {&camaraPuzzle.materialPaloMal, "materialPaloMal"},
         {&camaraPuzzle.bolaPuzzle5Bien, "bolaPuzzle5Bien"}};
-    for (const auto& [material, name] : materiales) *material = AparienciaPuzzle::Material(&resources, name);
+    for (const auto& [material, name] : materiales) *material = AparienciaPuzzle::Material(nullptr, &resources, name);
     const std::pair<std::shared_ptr<engine::Sprite>*, const char*> sprites[] = {
         {&camaraPuzzle.spriteConnectLinesTileNormal, "spriteConnectLinesTileNormal"},
         {&camaraPuzzle.spriteConnectLinesTileConectado, "spriteConnectLinesTileConectado"},
@@ -345,6 +340,8 @@ struct Interfaz {
     TutorialBase* tutorial = nullptr;
     MenusJuego menus;
     InGameLayout::Subtitulos subtitulos;
+    // The interface as the puzzles see it.
+    InterfazPuzzle* puzzles = nullptr;
 };
 
 Interfaz CreateInterface(engine::Engine& engine, MainController& controller, GameInputManager* input) {
@@ -356,7 +353,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller, Gam
     ui.tutorial = &InGameLayout::BuildTutorialBase(root, &resources);
     ui.juego->tutoriales = ui.tutorial;
     ui.juego->userGameData = &controller.userGameData;
-    ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial);
+    ui.puzzles = &ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial).Vista();
     ui.menus = CreateMenus(root);
     if (ui.menus.settings) ui.menus.settings->aplicacion = &controller;
     if (ui.menus.reinicio) ui.menus.reinicio->aplicacion = &controller;
@@ -386,7 +383,8 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller, Gam
 
 // Every collaborator the bootstrap hands out, by name, when it is missing: each one is a wiring error.
 std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p, const MainController& c,
-                                          const SoundManager& s, const CameraController& camara, const Interfaz& ui) {
+                                          const SoundManager& s, const CameraController& camara, const Interfaz& ui,
+                                          const ServiciosPuzzle& puzzles) {
     std::vector<std::string> faltas;
     auto falta = [&faltas](bool wired, const char* name) {
         if (!wired) faltas.emplace_back(name);
@@ -408,6 +406,8 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(p.sonido, "Personaja.sonido");
     falta(static_cast<bool>(e.sonido), "Escenario.sonido");
     falta(static_cast<bool>(e.pool), "Escenario.pool");
+    falta(static_cast<bool>(e.camara), "Escenario.camara");
+    falta(static_cast<bool>(e.camaraPuzzle), "Escenario.camaraPuzzle");
     falta(static_cast<bool>(camara.sonido), "CameraController.sonido");
     falta(static_cast<bool>(c.soundManager), "MainController.soundManager");
     falta(s.personaja, "SoundManager.personaja");
@@ -415,9 +415,11 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(s.aplicacion, "SoundManager.aplicacion");
     falta(static_cast<bool>(camara.characterDepth), "CameraController.characterDepth");
     falta(static_cast<bool>(GameInputManager::inPuzzle), "GameInputManager.inPuzzle");
-    falta(EscenarioPuzzle::instance, "EscenarioPuzzle.instance");
-    falta(InterfazPuzzle::instance, "InterfazPuzzle.instance");
-    falta(SonidoPuzzle::instance, "SonidoPuzzle.instance");
+    // What every puzzle the stage opens is built with.
+    falta(static_cast<bool>(puzzles.escenario), "ServiciosPuzzle.escenario");
+    falta(static_cast<bool>(puzzles.interfaz), "ServiciosPuzzle.interfaz");
+    falta(static_cast<bool>(puzzles.sonido), "ServiciosPuzzle.sonido");
+    falta(static_cast<bool>(puzzles.camara), "ServiciosPuzzle.camara");
     falta(static_cast<bool>(c.cursor), "MainController.cursor");
     falta(Quillfen::Tweens::Juggler::Live(), "Juggler");
     falta(ui.juego, "IntefaceJuego");
@@ -439,6 +441,8 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     // The menus' services come from the live stage and sound manager (MenuServicios::Juego).
     auto servido = [](const MenuServicios& m) { return m.pause && m.unPause && m.setMenuMusic && m.initGame && m.quit; };
     falta(ui.menus.menuPrincipal && servido(ui.menus.menuPrincipal->servicios), "MenuPrincipal.servicios");
+    falta(ui.menus.menuPrincipal && ui.menus.menuPrincipal->camara, "MenuPrincipal.camara");
+    falta(ui.menus.menuPrincipal && ui.menus.menuPrincipal->menuIngame, "MenuPrincipal.menuIngame");
     falta(ui.menus.menuIngame && servido(ui.menus.menuIngame->servicios), "MenuIngame.servicios");
     falta(ui.menus.reinicio && servido(ui.menus.reinicio->servicios), "ReinicioJuego.servicios");
     const MainController::Hooks& ch = c.hooks;
@@ -459,11 +463,22 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
 
     auto& escenario = scene.CreateGameObject("Escenario").AddComponent<Escenario>();
     CreateTemplates(scene, resources, escenario, camaraPuzzle);
-    escenario.iniciaPuzzle = IniciaPuzzle;
     escenario.aplicacion = &controller;
     escenario.sonido = &sound;
     escenario.pool = &pools;
-    escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller, sound);
+    escenario.camara = &camaras.principal;
+    escenario.camaraPuzzle = &camaraPuzzle;
+    // The title holds the game's camera still behind it and keeps the pause menu off while it shows.
+    if (MenuPrincipal* titulo = ui.menus.menuPrincipal) {
+        titulo->camara = &camaras.principal;
+        titulo->menuIngame = ui.menus.menuIngame;
+    }
+    auto& vistas = escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller, sound);
+    // Every puzzle the stage opens is built with the stage, the interface, the sound and the puzzle camera.
+    ServiciosPuzzle puzzles{&vistas.VistaEscenario(), ui.puzzles, &vistas.VistaSonido(), &camaraPuzzle};
+    escenario.iniciaPuzzle = [puzzles](engine::GameObject& go, PuzzleData& data, std::string& why) {
+        return IniciaPuzzle(go, data, why, puzzles);
+    };
     Personaja& personaja = CreatePersonaja(scene, resources);
     escenario.personaja = &personaja;
     personaja.escenario = &escenario;
@@ -517,7 +532,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
         if (controllerRef) controllerRef->OnLevelUnplayable(why);
     };
 
-    controller.wiringErrors = FaltasDeCableado(escenario, personaja, controller, sound, camaras.principal, ui);
+    controller.wiringErrors = FaltasDeCableado(escenario, personaja, controller, sound, camaras.principal, ui, puzzles);
     for (const std::string& falta : controller.wiringErrors) spdlog::error("Wiring: {} is not connected", falta);
 }
 

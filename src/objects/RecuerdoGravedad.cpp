@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "audio/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "objects/ZonaGravedadRecuerdo.h"
@@ -24,7 +23,7 @@ void RecuerdoGravedad::OnTriggerEnter(engine::Component& other) {
     socket->goObjetoAtraido = &gameObject();
     SetMaterial(true);
     colocada = true;
-    if (SoundManager* m = sonido.get()) m->PlayEffect(m->sonidoPulsarTiles);
+    if (alColocar) alColocar();
 }
 
 void RecuerdoGravedad::OnTriggerExit(engine::Component& other) {

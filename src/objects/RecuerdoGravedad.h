@@ -4,11 +4,12 @@
 // The puzzle is solved when every ball is placed.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 class CameraPuzzle;
-class SoundManager;
 class ZonaGravedadRecuerdo;
 
 class RecuerdoGravedad : public engine::Behaviour {
@@ -19,7 +20,7 @@ public:
     // The ball sits in a socket.
     bool colocada = false;
     // Given by the puzzle that builds it: the click when it is placed, the ball materials.
-    engine::Ref<SoundManager> sonido;
+    std::function<void()> alColocar;
     engine::Ref<CameraPuzzle> camara;
 
     void OnTriggerEnter(engine::Component& other) override;

@@ -11,8 +11,7 @@ namespace {
 const char* const kNombres[] = {"materialBolaBien", "materialBolaMal", "materialPaloBien", "materialPaloMal",
                                 "bolaPuzzle5Bien"};
 
-const engine::Material* DeCamara(const std::string& name) {
-    const CameraPuzzle* camara = CameraPuzzle::instance;
+const engine::Material* DeCamara(const CameraPuzzle* camara, const std::string& name) {
     if (!camara) return nullptr;
     const engine::Material* m = nullptr;
     if (name == "materialBolaBien") m = &camara->materialBolaBien;
@@ -38,16 +37,18 @@ nlohmann::json Lista(engine::Resources* resources) {
 }
 }  // namespace
 
-engine::Material AparienciaPuzzle::Material(engine::Resources* resources, const std::string& name) {
+engine::Material AparienciaPuzzle::Material(const CameraPuzzle* camara, engine::Resources* resources,
+                                            const std::string& name) {
     engine::Material material;
-    if (Buscar(resources, name, material)) return material;
+    if (Buscar(camara, resources, name, material)) return material;
     spdlog::warn("No material {} for the puzzles; it shows in plain grey", name);
     material.color = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
     return material;
 }
 
-bool AparienciaPuzzle::Buscar(engine::Resources* resources, const std::string& name, engine::Material& material) {
-    if (const engine::Material* m = DeCamara(name)) {
+bool AparienciaPuzzle::Buscar(const CameraPuzzle* camara, engine::Resources* resources, const std::string& name,
+                              engine::Material& material) {
+    if (const engine::Material* m = DeCamara(camara, name)) {
         material = *m;
         return true;
     }
@@ -66,11 +67,12 @@ bool AparienciaPuzzle::Buscar(engine::Resources* resources, const std::string& n
     return false;
 }
 
-std::unordered_map<std::string, engine::Material> AparienciaPuzzle::Materiales(engine::Resources* resources) {
+std::unordered_map<std::string, engine::Material> AparienciaPuzzle::Materiales(const CameraPuzzle* camara,
+                                                                               engine::Resources* resources) {
     std::unordered_map<std::string, engine::Material> out;
     // Names the scene and the asset list both lack are left out: the prefab draws them grey itself.
     for (const char* name : kNombres)
-        if (engine::Material m; Buscar(resources, name, m)) out[name] = m;
+        if (engine::Material m; Buscar(camara, resources, name, m)) out[name] = m;
     return out;
 }
 

@@ -12,19 +12,24 @@ namespace engine {
 class Resources;
 }  // namespace engine
 
+class CameraPuzzle;
+
 class AparienciaPuzzle {
 public:
     static constexpr const char* RECURSO = "Puzzles/CameraPuzzle";
 
-    // "materialBolaBien", "materialBolaMal", "materialPaloBien", "materialPaloMal", "bolaPuzzle5Bien".
-    static engine::Material Material(engine::Resources* resources, const std::string& name);
+    // "materialBolaBien", "materialBolaMal", "materialPaloBien", "materialPaloMal", "bolaPuzzle5Bien";
+    // the one camara holds (null: none) before the asset list's.
+    static engine::Material Material(const CameraPuzzle* camara, engine::Resources* resources, const std::string& name);
     // Every material the puzzle camera holds, by name, for the models' own material names.
-    static std::unordered_map<std::string, engine::Material> Materiales(engine::Resources* resources);
+    static std::unordered_map<std::string, engine::Material> Materiales(const CameraPuzzle* camara,
+                                                                        engine::Resources* resources);
     // The resource path of sprite `name` ("spriteConnectLinesBallLlena"...) in the asset build's list;
     // `fallback` when it has none.
     static std::string RutaSprite(engine::Resources* resources, const std::string& name, const std::string& fallback);
 
 private:
     // The scene's or the asset list's material `name`; false when neither has it.
-    static bool Buscar(engine::Resources* resources, const std::string& name, engine::Material& material);
+    static bool Buscar(const CameraPuzzle* camara, engine::Resources* resources, const std::string& name,
+                       engine::Material& material);
 };

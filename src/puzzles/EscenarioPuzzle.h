@@ -1,20 +1,18 @@
 // What a puzzle asks of the stage and the application: the pause, the end of the visit, the door it
-// opens, the messages to the stage's objects, the stock of balls and the pointer. The game's wiring
-// installs the live one (EscenarioPuzzleJuego) as `instance`; tests install their own there.
+// opens, the messages to the stage's objects, the stock of balls and the pointer. The game's one is
+// EscenarioPuzzleJuego, handed to every puzzle in its ServiciosPuzzle; tests hand their own.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Ref.h"
+
 class UserGameData;
 
-class EscenarioPuzzle {
+// An engine object only so that a puzzle can hold it checked (ServiciosPuzzle).
+class EscenarioPuzzle : public engine::Object {
 public:
-    // The one in force, set by the game's wiring (or a test).
-    static EscenarioPuzzle* instance;
-    // instance; without one (a wiring error) an inert one that does nothing and says so once.
-    static EscenarioPuzzle& Actual();
-
-    virtual ~EscenarioPuzzle() = default;
+    ~EscenarioPuzzle() override = default;
 
     virtual bool Paused() const = 0;
     // The stage destroys the puzzle's object; back = the character walks back out.

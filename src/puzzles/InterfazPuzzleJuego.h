@@ -1,6 +1,5 @@
-// InterfazPuzzle over the in-game interface and the tutorial overlay, for the game's wiring:
-//   static InterfazPuzzleJuego<IntefaceJuego> interfazPuzzle(interfaz, tutorialBase);
-//   InterfazPuzzle::instance = &interfazPuzzle;
+// InterfazPuzzle over the in-game interface and the tutorial overlay, for the game's wiring (the
+// bootstrap hands it to every puzzle in its ServiciosPuzzle).
 // A template, so the puzzles need not link the interface: any type with `dragging`, EnableDrag(),
 // DisableDrag(), Colocabola(), HideBolas() and ShowFlashBack(number, onComplete) will do.
 #pragma once

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/UserData.h"
 #include "app/UserGameData.h"
@@ -33,8 +34,11 @@ namespace {
 constexpr float kFormaSinSprite = 0.5f;
 }  // namespace
 
-PuzzleBase::PuzzleBase(engine::GameObject& owner, Ajustes ajustes)
-    : engine::Behaviour(owner), _ajustes(ajustes), _colocados(std::max(0, ajustes.slots), false) {}
+PuzzleBase::PuzzleBase(engine::GameObject& owner, Ajustes ajustes, ServiciosPuzzle servicios)
+    : engine::Behaviour(owner),
+      _ajustes(ajustes),
+      _servicios(std::move(servicios)),
+      _colocados(std::max(0, ajustes.slots), false) {}
 
 PuzzleBase::~PuzzleBase() = default;
 
@@ -90,25 +94,25 @@ void PuzzleBase::Init(PuzzleData& data) {
     std::fill(_colocados.begin(), _colocados.end(), false);
     ColocadosDesde(data.ballsPositioned);
 
-    SonidoPuzzle::Actual().OnPuzzle(0);
+    // The factory opens none without its services; anyone else who does is told here.
+    if (const std::string faltas = _servicios.Faltas(); !faltas.empty())
+        spdlog::error("Wiring: puzzle {} is opened without its {}; it goes without them", data.id, faltas);
+    if (SonidoPuzzle* sonido = _servicios.sonido.get()) sonido->OnPuzzle(0);
 
-    if (!CameraPuzzle::instance)
-        spdlog::error("No puzzle camera: puzzle {} is built under its own object and cannot be seen or touched",
-                      data.id);
     engine::GameObject& parent = Raiz();
     CrearFlashPuerta(parent);
     ConstruirTablero(parent);
 
     const bool conBolas = data.ballsPositioned == data.requiredBalls || BolasEnStock() >= data.requiredBalls;
-    SonidoPuzzle::Actual().PlayVoiceOff(conBolas ? VOZ_CON_BOLAS : VOZ_SIN_BOLAS);
+    if (SonidoPuzzle* sonido = _servicios.sonido.get()) sonido->PlayVoiceOff(conBolas ? VOZ_CON_BOLAS : VOZ_SIN_BOLAS);
 
-    if (CameraPuzzle::instance) CameraPuzzle::instance->EnableCamera();
+    if (CameraPuzzle* camara = _servicios.camara.get()) camara->EnableCamera();
     Revelar();
     Despues(DuracionRevelado(), [this] { FinRevelado(); });
 }
 
 void PuzzleBase::CrearFlashPuerta(engine::GameObject& parent) {
-    const CameraPuzzle* camara = CameraPuzzle::instance;
+    const CameraPuzzle* camara = _servicios.camara.get();
     const engine::GameObject* plantilla =
         camara ? (_ajustes.segundaPlantilla ? camara->templateFlashPuertaDos : camara->templateFlashPuerta) : nullptr;
     engine::GameObject* flash = PlantillaPuzzle::Crear(
@@ -172,30 +176,34 @@ void PuzzleBase::Revelar() {
 
 void PuzzleBase::FinRevelado() {
     if (exiting || !_data) return;
-    if (_data->ballsPositioned == _data->requiredBalls || BolasEnStock() > 0)
-        InterfazPuzzle::Actual().ShowTuto(TutorialPersonaja::TUTO_RATON);
+    InterfazPuzzle* interfaz = _servicios.interfaz.get();
+    if (interfaz && (_data->ballsPositioned == _data->requiredBalls || BolasEnStock() > 0))
+        interfaz->ShowTuto(TutorialPersonaja::TUTO_RATON);
     const bool todos = TodosColocados();
     if (todos && !started) {
         started = true;
         Empezar();
     }
-    if (!_ajustes.arrastreSoloConHueco || !todos) InterfazPuzzle::Actual().EnableDrag(true);
+    if (interfaz && (!_ajustes.arrastreSoloConHueco || !todos)) interfaz->EnableDrag(true);
     _arrastrePermitido = true;
-    EscenarioPuzzle::Actual().EnableCursor();
+    if (EscenarioPuzzle* escenario = _servicios.escenario.get()) escenario->EnableCursor();
 }
 
 // ---- Frame ----
 
 void PuzzleBase::Update() {
     if (!_data || exiting) return;
-    if (EscenarioPuzzle::Actual().Paused() || disableUpdate) return;
+    // Without its stage (only at the teardown) nothing moves.
+    const EscenarioPuzzle* escenario = _servicios.escenario.get();
+    if (!escenario || escenario->Paused() || disableUpdate) return;
     // Escape (or the pad's Start), which opens no pause menu inside a puzzle, leaves it as back does.
     if (GameInputManager::GetKeyBack() || GameInputManager::GetEscape()) {
         ExitPuzzle(false);
         return;
     }
     if (!GameInputManager::GetPointerButton()) _pulsacionColoco = false;
-    if (_arrastrePermitido && !TodosColocados() && InterfazPuzzle::Actual().Dragging()) ColocarBolas();
+    const InterfazPuzzle* interfaz = _servicios.interfaz.get();
+    if (_arrastrePermitido && !TodosColocados() && interfaz && interfaz->Dragging()) ColocarBolas();
     UpdateJuego();
 }
 
@@ -215,7 +223,8 @@ void PuzzleBase::Colocar(int slot, engine::GameObject& hit) {
     _colocados[slot - 1] = true;
     _pulsacionColoco = true;
     _data->ballsPositioned += 1;
-    if (UserGameData* progreso = EscenarioPuzzle::Actual().Progreso()) {
+    EscenarioPuzzle* escenario = _servicios.escenario.get();
+    if (UserGameData* progreso = escenario ? escenario->Progreso() : nullptr) {
         // The panel lets a ball be dragged only from a stock above zero; never count below it.
         if (progreso->balls > 0)
             progreso->balls -= 1;
@@ -223,10 +232,11 @@ void PuzzleBase::Colocar(int slot, engine::GameObject& hit) {
             spdlog::warn("A ball went into puzzle {} with an empty stock", _data->id);
     }
     MostrarColocado(slot, hit);
-    InterfazPuzzle::Actual().Colocabola();
-    SonidoPuzzle::Actual().OnPuzzle(4);
+    InterfazPuzzle* interfaz = _servicios.interfaz.get();
+    if (interfaz) interfaz->Colocabola();
+    if (SonidoPuzzle* sonido = _servicios.sonido.get()) sonido->OnPuzzle(4);
     if (!TodosColocados()) return;
-    if (_ajustes.arrastreSoloConHueco) InterfazPuzzle::Actual().EnableDrag(false);
+    if (interfaz && _ajustes.arrastreSoloConHueco) interfaz->EnableDrag(false);
     if (!started) {
         started = true;
         Empezar();
@@ -257,8 +267,8 @@ void PuzzleBase::ExitPuzzle(bool solved) {
     // The reveal's end must not start a game that is already closing.
     CancelarPendientes();
     PararTweensCamara();
-    SonidoPuzzle::Actual().OnPuzzle(1);
-    EscenarioPuzzle::Actual().DisableCursor();
+    if (SonidoPuzzle* sonido = _servicios.sonido.get()) sonido->OnPuzzle(1);
+    if (EscenarioPuzzle* escenario = _servicios.escenario.get()) escenario->DisableCursor();
     started = false;
 
     if (!solved) {
@@ -266,29 +276,36 @@ void PuzzleBase::ExitPuzzle(bool solved) {
         Despues(DuracionSalida(false), [this] {
             AlSalir();
             DestruirFlashPuerta();
-            if (CameraPuzzle::instance) CameraPuzzle::instance->DisableCamera();
-            EscenarioPuzzle::Actual().ExitPuzzle(true);
-            InterfazPuzzle::Actual().HideBolas();
+            // The stage destroys this puzzle's object (at the frame's end), not the interface.
+            InterfazPuzzle* interfaz = _servicios.interfaz.get();
+            Terminar(true);
+            if (interfaz) interfaz->HideBolas();
         });
         return;
     }
-    SonidoPuzzle::Actual().OnPuzzle(2);
-    SonidoPuzzle::Actual().PlayVoiceOff(VOZ_RESUELTO);
+    if (SonidoPuzzle* sonido = _servicios.sonido.get()) {
+        sonido->OnPuzzle(2);
+        sonido->PlayVoiceOff(VOZ_RESUELTO);
+    }
     Ocultar(true);
     Despues(DuracionSalida(true), [this] {
         AlSalir();
         DestruirFlashPuerta();
-        InterfazPuzzle::Actual().HideBolas();
+        if (InterfazPuzzle* interfaz = _servicios.interfaz.get()) interfaz->HideBolas();
         Despues(RETARDO_PUERTA, [this] {
-            EscenarioPuzzle::Actual().SetObject(_data->puertaAsociada, true);
+            if (EscenarioPuzzle* escenario = _servicios.escenario.get())
+                escenario->SetObject(_data->puertaAsociada, true);
             Despues(RETARDO_FLASHBACK, [this] {
                 engine::Ref<PuzzleBase> self(this);
-                InterfazPuzzle::Actual().ShowFlashBack(_ajustes.flashback, [self] {
+                auto fin = [self] {
                     // The stage may have closed the visit meanwhile (a reset); then there is nothing to end.
-                    if (!self) return;
-                    if (CameraPuzzle::instance) CameraPuzzle::instance->DisableCamera();
-                    EscenarioPuzzle::Actual().ExitPuzzle(false);
-                });
+                    if (self) self->Terminar(false);
+                };
+                // An interface gone since the puzzle opened must not keep the visit from ending.
+                if (InterfazPuzzle* interfaz = _servicios.interfaz.get())
+                    interfaz->ShowFlashBack(_ajustes.flashback, fin);
+                else
+                    fin();
             });
         });
     });
@@ -317,26 +334,33 @@ void PuzzleBase::DestruirFlashPuerta() {
     flashpuerta = nullptr;
 }
 
+void PuzzleBase::Terminar(bool back) {
+    if (CameraPuzzle* camara = _servicios.camara.get()) camara->DisableCamera();
+    if (EscenarioPuzzle* escenario = _servicios.escenario.get()) escenario->ExitPuzzle(back);
+}
+
 // ---- Destruction ----
 
 void PuzzleBase::OnDestroy() {
     CancelarPendientes();
-    if (CameraPuzzle::instance) CameraPuzzle::instance->Reset();
+    if (CameraPuzzle* camara = _servicios.camara.get()) camara->Reset();
     DestruirFlashPuerta();
     if (auto* resources = scene().engine().Find<engine::Resources>())
         for (const std::string& path : _spritesCargados) resources->Release(path);
     _spritesCargados.clear();
-    if (_data) InterfazPuzzle::Actual().HideTuto(true);
+    if (InterfazPuzzle* interfaz = _servicios.interfaz.get(); interfaz && _data) interfaz->HideTuto(true);
 }
 
 // ---- Helpers ----
 
 engine::Camera* PuzzleBase::Camara() const {
-    return CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
+    const CameraPuzzle* camara = _servicios.camara.get();
+    return camara ? camara->camara() : nullptr;
 }
 
 engine::GameObject& PuzzleBase::Raiz() {
-    return CameraPuzzle::instance ? CameraPuzzle::instance->gameObject() : gameObject();
+    CameraPuzzle* camara = _servicios.camara.get();
+    return camara ? camara->gameObject() : gameObject();
 }
 
 std::shared_ptr<engine::Sprite> PuzzleBase::CargarSprite(const std::string& path) {
@@ -403,6 +427,7 @@ void PuzzleBase::CancelarPendientes() {
 }
 
 int PuzzleBase::BolasEnStock() {
-    const UserGameData* progreso = EscenarioPuzzle::Actual().Progreso();
+    EscenarioPuzzle* escenario = _servicios.escenario.get();
+    const UserGameData* progreso = escenario ? escenario->Progreso() : nullptr;
     return progreso ? progreso->balls : 0;
 }

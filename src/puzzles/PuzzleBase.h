@@ -3,9 +3,9 @@
 // exit (hide, door turned on, flashback) and the destruction by the stage. Kinds supply their
 // settings and the hooks below: the board, how a slot shows it is filled, their moves and win test.
 //
-// Reaches the rest of the game through EscenarioPuzzle (stage, progress, pointer), InterfazPuzzle
-// (ball panel, flashback, tutorial), SonidoPuzzle (sound), CameraPuzzle::instance and
-// GameInputManager.
+// Reaches the rest of the game through the ServiciosPuzzle it is built with: EscenarioPuzzle (stage,
+// progress, pointer), InterfazPuzzle (ball panel, flashback, tutorial), SonidoPuzzle (sound) and the
+// puzzle camera; and GameInputManager.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Picker.h"
 #include "engine/tween/Tweener.h"
+#include "puzzles/ServiciosPuzzle.h"
 #include "stage/PuzzleData.h"
 
 namespace engine {
@@ -65,8 +66,11 @@ public:
     static constexpr float FUNDIDO_FLASH = 3.0f;
     static constexpr float TONO_FLASH = 0.6f;
 
-    PuzzleBase(engine::GameObject& owner, Ajustes ajustes);
+    PuzzleBase(engine::GameObject& owner, Ajustes ajustes, ServiciosPuzzle servicios);
     ~PuzzleBase() override;
+
+    // What it was built with.
+    const ServiciosPuzzle& Servicios() const { return _servicios; }
 
     // Builds the visit of `data` (the stage's record, changed in place). Called once, right after
     // the component is added.
@@ -161,10 +165,13 @@ private:
     void Colocar(int slot, engine::GameObject& hit);
     void PararTweensCamara();
     void DestruirFlashPuerta();
+    // The visit's end: the puzzle camera off, the stage told (back: the character walks out).
+    void Terminar(bool back);
     void CancelarPendientes();
     int BolasEnStock();
 
     Ajustes _ajustes;
+    ServiciosPuzzle _servicios;
     std::vector<bool> _colocados;
     bool _arrastrePermitido = false;
     bool _pulsacionColoco = false;  // until the pointer is released

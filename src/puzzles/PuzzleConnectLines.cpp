@@ -62,7 +62,8 @@ const std::array<float, PuzzleConnectLines::NUM_TILES> PuzzleConnectLines::rots 
 
 const std::array<float, 4> PuzzleConnectLines::validRots = {0, 90, 180, 270};
 
-PuzzleConnectLines::PuzzleConnectLines(engine::GameObject& owner) : PuzzleBase(owner, AjustesConnectLines()) {}
+PuzzleConnectLines::PuzzleConnectLines(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleBase(owner, AjustesConnectLines(), std::move(servicios)) {}
 
 int PuzzleConnectLines::Cuarto(float degrees) {
     return static_cast<int>(RotationQuarter::Nearest(degrees));
@@ -126,7 +127,7 @@ engine::GameObject& PuzzleConnectLines::CrearDesde(const nlohmann::json& plantil
 }
 
 void PuzzleConnectLines::ConstruirTablero(engine::GameObject& parent) {
-    const CameraPuzzle* camara = CameraPuzzle::instance;
+    const CameraPuzzle* camara = Servicios().camara.get();
     sprBallLlena = SpriteCamara(camara ? camara->spriteConnectLinesBallLlena : nullptr, "spriteConnectLinesBallLlena",
                                 "Puzzles/ConnectLines/ball_llena");
     sprBallNormal = SpriteCamara(camara ? camara->spriteConnectLinesBallNormal : nullptr,
@@ -215,7 +216,7 @@ void PuzzleConnectLines::Gira(int i) {
     disableUpdate = true;
     engine::Transform& t = tiles[static_cast<std::size_t>(i)]->transform();
     const float f = static_cast<float>(Cuarto(t.localEulerAngles().z));
-    SonidoPuzzle::Actual().PulsarTiles();
+    if (SonidoPuzzle* sonido = Servicios().sonido.get()) sonido->PulsarTiles();
     engine::Ref<PuzzleConnectLines> self(this);
     scene().engine().Use<engine::Tweener>().RotateLocalZ(t, f - 90.0f, GIRO).SetUnscaled().OnComplete([self] {
         if (!self) return;

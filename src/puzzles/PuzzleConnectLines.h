@@ -30,7 +30,7 @@ public:
     static const std::array<float, NUM_TILES> rots;
     static const std::array<float, 4> validRots;
 
-    explicit PuzzleConnectLines(engine::GameObject& owner);
+    PuzzleConnectLines(engine::GameObject& owner, ServiciosPuzzle servicios);
 
     // Whole quarter turns of an angle, taken in [0, 360): 0, 90, 180 or 270.
     static int Cuarto(float degrees);

@@ -18,20 +18,20 @@ std::string SinClase(PuzzleData::TYPE type) {
 }
 }  // namespace
 
-engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type) {
+engine::Behaviour* AddPuzzleBehaviour(engine::GameObject& go, PuzzleData::TYPE type, const ServiciosPuzzle& servicios) {
     switch (type) {
         case PuzzleData::TYPE::LIGHTS_OUT:
-            return &go.AddComponent<PuzzleLightsOut>();
+            return &go.AddComponent<PuzzleLightsOut>(servicios);
         case PuzzleData::TYPE::STOP_AT_TIME:
-            return &go.AddComponent<PuzzleStopAtTime>();
+            return &go.AddComponent<PuzzleStopAtTime>(servicios);
         case PuzzleData::TYPE::ROTATION:
-            return &go.AddComponent<PuzzleRotation>();
+            return &go.AddComponent<PuzzleRotation>(servicios);
         case PuzzleData::TYPE::UNRAVEL:
-            return &go.AddComponent<PuzzleUnravel>();
+            return &go.AddComponent<PuzzleUnravel>(servicios);
         case PuzzleData::TYPE::CONNECT_LINES:
-            return &go.AddComponent<PuzzleConnectLines>();
+            return &go.AddComponent<PuzzleConnectLines>(servicios);
         case PuzzleData::TYPE::ROTATE_BALL:
-            return &go.AddComponent<PuzzleRotateBall>();
+            return &go.AddComponent<PuzzleRotateBall>(servicios);
     }
     return nullptr;
 }
@@ -50,10 +50,15 @@ std::string PuzzleNoJugable(engine::GameObject& go, const PuzzleData& data) {
     return SinClase(data.type);
 }
 
-bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data, std::string& why) {
+bool IniciaPuzzle(engine::GameObject& go, PuzzleData& data, std::string& why, const ServiciosPuzzle& servicios) {
+    // A puzzle without its stage, interface, sound or camera would play on unseen or never end.
+    if (const std::string faltas = servicios.Faltas(); !faltas.empty()) {
+        why = "its services are not wired (" + faltas + ")";
+        return false;
+    }
     why = PuzzleNoJugable(go, data);
     if (!why.empty()) return false;
-    auto* puzzle = dynamic_cast<PuzzleBase*>(AddPuzzleBehaviour(go, data.type));
+    auto* puzzle = dynamic_cast<PuzzleBase*>(AddPuzzleBehaviour(go, data.type, servicios));
     if (!puzzle) {
         why = SinClase(data.type);
         return false;

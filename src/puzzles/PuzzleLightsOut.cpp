@@ -26,7 +26,8 @@ PuzzleBase::Ajustes AjustesLightsOut() {
 }
 }  // namespace
 
-PuzzleLightsOut::PuzzleLightsOut(engine::GameObject& owner) : PuzzleBase(owner, AjustesLightsOut()) {}
+PuzzleLightsOut::PuzzleLightsOut(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleBase(owner, AjustesLightsOut(), std::move(servicios)) {}
 
 PuzzleLightsOut::Estado PuzzleLightsOut::EstadoInicial() {
     Estado e;
@@ -113,7 +114,7 @@ void PuzzleLightsOut::UpdateJuego() {
 void PuzzleLightsOut::Pulsa(int p) {
     if (!started || exiting || p < 0 || p >= NUM_BOLAS) return;
     disableUpdate = true;
-    SonidoPuzzle::Actual().PulsarTiles();
+    if (SonidoPuzzle* sonido = Servicios().sonido.get()) sonido->PulsarTiles();
     FlipInArray(bolasStatus, p);
     MostrarBolas();
     disableUpdate = false;

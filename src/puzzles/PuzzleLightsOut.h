@@ -19,7 +19,7 @@ public:
     static constexpr float SEPARACION_Y = 0.75f;
     using Estado = std::array<std::int32_t, NUM_BOLAS>;
 
-    explicit PuzzleLightsOut(engine::GameObject& owner);
+    PuzzleLightsOut(engine::GameObject& owner, ServiciosPuzzle servicios);
 
     // The fixed start: every ball on but the centre.
     static Estado EstadoInicial();

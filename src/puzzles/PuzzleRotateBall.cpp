@@ -20,10 +20,10 @@
 #include "engine/tween/Tweener.h"
 #include "objects/PlanetaGravedad.h"
 #include "objects/RecuerdoGravedad.h"
-#include "audio/SoundManager.h"
-#include "stage/CameraPuzzle.h"
 #include "objects/ZonaGravedadRecuerdo.h"
 #include "puzzles/AparienciaPuzzle.h"
+#include "puzzles/SonidoPuzzle.h"
+#include "stage/CameraPuzzle.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ void Recorrer(const nlohmann::json& j, std::set<std::string>& bolas, int& zonas)
 
 }  // namespace
 
-PuzzleRotateBall::PuzzleRotateBall(engine::GameObject& owner) : PuzzleBase(owner, AjustesRotateBall()) {}
+PuzzleRotateBall::PuzzleRotateBall(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleBase(owner, AjustesRotateBall(), std::move(servicios)) {}
 
 std::string PuzzleRotateBall::ProblemaEsfera(engine::Resources* resources) {
     const std::string path = RECURSO_ESFERA;
@@ -107,18 +108,19 @@ void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
     PulsarFlashPuerta();
 
     engine::Resources* resources = scene().engine().Find<engine::Resources>();
-    materialBolaBien = AparienciaPuzzle::Material(resources, "materialBolaBien");
-    materialBolaMal = AparienciaPuzzle::Material(resources, "materialBolaMal");
-    bolaPuzzle5Bien = AparienciaPuzzle::Material(resources, "bolaPuzzle5Bien");
+    CameraPuzzle* camara = Servicios().camara.get();
+    materialBolaBien = AparienciaPuzzle::Material(camara, resources, "materialBolaBien");
+    materialBolaMal = AparienciaPuzzle::Material(camara, resources, "materialBolaMal");
+    bolaPuzzle5Bien = AparienciaPuzzle::Material(camara, resources, "bolaPuzzle5Bien");
 
     if (const std::string problema = ProblemaEsfera(resources); !problema.empty()) {
         spdlog::error("Puzzle {}: {}; it shows nothing to spin and can only be left", _data->id, problema);
         return;
     }
-    auto materiales = AparienciaPuzzle::Materiales(resources);
+    auto materiales = AparienciaPuzzle::Materiales(camara, resources);
     // The sphere's own looks, from the same list as the shared ones.
     for (const char* name : {"materialEsfera", "materialZona"})
-        materiales[name] = AparienciaPuzzle::Material(resources, name);
+        materiales[name] = AparienciaPuzzle::Material(camara, resources, name);
     engine::PrefabOptions options;
     options.materials = &materiales;
     options.resources = resources;
@@ -140,8 +142,10 @@ void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
 
     // Every visit starts with every small ball free and every socket off (holding and pulling nothing).
     for (RecuerdoGravedad* bolita : bolitas) {
-        bolita->sonido = SoundManager::instance;
-        bolita->camara = CameraPuzzle::instance;
+        bolita->alColocar = [sonido = Servicios().sonido] {
+            if (SonidoPuzzle* s = sonido.get()) s->PulsarTiles();
+        };
+        bolita->camara = camara;
         bolita->colocada = false;
         PintaBola(*bolita, materialBolaBien);
     }

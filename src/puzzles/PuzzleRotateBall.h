@@ -38,7 +38,7 @@ public:
     // Solved: the far plane closes over FAR_DURACION after this delay.
     static constexpr float RETARDO_FAR_SALIDA = 1.0f;
 
-    explicit PuzzleRotateBall(engine::GameObject& owner);
+    PuzzleRotateBall(engine::GameObject& owner, ServiciosPuzzle servicios);
 
     // What keeps the sphere resource from being played (missing, not a model, without one of the
     // slot balls or without sockets); empty when it can be.

@@ -42,9 +42,11 @@ glm::quat Mezcla(const glm::quat& from, const glm::quat& to, float t) {
 }
 }  // namespace
 
-PuzzleRotation::PuzzleRotation(engine::GameObject& owner) : PuzzleRotation(owner, AjustesRotation()) {}
+PuzzleRotation::PuzzleRotation(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleRotation(owner, AjustesRotation(), std::move(servicios)) {}
 
-PuzzleRotation::PuzzleRotation(engine::GameObject& owner, Ajustes ajustes) : PuzzleBase(owner, ajustes) {}
+PuzzleRotation::PuzzleRotation(engine::GameObject& owner, Ajustes ajustes, ServiciosPuzzle servicios)
+    : PuzzleBase(owner, ajustes, std::move(servicios)) {}
 
 float PuzzleRotation::Angulo(const glm::quat& a, const glm::quat& b) {
     const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
@@ -69,14 +71,15 @@ bool PuzzleRotation::colocado2() const {
 
 void PuzzleRotation::ConstruirTablero(engine::GameObject& parent) {
     engine::Resources* resources = scene().engine().Find<engine::Resources>();
-    materialPaloMal = AparienciaPuzzle::Material(resources, "materialPaloMal");
-    materialBolaBien = AparienciaPuzzle::Material(resources, "materialBolaBien");
-    materialBolaMal = AparienciaPuzzle::Material(resources, "materialBolaMal");
+    const CameraPuzzle* camara = Servicios().camara.get();
+    materialPaloMal = AparienciaPuzzle::Material(camara, resources, "materialPaloMal");
+    materialBolaBien = AparienciaPuzzle::Material(camara, resources, "materialBolaBien");
+    materialBolaMal = AparienciaPuzzle::Material(camara, resources, "materialBolaMal");
 
     const std::string path = "Puzzles/Rotation/" + _data->id;
     engine::GameObject* modelo = nullptr;
     if (resources && !resources->root().empty()) {
-        const auto materiales = AparienciaPuzzle::Materiales(resources);
+        const auto materiales = AparienciaPuzzle::Materiales(camara, resources);
         engine::PrefabOptions options;
         options.materials = &materiales;
         options.resources = resources;
@@ -170,8 +173,9 @@ glm::quat PuzzleRotation::OrientacionModelo() const {
     const engine::GameObject* modelo = puzzOg.get();
     if (!modelo) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::quat mundo = modelo->transform().rotation();
-    if (!CameraPuzzle::instance) return mundo;
-    return glm::normalize(glm::inverse(CameraPuzzle::instance->gameObject().transform().rotation()) * mundo);
+    const CameraPuzzle* camara = Servicios().camara.get();
+    if (!camara) return mundo;
+    return glm::normalize(glm::inverse(camara->gameObject().transform().rotation()) * mundo);
 }
 
 void PuzzleRotation::Check() {
@@ -193,8 +197,9 @@ void PuzzleRotation::ResolverMitad(int mitad) {
     started = false;
     PintaPalos(materialBolaBien);
     (mitad == 1 ? _data->solved1 : _data->solved2) = true;
-    EscenarioPuzzle::Actual().BroadcastObjetos(mitad == 1 ? "Puzzle1On" : "Puzzle2On", _data->id);
-    SonidoPuzzle::Actual().OnPuzzle(3);
+    if (EscenarioPuzzle* escenario = Servicios().escenario.get())
+        escenario->BroadcastObjetos(mitad == 1 ? "Puzzle1On" : "Puzzle2On", _data->id);
+    if (SonidoPuzzle* sonido = Servicios().sonido.get()) sonido->OnPuzzle(3);
     Despues(PAUSA_MITAD, [this] {
         if (!exiting) started = true;
     });

@@ -31,7 +31,7 @@ public:
     // Quaternions whose dot product exceeds this are the same orientation.
     static constexpr float IGUALES = 0.999999f;
 
-    explicit PuzzleRotation(engine::GameObject& owner);
+    PuzzleRotation(engine::GameObject& owner, ServiciosPuzzle servicios);
 
     // Degrees between two orientations, either sign of the quaternions.
     static float Angulo(const glm::quat& a, const glm::quat& b);
@@ -66,7 +66,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    PuzzleRotation(engine::GameObject& owner, Ajustes ajustes);
+    PuzzleRotation(engine::GameObject& owner, Ajustes ajustes, ServiciosPuzzle servicios);
 
     void ConstruirTablero(engine::GameObject& parent) override;
     int SlotDeHit(const engine::GameObject& hit) const override;

@@ -40,7 +40,8 @@ void Mostrar(engine::GameObject& object, bool on) {
 }
 }  // namespace
 
-PuzzleStopAtTime::PuzzleStopAtTime(engine::GameObject& owner) : PuzzleBase(owner, AjustesStopAtTime()) {}
+PuzzleStopAtTime::PuzzleStopAtTime(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleBase(owner, AjustesStopAtTime(), std::move(servicios)) {}
 
 void PuzzleStopAtTime::ConstruirTablero(engine::GameObject& parent) {
     sprBolaAzul = CargarSprite("Puzzles/Stop/bola_azul_puzzle4");
@@ -169,7 +170,7 @@ void PuzzleStopAtTime::PonLineas() {
 }
 
 void PuzzleStopAtTime::CheckBien() {
-    SonidoPuzzle::Actual().OnPuzzle(4);
+    if (SonidoPuzzle* sonido = Servicios().sonido.get()) sonido->OnPuzzle(4);
     PonLineas();
     if (currentLinea < LADO - 1) {
         StartMove(currentLinea + 1);

@@ -25,7 +25,7 @@ public:
     static constexpr int INDICE_INICIAL = LADO;
     static constexpr int FILA_COMPLETA = -1;
 
-    explicit PuzzleStopAtTime(engine::GameObject& owner);
+    PuzzleStopAtTime(engine::GameObject& owner, ServiciosPuzzle servicios);
 
     void StartMove(int linea);
     void DoMove();

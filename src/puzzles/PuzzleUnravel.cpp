@@ -12,4 +12,5 @@ PuzzleBase::Ajustes AjustesUnravel() {
 }
 }  // namespace
 
-PuzzleUnravel::PuzzleUnravel(engine::GameObject& owner) : PuzzleRotation(owner, AjustesUnravel()) {}
+PuzzleUnravel::PuzzleUnravel(engine::GameObject& owner, ServiciosPuzzle servicios)
+    : PuzzleRotation(owner, AjustesUnravel(), std::move(servicios)) {}

@@ -6,5 +6,5 @@
 
 class PuzzleUnravel : public PuzzleRotation {
 public:
-    explicit PuzzleUnravel(engine::GameObject& owner);
+    PuzzleUnravel(engine::GameObject& owner, ServiciosPuzzle servicios);
 };

@@ -2,13 +2,6 @@
 
 #include "audio/SoundManager.h"
 
-SonidoPuzzle* SonidoPuzzle::instance = nullptr;
-
-SonidoPuzzle& SonidoPuzzle::Actual() {
-    static SonidoPuzzle silent;
-    return instance ? *instance : silent;
-}
-
 SonidoPuzzle::SonidoPuzzle(SoundManager& manager) : _manager(&manager) {}
 
 void SonidoPuzzle::OnPuzzle(int status) {

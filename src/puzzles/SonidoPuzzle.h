@@ -1,20 +1,18 @@
-// The sound calls of the puzzles, told to the sound manager it is given. The bootstrap installs the
-// game's one through `instance`; without it (or without a manager) the puzzles are silent. Tests
-// install a recorder.
+// The sound calls of the puzzles, told to the sound manager it is given. The game's one is handed to
+// every puzzle in its ServiciosPuzzle; tests hand a recorder, benches a silent one (no manager).
 #pragma once
 
 #include "engine/core/Ref.h"
 
 class SoundManager;
 
-class SonidoPuzzle {
+// An engine object so that a puzzle can hold it checked (ServiciosPuzzle).
+class SonidoPuzzle : public engine::Object {
 public:
-    static SonidoPuzzle* instance;
-    static SonidoPuzzle& Actual();
-
+    // Silent: no manager.
     SonidoPuzzle() = default;
     explicit SonidoPuzzle(SoundManager& manager);
-    virtual ~SonidoPuzzle() = default;
+    ~SonidoPuzzle() override = default;
 
     // 0 music in, 1 music out, 2 win, 3 right position, 4 ball placed / row locked.
     virtual void OnPuzzle(int status);

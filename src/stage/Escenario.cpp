@@ -292,7 +292,7 @@ void Escenario::SaveJSONEscenario() {
 void Escenario::Reset() {
     if (engine::GameObject* puzzle = _currentPuzzle.get()) scene().Destroy(puzzle);
     _currentPuzzle = nullptr;
-    if (CameraPuzzle::instance) CameraPuzzle::instance->Reset();
+    if (CameraPuzzle* puzzleCamera = camaraPuzzle.get()) puzzleCamera->Reset();
 
     scene().engine().Use<engine::Tweener>().Kill(gameObject());
     transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -563,7 +563,7 @@ void Escenario::FixedUpdate() {
     CheckBotonesCercanos();
     const float speed = personaja->Speed();
     _speedScale = speed * engine::Time::kFixedDeltaTime;
-    CameraController* camera = CameraController::instance;
+    CameraController* camera = camara.get();
     if (camera && camera->zoomEnabled) {
         // Far at full walking speed: the run sets exactly SPEED_ANDAR, and a stop or a landing decays
         // below it.
@@ -720,7 +720,7 @@ void Escenario::StartPuzzle(PuzzleData& puzzle) {
         unbuilt(why.empty() ? "it could not be built" : why);
         return;
     }
-    if (CameraController::instance) CameraController::instance->Zoom(CameraController::ZOOM_CERCA);
+    if (CameraController* camera = camara.get()) camera->Zoom(CameraController::ZOOM_CERCA);
     if (hooks.showBolas) hooks.showBolas();
     if (personaja) {
         personaja->DisableButtons();
@@ -998,7 +998,7 @@ void Escenario::PaloBolaEnabledClones() {
 }
 
 CameraController* Escenario::Camara() {
-    return CameraController::instance;
+    return camara.get();
 }
 
 void Escenario::HideTuto() {
@@ -1019,7 +1019,7 @@ void Escenario::VoiceOff(int voice, bool force) {
 }
 
 void Escenario::SetCameraZoomEnabled(bool on) {
-    if (CameraController::instance) CameraController::instance->zoomEnabled = on;
+    if (CameraController* camera = camara.get()) camera->zoomEnabled = on;
 }
 
 // ---- Loop room ----

@@ -37,6 +37,8 @@ struct Sprite;
 
 class AccionesEscenario;
 class Aplicacion;
+class CameraController;
+class CameraPuzzle;
 class FondoEscenario;
 class GiroEscenario;
 class LevelLoopController;
@@ -108,6 +110,10 @@ public:
     engine::Ref<SoundManager> sonido;
     // The object pools the panels borrow buttons and limits from.
     engine::Ref<PoolManager> pool;
+    // The main camera (the walking zoom, the close-up on a puzzle) and the puzzle camera (reset with
+    // the stage); without them the stage does not move a camera.
+    engine::Ref<CameraController> camara;
+    engine::Ref<CameraPuzzle> camaraPuzzle;
     // What the stage hands every object its panels build: itself, the sound manager, the pools.
     ServiciosObjeto ServiciosObjetos() { return {this, sonido, pool}; }
     // The progress record, the data folder and the pointer; null (layout tests): a record of the

@@ -74,16 +74,16 @@ void MenuPrincipal::SetAbrir(bool abrir) {
 }
 
 engine::Camera* MenuPrincipal::GameCamera() const {
-    return CameraController::instance ? CameraController::instance->camara() : nullptr;
+    return camara ? camara->camara() : nullptr;
 }
 
 void MenuPrincipal::SetCameraMenu(bool zoomEnabled) {
     if (engine::Camera* camera = GameCamera(); camera && !zoomEnabled) camera->setOrthographicSize(kZoomCerca);
-    if (CameraController::instance) CameraController::instance->zoomEnabled = zoomEnabled;
+    if (camara) camara->zoomEnabled = zoomEnabled;
 }
 
 void MenuPrincipal::Init(std::function<void()> onComplete) {
-    if (MenuIngame::instance) MenuIngame::instance->SetMenuIngameEnabled(false);
+    if (menuIngame) menuIngame->SetMenuIngameEnabled(false);
     gameObject().SetActive(true);
 
     using Quillfen::Transforms::RectTransformUtils;
@@ -204,7 +204,7 @@ void MenuPrincipal::Empezar() {
     if (servicios.checkInit) servicios.checkInit();
     if (servicios.enableGame) servicios.enableGame();
     if (servicios.quieto) servicios.quieto();
-    if (CameraController::instance) CameraController::instance->zoomEnabled = true;
+    if (camara) camara->zoomEnabled = true;
     if (servicios.setMenuMusic) servicios.setMenuMusic(false);
     if (servicios.initGame) servicios.initGame();
 }

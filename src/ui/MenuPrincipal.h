@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
 #include "ui/MenuServicios.h"
 
@@ -19,6 +20,9 @@ class Image;
 class Text;
 struct Sprite;
 }  // namespace engine
+
+class CameraController;
+class MenuIngame;
 
 class MenuPrincipal : public engine::Behaviour {
 public:
@@ -46,6 +50,10 @@ public:
     bool buttonsEnabled = false;
     // Set by the bootstrap (MenuServicios::Juego).
     MenuServicios servicios;
+    // Set by the bootstrap: the game's camera (held close and still behind the title, its zoom given
+    // back at the start) and the pause menu (off while the title shows).
+    engine::Ref<CameraController> camara;
+    engine::Ref<MenuIngame> menuIngame;
 
     // Shows the menu, captures the game's picture, then calls onComplete.
     void Init(std::function<void()> onComplete);

@@ -27,15 +27,21 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/window/VirtualDisplay.h"
 #include "puzzles/EscenarioPuzzle.h"
-#include "puzzles/InterfazPuzzle.h"
+#include "puzzles/PuzzleBase.h"
+#include "puzzles/ServiciosPuzzle.h"
+#include "stage/CameraController.h"
+#include "stage/CameraPuzzle.h"
 #include "stage/Escenario.h"
+#include "stage/PuzzleData.h"
 #include "toolkit/tweens/Juggler.h"
+#include "ui/MenuPrincipal.h"
 
 using namespace e2e;
 
@@ -235,6 +241,12 @@ TEST_F(GameRun, ASavedDepthResumesWithTheWindowAroundIt) {
 
 TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithTheGame) {
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Outlives the game, as the stage's records do not need to: the puzzle only points at it.
+    PuzzleData data;
+    data.id = "puzzle_luces";
+    data.type = PuzzleData::TYPE::LIGHTS_OUT;
+    data.requiredBalls = 3;
+    ServiciosPuzzle servicios;
     {
         engine::Engine engine;
         engine.Use<engine::Resources>().setRoot(Assets());
@@ -246,15 +258,29 @@ TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithT
         EXPECT_TRUE(controller.wiringErrors.empty()) << faltas;
         ASSERT_NE(controller.escenario, nullptr);
         EXPECT_EQ(controller.escenario->aplicacion, &controller);
-        ASSERT_NE(EscenarioPuzzle::instance, nullptr);
-        EXPECT_EQ(EscenarioPuzzle::instance->Progreso(), &controller.userGameData);
+        // The stage and the title move the one camera that draws the stage.
+        ASSERT_TRUE(controller.escenario->camara);
+        EXPECT_EQ(controller.escenario->camara->gameObject().name(), "Main Camera");
+        ASSERT_NE(controller.menuPrincipal, nullptr);
+        EXPECT_EQ(controller.menuPrincipal->camara.get(), controller.escenario->camara.get());
         // The tweens' scheduler is the game's own object, built with it rather than on the first tween.
         ASSERT_NE(Quillfen::Tweens::Juggler::Live(), nullptr);
         EXPECT_EQ(&Quillfen::Tweens::Juggler::Live()->gameObject(), engine.scene().Find("Juggler"));
+
+        // A puzzle the stage opens is built with the game's own stage, interface, sound and camera.
+        engine::GameObject& go = engine.scene().CreateGameObject(data.id);
+        std::string why;
+        ASSERT_TRUE(controller.escenario->iniciaPuzzle(go, data, why)) << why;
+        const auto* puzzle = go.GetComponent<PuzzleBase>();
+        ASSERT_NE(puzzle, nullptr);
+        servicios = puzzle->Servicios();
+        ASSERT_EQ(servicios.Faltas(), "");
+        EXPECT_EQ(servicios.escenario->Progreso(), &controller.userGameData);
+        EXPECT_EQ(servicios.camara->gameObject().name(), "CameraPuzzle");
+        EXPECT_TRUE(servicios.camara->camara()->enabled()) << "the visit shows through the puzzle camera";
     }
     // Nothing outlives the game it was built for.
-    EXPECT_EQ(EscenarioPuzzle::instance, nullptr);
-    EXPECT_EQ(InterfazPuzzle::instance, nullptr);
+    EXPECT_EQ(servicios.Faltas(), "escenario, interfaz, sonido, camara");
     EXPECT_EQ(Quillfen::Tweens::Juggler::Live(), nullptr);
 }
 

@@ -410,7 +410,7 @@ protected:
         shape.isTrigger = true;
         go.AddComponent<engine::MeshRenderer>();
         auto& ball = go.AddComponent<RecuerdoGravedad>();
-        ball.sonido = sonido;
+        ball.alColocar = [this] { sonido->PlayEffect(sonido->sonidoPulsarTiles); };
         ball.camara = camaraPuzzle;
         return ball;
     }

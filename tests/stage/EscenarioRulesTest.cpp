@@ -398,6 +398,7 @@ namespace {
 
 TEST_F(EscenarioRulesTest, PhysicsStepAsksTheCameraForTheWalkingZoom) {
     auto& camera = engine.scene().CreateGameObject("Main Camera").AddComponent<CameraController>();
+    escenario->camara = &camera;
     Start(5.0f);
     Play();
     struct Case {

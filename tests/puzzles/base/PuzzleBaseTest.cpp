@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "PuzzleFixture.h"
 #include "character/TutorialPersonaja.h"
@@ -225,15 +226,30 @@ TEST_F(PuzzleBaseTest, SolvingTurnsTheDoorOnAfterTheFadeThenShowsTheFlashbackAnd
 }
 
 TEST_F(PuzzleBaseTest, WithoutAnInterfaceTheFlashbackIsSkippedAndTheVisitStillEnds) {
-    PuzzleLightsOut& puzzle = OpenLights(3, 0);
-    InterfazPuzzle::instance = nullptr;
-    PastReveal();
-    puzzle.bolasStatus.fill(0);
-    puzzle.bolasStatus[12] = puzzle.bolasStatus[7] = puzzle.bolasStatus[11] = puzzle.bolasStatus[13] =
-        puzzle.bolasStatus[17] = 1;
-    puzzle.Pulsa(12);
-    Seconds(5.6f);
-    EXPECT_EQ(escenario.exits, std::vector<bool>{false});
+    // One without a panel from the start, and one that goes during the visit (its object destroyed
+    // first at the teardown): either way the solved visit ends without a flashback.
+    for (const bool vaDuranteLaVisita : {false, true}) {
+        SCOPED_TRACE(vaDuranteLaVisita ? "gone during the visit" : "no panel");
+        escenario.exits.clear();
+        data = Record(PuzzleData::TYPE::LIGHTS_OUT, 0);
+        std::unique_ptr<InterfazPuzzle> otra;
+        if (vaDuranteLaVisita)
+            otra = std::make_unique<puzzle_test::FakeInterfaz>();
+        else
+            otra = std::make_unique<InterfazPuzzle>();
+        panel = otra.get();
+        PuzzleLightsOut& puzzle = OpenLights(3, 0);
+        PastReveal();
+        if (vaDuranteLaVisita) otra.reset();
+        puzzle.bolasStatus.fill(0);
+        puzzle.bolasStatus[12] = puzzle.bolasStatus[7] = puzzle.bolasStatus[11] = puzzle.bolasStatus[13] =
+            puzzle.bolasStatus[17] = 1;
+        puzzle.Pulsa(12);
+        Seconds(5.6f);
+        EXPECT_EQ(escenario.exits, std::vector<bool>{false});
+        EXPECT_TRUE(interfaz.flashbacks.empty()) << "the fixture's interface was not handed";
+        Frames(1);
+    }
 }
 
 TEST_F(PuzzleBaseTest, APausedStageIgnoresTheBackCommandAndTaps) {
@@ -290,7 +306,7 @@ class PuzzleFactoryTest : public PuzzleFixture, public testing::WithParamInterfa
 TEST_P(PuzzleFactoryTest, EveryKindHasItsBehaviour) {
     puzzle_test::LogCapture log;
     engine::GameObject& go = engine.scene().CreateGameObject("puzzle");
-    engine::Behaviour* behaviour = AddPuzzleBehaviour(go, GetParam().type);
+    engine::Behaviour* behaviour = AddPuzzleBehaviour(go, GetParam().type, Servicios());
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(go.components().size(), 1u);
     EXPECT_EQ(log.Count("not built yet"), 0);
@@ -314,7 +330,7 @@ TEST_P(PuzzleFactoryTest, TheStagesStartHookBuildsAndInitsOrSaysWhyNot) {
     PuzzleData data = Record(GetParam().type, 0);
     engine::GameObject& go = engine.scene().CreateGameObject(data.id);
     std::string why;
-    EXPECT_EQ(IniciaPuzzle(go, data, why), GetParam().opens);
+    EXPECT_EQ(IniciaPuzzle(go, data, why, Servicios()), GetParam().opens);
     auto* puzzle = go.GetComponent<PuzzleBase>();
     EXPECT_EQ(puzzle != nullptr, GetParam().opens);
     if (puzzle) {
@@ -336,6 +352,51 @@ INSTANTIATE_TEST_SUITE_P(Types, PuzzleFactoryTest,
                                          FactoryCase{PuzzleData::TYPE::STOP_AT_TIME, true},
                                          FactoryCase{PuzzleData::TYPE::ROTATE_BALL, false}));
 
+class PuzzleWiringTest : public PuzzleFixture {};
+
+TEST_F(PuzzleWiringTest, APuzzleMissingAServiceIsNotOpenedAndTheReasonNamesIt) {
+    struct Case {
+        const char* falta;
+        void (*quita)(ServiciosPuzzle&);
+    };
+    const Case cases[] = {
+        {"escenario", [](ServiciosPuzzle& s) { s.escenario = nullptr; }},
+        {"interfaz", [](ServiciosPuzzle& s) { s.interfaz = nullptr; }},
+        {"sonido", [](ServiciosPuzzle& s) { s.sonido = nullptr; }},
+        {"camara", [](ServiciosPuzzle& s) { s.camara = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.falta);
+        ServiciosPuzzle servicios = Servicios();
+        EXPECT_TRUE(servicios.Faltas().empty()) << servicios.Faltas();
+        c.quita(servicios);
+        EXPECT_EQ(servicios.Faltas(), c.falta);
+        PuzzleData data = Record(PuzzleData::TYPE::LIGHTS_OUT, 3);
+        engine::GameObject& go = engine.scene().CreateGameObject(data.id);
+        std::string why;
+        EXPECT_FALSE(IniciaPuzzle(go, data, why, servicios));
+        EXPECT_EQ(why, std::string("its services are not wired (") + c.falta + ")");
+        EXPECT_TRUE(go.components().empty()) << "nothing half-built is left on the object";
+    }
+    EXPECT_TRUE(sonido.calls.empty()) << "no puzzle opened";
+    EXPECT_FALSE(camera->enabled());
+}
+
+TEST_F(PuzzleWiringTest, OneBuiltByHandWithoutItsServicesSaysSoAndGoesWithoutThem) {
+    puzzle_test::LogCapture log;
+    PuzzleData data = Record(PuzzleData::TYPE::LIGHTS_OUT, 3);
+    engine::GameObject& go = engine.scene().CreateGameObject(data.id);
+    ServiciosPuzzle servicios = Servicios();
+    servicios.sonido = nullptr;
+    servicios.camara = nullptr;
+    auto& puzzle = go.AddComponent<PuzzleLightsOut>(servicios);
+    puzzle.Init(data);
+    EXPECT_EQ(log.Count("Wiring: puzzle puzzle_luces is opened without its sonido, camara"), 1);
+    EXPECT_TRUE(sonido.calls.empty());
+    EXPECT_FALSE(camera->enabled()) << "the fixture's puzzle camera was not handed";
+    EXPECT_EQ(camaraPuzzle->gameObject().childCount(), 0u) << "the board is under the puzzle's own object";
+}
+
 }  // namespace
 
 namespace {
@@ -352,7 +413,7 @@ public:
         a.flashback = 1;
         return a;
     }
-    explicit PuzzlePrueba(engine::GameObject& owner) : PuzzleBase(owner, Prueba()) {}
+    PuzzlePrueba(engine::GameObject& owner, ServiciosPuzzle servicios) : PuzzleBase(owner, Prueba(), servicios) {}
     engine::Ref<engine::GameObject> modelo;
     std::vector<int> mostrados;
     // Set at the exit; the test's own, since the puzzle is gone by the time it looks.
@@ -379,7 +440,7 @@ class PuzzleFrameworkTest : public PuzzleFixture {
 protected:
     PuzzlePrueba& OpenPrueba(PuzzleData& data) {
         engine::GameObject& go = engine.scene().CreateGameObject(data.id);
-        auto& puzzle = go.AddComponent<PuzzlePrueba>();
+        auto& puzzle = go.AddComponent<PuzzlePrueba>(Servicios());
         escenario.currentPuzzle = &go;
         puzzle.Init(data);
         return puzzle;

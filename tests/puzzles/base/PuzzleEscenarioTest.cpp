@@ -11,6 +11,7 @@
 #include "puzzles/InterfazPuzzle.h"
 #include "puzzles/PuzzleFactory.h"
 #include "puzzles/PuzzleLightsOut.h"
+#include "puzzles/ServiciosPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
 #include "stage/CameraPuzzle.h"
 #include "stage/EscenarioFixture.h"
@@ -23,11 +24,7 @@ class PuzzleEscenarioTest : public escenario_test::EscenarioTest {
 protected:
     void SetUp() override {
         EscenarioTest::SetUp();
-        ASSERT_EQ(EscenarioPuzzle::instance, nullptr);
         live_ = std::make_unique<EscenarioPuzzleJuego>(*escenario, *controller);
-        EscenarioPuzzle::instance = live_.get();
-        ASSERT_EQ(InterfazPuzzle::instance, nullptr);
-        ASSERT_EQ(SonidoPuzzle::instance, nullptr);
         engine::GameObject& cam = engine.scene().CreateGameObject("CameraPuzzle");
         cam.AddComponent<engine::Camera>().setEnabled(false);
         camaraPuzzle = &cam.AddComponent<CameraPuzzle>();
@@ -49,9 +46,15 @@ protected:
         level[1].limites = {limite};
         Start(0.2f);
         Play();
-        escenario->iniciaPuzzle = IniciaPuzzle;
+        // The live stage and the puzzle camera; an interface without a panel and a silent sound.
+        servicios = {live_.get(), &sinPanel_, &silencio_, camaraPuzzle};
+        escenario->iniciaPuzzle = [this](engine::GameObject& go, PuzzleData& data, std::string& why) {
+            return IniciaPuzzle(go, data, why, servicios);
+        };
+    }
 
-        // The character walks into the limit.
+    // The character walks into the limit.
+    void WalkIntoTheLimit() {
         engine::GameObject* go = escenario->gameObject().FindDeep("Limite_1_0");
         ASSERT_NE(go, nullptr);
         go->transform().setPosition({0.0f, personaja->GetFeetBounds().center.y - 0.5f, 0.0f});
@@ -59,29 +62,31 @@ protected:
         personaja->SetSpeed(1.0f);
         escenario->CheckCanMove();
         escenario->CheckLimites();
+    }
+    void OpenThePuzzle() {
+        ASSERT_NO_FATAL_FAILURE(WalkIntoTheLimit());
         ASSERT_TRUE(escenario->InPuzzle());
         puzzle_ = escenario->CurrentPuzzle()->GetComponent<PuzzleLightsOut>();
         ASSERT_NE(puzzle_, nullptr);
     }
 
-    void TearDown() override {
-        EscenarioPuzzle::instance = nullptr;
-        EscenarioTest::TearDown();
-    }
-
     std::unique_ptr<EscenarioPuzzleJuego> live_;
+    InterfazPuzzle sinPanel_;
+    SonidoPuzzle silencio_;
+    ServiciosPuzzle servicios;
     CameraPuzzle* camaraPuzzle = nullptr;
     PuzzleLightsOut* puzzle_ = nullptr;
 };
 
 TEST_F(PuzzleEscenarioTest, SolvedTheDoorTurnsOnAndTheCharacterStaysWithItsControlsBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenThePuzzle());
     EXPECT_FALSE(personaja->ButtonsEnabled());
     EXPECT_EQ(&puzzle_->Data()->id, &escenario->PuzzlesData()[0].id);  // the stage's own record
     Frames(125);
     ASSERT_TRUE(puzzle_->started);
     for (int p : {5, 6, 7, 8, 9, 15, 16, 17, 18, 19, 10, 14}) puzzle_->Pulsa(p);
     EXPECT_TRUE(escenario->PuzzlesData()[0].solved);
-    Frames(60 * 6);  // fade, door, and the flashback the absent interface skips
+    Frames(60 * 6);  // fade, door, and the flashback the interface without a panel skips
     EXPECT_FALSE(escenario->InPuzzle());
     EXPECT_TRUE(escenario->GetObjectState("puerta_puzzle_luces"));
     EXPECT_TRUE(personaja->ButtonsEnabled());
@@ -90,6 +95,7 @@ TEST_F(PuzzleEscenarioTest, SolvedTheDoorTurnsOnAndTheCharacterStaysWithItsContr
 }
 
 TEST_F(PuzzleEscenarioTest, LeftTheCharacterWalksBackOutAndAPausedStageHoldsThePuzzleOpen) {
+    ASSERT_NO_FATAL_FAILURE(OpenThePuzzle());
     engine::Input& input = engine.Use<engine::Input>();
     Frames(125);
     escenario->Pause();
@@ -104,6 +110,18 @@ TEST_F(PuzzleEscenarioTest, LeftTheCharacterWalksBackOutAndAPausedStageHoldsTheP
     EXPECT_EQ(personaja->Posicion(), Personaja::FRENTE);
     EXPECT_TRUE(personaja->ButtonsEnabled());
     EXPECT_FALSE(escenario->PuzzlesData()[0].solved);
+}
+
+TEST_F(PuzzleEscenarioTest, AStageWhosePuzzlesLackAServiceKeepsTheLimitBlockingAndSaysWhich) {
+    stage_test::LogCapture log;
+    servicios.camara = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WalkIntoTheLimit());
+    EXPECT_FALSE(escenario->InPuzzle());
+    EXPECT_TRUE(
+        log.Contains("Puzzle puzzle_luces cannot start: its services are not wired (camara); its limit keeps blocking"))
+        << log.All();
+    EXPECT_TRUE(personaja->ButtonsEnabled()) << "the character is left as it was";
+    EXPECT_EQ(engine.scene().Find("puzzle_luces"), nullptr) << "no half-built puzzle object is left";
 }
 
 }  // namespace

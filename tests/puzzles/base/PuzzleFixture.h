@@ -123,9 +123,6 @@ protected:
 
     PuzzleFixture() {
         escenario.scene = &engine.scene();
-        EscenarioPuzzle::instance = &escenario;
-        InterfazPuzzle::instance = &interfaz;
-        SonidoPuzzle::instance = &sonido;
         engine.setWallClock([] { return std::int64_t{1700000000000}; });
         input = &engine.Use<engine::Input>();
 
@@ -166,12 +163,12 @@ protected:
     }
 
     ~PuzzleFixture() override {
-        EscenarioPuzzle::instance = nullptr;
-        InterfazPuzzle::instance = nullptr;
-        SonidoPuzzle::instance = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }
+
+    // What the puzzles opened here are built with.
+    ServiciosPuzzle Servicios() { return {stage, panel, &sonido, camaraPuzzle}; }
 
     static PuzzleData Record(PuzzleData::TYPE type, int ballsPositioned, int requiredBalls = 3) {
         PuzzleData data;
@@ -187,7 +184,7 @@ protected:
     template <class P>
     P& Open(PuzzleData& data) {
         engine::GameObject& go = engine.scene().CreateGameObject(data.id);
-        auto* puzzle = dynamic_cast<P*>(AddPuzzleBehaviour(go, data.type));
+        auto* puzzle = dynamic_cast<P*>(AddPuzzleBehaviour(go, data.type, Servicios()));
         EXPECT_NE(puzzle, nullptr);
         escenario.currentPuzzle = &go;
         puzzle->Init(data);
@@ -246,6 +243,9 @@ protected:
     FakeEscenario escenario;
     FakeInterfaz interfaz;
     FakeSonido sonido;
+    // The stage and the interface the puzzles are handed (a fixture or test may hand others).
+    EscenarioPuzzle* stage = &escenario;
+    InterfazPuzzle* panel = &interfaz;
     std::filesystem::path assets;
     engine::Engine engine;
     engine::FrameLoop loop{engine};

@@ -23,22 +23,30 @@ TEST_F(AparienciaPuzzleTest, TheScenesMaterialThenTheAssetListsColourThenGreyWit
     camaraPuzzle->materialPaloMal = {};
     puzzle_test::LogCapture log;
 
-    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").name, "materialBolaBien");
-    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").color, camaraPuzzle->materialBolaBien.color);
-    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialPaloBien").color, glm::vec4(0.9f, 0.8f, 0.7f, 0.5f));
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, resources, "materialBolaBien").name, "materialBolaBien");
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, resources, "materialBolaBien").color,
+              camaraPuzzle->materialBolaBien.color);
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, resources, "materialPaloBien").color,
+              glm::vec4(0.9f, 0.8f, 0.7f, 0.5f));
     // A scene material left as constructed counts as unset; the list gives the alpha of 1 it omits.
     camaraPuzzle->materialBolaMal = {};
-    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaMal").color, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, resources, "materialBolaMal").color,
+              glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
     EXPECT_EQ(log.Count("No material"), 0);
-    const engine::Material gris = AparienciaPuzzle::Material(resources, "materialPaloMal");
+    const engine::Material gris = AparienciaPuzzle::Material(camaraPuzzle, resources, "materialPaloMal");
     EXPECT_EQ(gris.color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     EXPECT_EQ(log.Count("No material materialPaloMal"), 1);
 
     // The models' table holds only what resolves, without a warning.
-    const auto tabla = AparienciaPuzzle::Materiales(resources);
+    const auto tabla = AparienciaPuzzle::Materiales(camaraPuzzle, resources);
     EXPECT_EQ(tabla.count("materialPaloMal"), 0u);
     EXPECT_EQ(tabla.count("materialBolaMal"), 1u);
     EXPECT_EQ(log.Count("No material"), 1);
+
+    // Only the camera it is given counts: without one the list or grey.
+    EXPECT_EQ(AparienciaPuzzle::Material(nullptr, resources, "materialPaloBien").color,
+              glm::vec4(0.9f, 0.8f, 0.7f, 0.5f));
+    EXPECT_EQ(AparienciaPuzzle::Material(nullptr, resources, "materialBolaBien").color, gris.color);
 
     EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesBallNormal", "x"), "Puzzles/Otro/ball");
     EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesBallLlena", "Puzzles/ConnectLines/ball_llena"),
@@ -49,10 +57,12 @@ TEST_F(AparienciaPuzzleTest, ADamagedAssetListGivesGreyAndTheFallbackPaths) {
     Lista("{ not json");
     camaraPuzzle->materialBolaBien = {};
     puzzle_test::LogCapture log;
-    EXPECT_EQ(AparienciaPuzzle::Material(resources, "materialBolaBien").color, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, resources, "materialBolaBien").color,
+              glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     EXPECT_GE(log.Count("Puzzles/CameraPuzzle is not a JSON object"), 1);
     EXPECT_EQ(AparienciaPuzzle::RutaSprite(resources, "spriteConnectLinesTileConectado", "fallback"), "fallback");
-    EXPECT_EQ(AparienciaPuzzle::Material(nullptr, "materialBolaBien").name, "materialBolaBien");  // no resources at all
+    EXPECT_EQ(AparienciaPuzzle::Material(camaraPuzzle, nullptr, "materialBolaBien").name,
+              "materialBolaBien");  // no resources at all
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     KindsFixture() {
         difusor.scene = &engine.scene();
         difusor.progreso = escenario.progreso;
-        EscenarioPuzzle::instance = &difusor;
+        stage = &difusor;
         auto material = [](const char* name, glm::vec4 color) {
             engine::Material m;
             m.name = name;
@@ -52,8 +52,6 @@ protected:
         plantillaUno->SetActive(false);
         camaraPuzzle->templateFlashPuerta = plantillaUno;
     }
-    // The engine's teardown still reaches the stage fake; hand it back the base's.
-    ~KindsFixture() override { EscenarioPuzzle::instance = &escenario; }
 
     static PuzzleData Registro(PuzzleData::TYPE type, const std::string& id, int ballsPositioned) {
         PuzzleData data;
@@ -68,7 +66,7 @@ protected:
     template <class P>
     P& Abrir(PuzzleData& data) {
         engine::GameObject& go = engine.scene().CreateGameObject(data.id);
-        auto* puzzle = dynamic_cast<P*>(AddPuzzleBehaviour(go, data.type));
+        auto* puzzle = dynamic_cast<P*>(AddPuzzleBehaviour(go, data.type, Servicios()));
         EXPECT_NE(puzzle, nullptr);
         difusor.currentPuzzle = &go;
         puzzle->Init(data);

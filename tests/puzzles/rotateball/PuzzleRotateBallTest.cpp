@@ -372,7 +372,7 @@ TEST_P(RotateBallBadSphere, TheFactorySaysWhyAndOpensNothingAndAnOpenVisitCanBeL
     PuzzleData data = Esfera(3);
     engine::GameObject& go = engine.scene().CreateGameObject("puzzle_esfera");
     std::string why;
-    EXPECT_FALSE(IniciaPuzzle(go, data, why));
+    EXPECT_FALSE(IniciaPuzzle(go, data, why, Servicios()));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
     EXPECT_TRUE(go.components().empty());
     EXPECT_TRUE(sonido.calls.empty());

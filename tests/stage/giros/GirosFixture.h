@@ -49,7 +49,7 @@ protected:
         engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
         auto& cam = engine.scene().CreateGameObject("Main Camera");
         camera = &cam.AddComponent<engine::Camera>();
-        cam.AddComponent<CameraController>();
+        escenario->camara = &cam.AddComponent<CameraController>();
         escenario->Giros().sonido.onGiro = [this](int s, bool e) {
             sonidos.push_back("OnGiro(" + std::to_string(s) + "," + (e ? "true" : "false") + ")");
         };

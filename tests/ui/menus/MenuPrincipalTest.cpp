@@ -26,6 +26,7 @@ struct MenuPrincipalTest : MenusFixture {
         camara = &cam.AddComponent<CameraController>();
         menu = &MenuPrincipal::Create(*root);
         menu->servicios = juego.Servicios();
+        menu->camara = camara;
     }
     void InitMenu() {
         const int before = initDone;
@@ -42,6 +43,7 @@ TEST_F(MenuPrincipalTest, InitShowsTheMenuAndCompletesOnlyAfterTheCapture) {
     EXPECT_FALSE(menu->gameObject().activeSelf()) << "built hidden";
     auto& pausa = MenuIngame::Create(*root);
     pausa.SetMenuIngameEnabled(true);
+    menu->menuIngame = &pausa;
 
     menu->Init([this] { ++initDone; });
     EXPECT_TRUE(menu->gameObject().activeSelf());
