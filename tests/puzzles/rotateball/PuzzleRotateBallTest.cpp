@@ -201,6 +201,7 @@ TEST_F(RotateBallTest, ABallShakenOutOfItsSocketIsFreeAndTheWinWaitsUntilItIsCau
     for (std::size_t i = 0; i + 1 < bolas.size(); ++i) Sobre(*bolas[i], *zonas[i]);
     EXPECT_EQ(puzzle.Colocadas(), 6);
     EXPECT_EQ(MaterialName(bolas[0]->gameObject()), "materialBolaBien");
+    EXPECT_EQ(sonido.Count("Tiles"), 6) << "a click for every ball caught, through the puzzle's own sound";
 
     // The first ball leaves its socket: free, bad-looking, the socket empty.
     Fuera(puzzle, *bolas[0]);

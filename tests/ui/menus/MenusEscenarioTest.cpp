@@ -31,6 +31,8 @@ protected:
         auto& uiRoot = engine.scene().CreateGameObject("UI");
         uiRoot.AddComponent<engine::RectTransform>().setSizeDelta({1920.0f, 1080.0f});
         menus = CreateMenus(uiRoot);
+        // As the bootstrap hands it: the title keeps the pause menu off while it shows.
+        menus.menuPrincipal->menuIngame = menus.menuIngame;
         menus.reinicio->aplicacion = controller;
         menus.settings->aplicacion = controller;
     }
