@@ -83,8 +83,10 @@ TEST_F(PuzzleDragRun, TheDragThatPlacesTheLastBallDoesNotTurnTheModel) {
     ASSERT_GE(puzzle->bolas.size(), 2u);
     IntefaceJuego* panel = controller.interfaceJuego;
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(CameraPuzzle::instance && CameraPuzzle::instance->camara());
-    const engine::Camera& camera = *CameraPuzzle::instance->camara();
+    // The camera the game built the puzzle with.
+    const CameraPuzzle* camaraPuzzle = puzzle->Servicios().camara.get();
+    ASSERT_TRUE(camaraPuzzle && camaraPuzzle->camara());
+    const engine::Camera& camera = *camaraPuzzle->camara();
 
     // Each ball: press on a ball of the panel, drag it over its slot in a few steps.
     auto dragBall = [&](const engine::GameObject& slot, bool release) {

@@ -22,8 +22,9 @@ constexpr int kPasosArrastre = 20;
 constexpr int kEsperaTrasBola = 40;
 
 // Where the orthographic puzzle camera shows a point of the world, in pixels from the bottom-left.
-glm::vec2 EnPantalla(const glm::vec3& world, const engine::Input& input) {
-    const engine::Camera* camera = CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
+glm::vec2 EnPantalla(const PuzzleRotateBall& puzzle, const glm::vec3& world, const engine::Input& input) {
+    const CameraPuzzle* camara = puzzle.Servicios().camara.get();
+    const engine::Camera* camera = camara ? camara->camara() : nullptr;
     if (!camera) return {0.0f, 0.0f};
     const glm::vec3 c = camera->transform().position();
     const float w = float(input.screenWidth()), h = float(input.screenHeight());
@@ -88,7 +89,7 @@ RotateBallPlayer::Paso RotateBallPlayer::Colocar(const PuzzleRotateBall& puzzle,
                             : !puzzle.colocado2() ? PuzzleRotateBall::BOLA_SLOT[1]
                                                   : PuzzleRotateBall::BOLA_SLOT[0];
         for (const auto& b : puzzle.Bolitas())
-            if (b->gameObject().name() == libre) hasta_ = EnPantalla(b->transform().position(), input);
+            if (b->gameObject().name() == libre) hasta_ = EnPantalla(puzzle, b->transform().position(), input);
         paso_ = 1;
         return {desde_, false, false};
     }

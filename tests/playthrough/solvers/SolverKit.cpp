@@ -35,7 +35,10 @@ std::string Tap(glm::vec2 at, double after) {
 }
 
 std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::GameObject& target) {
-    const engine::Camera* camera = CameraPuzzle::instance ? CameraPuzzle::instance->camara() : nullptr;
+    // The puzzle camera the game built the board under, which is the one that shows it.
+    const CameraPuzzle* camara = nullptr;
+    for (const engine::GameObject* o = &target; o && !camara; o = o->parent()) camara = o->GetComponent<CameraPuzzle>();
+    const engine::Camera* camera = camara ? camara->camara() : nullptr;
     if (!camera) return std::nullopt;
     auto hits = [&](float x, float y) {
         for (const engine::PickHit& hit : engine::Picker::Pick(engine.scene(), *camera, {x, y}, {kW, kH}, 100.0f))

@@ -23,8 +23,8 @@ std::string Move(glm::vec2 bottomLeft);
 std::string Drag(glm::vec2 from, glm::vec2 to, int steps, double holdAtEnd);
 // A press and release at one point, then `after` seconds.
 std::string Tap(glm::vec2 at, double after);
-// Where the pointer finds `target` through the puzzle camera: the middle of the screen points whose
-// ray hits it; none when no point does.
+// Where the pointer finds `target` through the puzzle camera its board is built under: the middle of
+// the screen points whose ray hits it; none when no point does (or no puzzle camera holds it).
 std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::GameObject& target);
 // The collected balls of the ball panel, in screen pixels from the bottom-left.
 std::vector<glm::vec2> PanelBalls();
