@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveSet.h"
+
 class UserData;
 class UserGameData;
 
@@ -38,10 +40,10 @@ public:
     // progress and these level-state files, which the loaders then prefer.
     virtual void ChooseSaveSet(const std::vector<std::filesystem::path>& /*levelFiles*/) {}
     virtual std::optional<std::uint64_t> chosenGeneration() const { return std::nullopt; }
-    // One save point: writeLevel(generation) writes the level state, then the progress follows with
-    // the same generation; the first failure stops the set. True when every file was written.
-    virtual bool SaveLevelAndProgress(const std::function<void(std::uint64_t generation)>& writeLevel) {
-        writeLevel(0);
+    // One save point: writeLevel(point) writes the level state, then the progress follows with the
+    // same generation; the first failure stops the set. True when every file was written.
+    virtual bool SaveLevelAndProgress(const std::function<void(const SaveSet::Point& point)>& writeLevel) {
+        writeLevel({});
         SaveUserGameData();
         return true;
     }

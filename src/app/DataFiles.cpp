@@ -28,6 +28,23 @@ bool Present(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// The decoded text of one copy, silently; nothing when it is missing or does not decode.
+std::optional<std::string> Decoded(const std::filesystem::path& file) {
+    if (!Present(file)) return std::nullopt;
+    try {
+        return QFCookie::TryDecode(Quillfen::Files::FilesUtils::ReadAll(file), true, true,
+                                   BuildSettings::STORAGE_PASSWORD);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint64_t> GenerationIn(const std::filesystem::path& file) {
+    const auto text = Decoded(file);
+    if (!text) return std::nullopt;
+    return SaveSet::GenerationOf(*text);
+}
+
 }  // namespace
 
 std::filesystem::path DataFiles::BackupPath(const std::filesystem::path& path) {
@@ -70,20 +87,23 @@ std::optional<std::string> DataFiles::Load(const std::filesystem::path& path, co
 
 std::vector<std::string> DataFiles::Readable(const std::filesystem::path& path) {
     std::vector<std::string> texts;
-    for (const auto& file : {path, BackupPath(path)}) {
-        if (!Present(file)) continue;
-        try {
-            const std::string content = Quillfen::Files::FilesUtils::ReadAll(file);
-            if (auto text = QFCookie::TryDecode(content, true, true, BuildSettings::STORAGE_PASSWORD))
-                texts.push_back(std::move(*text));
-        } catch (const std::exception&) {
-            // Unreadable here means not part of any set; the load says why.
-        }
-    }
+    // Unreadable here means not part of any set; the load says why.
+    for (const auto& file : {path, BackupPath(path)})
+        if (auto text = Decoded(file)) texts.push_back(std::move(*text));
     return texts;
 }
 
-void DataFiles::Save(const std::filesystem::path& path, std::string_view text, const Accept& accept) {
+void DataFiles::Save(const std::filesystem::path& path, std::string_view text, const Accept& accept,
+                     std::optional<std::uint64_t> lastWhole) {
+    using Backup = Quillfen::Files::SafeFileWriter::Backup;
+    // The file is of a save point cut short and its backup is of the last whole set: pushing that
+    // backup out would leave this file without the set the others fall back to.
+    Backup backup = Backup::CurrentIfGood;
+    if (lastWhole && GenerationIn(path) != lastWhole && GenerationIn(BackupPath(path)) == lastWhole) {
+        backup = Backup::Older;
+        spdlog::info("{} is of a save point cut short; its backup of save point {} stays", path.string(),
+                     *lastWhole);
+    }
     QFCookie::SaveCookieToFile(path, text, true, true, BuildSettings::STORAGE_PASSWORD,
                                [&](const std::string& current) {
                                    if (!accept) return true;
@@ -93,7 +113,8 @@ void DataFiles::Save(const std::filesystem::path& path, std::string_view text, c
                                    } catch (const std::exception&) {
                                        return false;
                                    }
-                               });
+                               },
+                               backup);
     if (auto logger = spdlog::default_logger()) logger->flush();
 }
 

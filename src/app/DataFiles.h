@@ -25,9 +25,12 @@ public:
     // The decoded texts of the file and of its backup copy that exist and decode, silently.
     static std::vector<std::string> Readable(const std::filesystem::path& path);
     // Writes crash-safely; the current file becomes the backup only if it loads and accept takes its
-    // text. A failure throws StorageError to the caller. The log is flushed, so that a crash report
-    // reaches the last save.
-    static void Save(const std::filesystem::path& path, std::string_view text, const Accept& accept = {});
+    // text. With lastWhole (the generation of the last whole save set, SaveSet), a current file of
+    // another generation does not replace a backup of that one: however many save points are cut
+    // short in a row, every file still holds the last whole set. A failure throws StorageError to the
+    // caller. The log is flushed, so that a crash report reaches the last save.
+    static void Save(const std::filesystem::path& path, std::string_view text, const Accept& accept = {},
+                     std::optional<std::uint64_t> lastWhole = {});
     // Whether the file or its backup copy exists.
     static bool Exists(const std::filesystem::path& path);
     // Deletes the file and its backup copy, so that a deleted save cannot come back from the backup.

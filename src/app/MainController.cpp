@@ -205,30 +205,40 @@ void MainController::LoadUserGameData() {
 
 void MainController::SaveUserGameData() {
     if (levelUnplayable_) return;
-    Write("the progress", [&] { Records().SaveUserGameData(userGameData, hooks.stage, ++generation_); });
+    Write("the progress", [&] { Records().SaveUserGameData(userGameData, hooks.stage, {++generation_, lastWhole_}); });
 }
 
 void MainController::ChooseSaveSet(const std::vector<std::filesystem::path>& levelFiles) {
     std::vector<std::filesystem::path> files{Records().ProgressPath()};
     files.insert(files.end(), levelFiles.begin(), levelFiles.end());
     const SaveSet::Choice choice = SaveSet::Choose(files);
-    chosenGeneration_ = choice.generation;
-    if (choice.generation) spdlog::info("Loading save point {}", *choice.generation);
     // Never back to a generation already on disk: a stale copy of it could pass for this set.
     generation_ = std::max(generation_, choice.newest);
+    if (forceClean) {
+        // Every file starts afresh, as on a first run; the copies on disk are no set to keep.
+        chosenGeneration_.reset();
+        lastWhole_ = 0;
+        return;
+    }
+    chosenGeneration_ = choice.generation;
+    // Without a shared save point (a first run, or files that share none) the files written now
+    // carry none either.
+    lastWhole_ = choice.generation.value_or(0);
+    if (choice.generation) spdlog::info("Loading save point {}", *choice.generation);
 }
 
-bool MainController::SaveLevelAndProgress(const std::function<void(std::uint64_t)>& writeLevel) {
+bool MainController::SaveLevelAndProgress(const std::function<void(const SaveSet::Point&)>& writeLevel) {
     if (levelUnplayable_) {
         spdlog::error("The level was not loaded: nothing is saved");
         return false;
     }
-    const std::uint64_t generation = ++generation_;
+    const SaveSet::Point point{++generation_, lastWhole_};
     return Write("the game", [&] {
-        writeLevel(generation);
-        Records().SaveUserGameData(userGameData, hooks.stage, generation);
+        writeLevel(point);
+        Records().SaveUserGameData(userGameData, hooks.stage, point);
+        lastWhole_ = point.generation;
         // Flushed with the files, so that a log cut off by a crash names the last whole save.
-        spdlog::info("Save point {} written at depth {}", generation, userGameData.lastZ);
+        spdlog::info("Save point {} written at depth {}", point.generation, userGameData.lastZ);
         if (auto logger = spdlog::default_logger()) logger->flush();
     });
 }

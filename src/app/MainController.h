@@ -174,7 +174,7 @@ public:
     // One save point: writeLevel(generation) writes the level-state files, then the progress follows
     // with the same generation. The first failure stops the set (the files not yet written keep the
     // last whole set) and is reported; true when every file was written.
-    bool SaveLevelAndProgress(const std::function<void(std::uint64_t generation)>& writeLevel) override;
+    bool SaveLevelAndProgress(const std::function<void(const SaveSet::Point& point)>& writeLevel) override;
     // A save file could not be written elsewhere (the level's first-run copy): told like any other.
     void ReportWriteFailure(const std::string& failure) override { ReportWrite(false, failure); }
     // Whether the last attempt to write a save failed (the player has been told).
@@ -205,5 +205,8 @@ private:
     bool savingFails_ = false;
     std::optional<std::uint64_t> chosenGeneration_;
     std::uint64_t generation_ = 0;
+    // The newest save point every file holds (as itself or as its backup): the one a load falls back
+    // to until the save point being written is whole.
+    std::uint64_t lastWhole_ = 0;
     engine::TweenHandle loaderFade_;
 };

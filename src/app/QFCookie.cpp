@@ -69,14 +69,15 @@ std::optional<std::string> QFCookie::TryDecode(std::string_view content, bool co
 }
 
 void QFCookie::SaveCookieToFile(const std::filesystem::path& path, std::string_view stringToSave, bool compressed,
-                                bool encrypted, std::string_view cryptPass, const UsableText& isUsable) {
+                                bool encrypted, std::string_view cryptPass, const UsableText& isUsable,
+                                Files::SafeFileWriter::Backup backup) {
     const auto start = Clock::now();
     spdlog::info("Saving cookie...");
     const std::string content = Encode(stringToSave, compressed, encrypted, cryptPass);
     Files::SafeFileWriter::Write(path, content, [&](std::string_view current) {
         const auto text = TryDecode(current, compressed, encrypted, cryptPass);
         return text.has_value() && (!isUsable || isUsable(*text));
-    });
+    }, backup);
     spdlog::info("Cookie processed and saved in {} seconds", SecondsSince(start));
 }
 

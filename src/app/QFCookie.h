@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/SafeFileWriter.h"
+
 namespace Quillfen::Cookies {
 
 class QFCookie {
@@ -17,9 +19,10 @@ public:
 
     // Writes crash-safely (SafeFileWriter): the previous file stays as "<path>.bak" when it decodes
     // (and isUsable accepts its text), so a damaged file never replaces a good backup.
-    // Any failure throws StorageError.
+    // Any failure throws StorageError. With Backup::Older the backup stays as it is.
     static void SaveCookieToFile(const std::filesystem::path& path, std::string_view stringToSave, bool compressed,
-                                 bool encrypted, std::string_view cryptPass, const UsableText& isUsable = {});
+                                 bool encrypted, std::string_view cryptPass, const UsableText& isUsable = {},
+                                 Files::SafeFileWriter::Backup backup = Files::SafeFileWriter::Backup::CurrentIfGood);
     // The text; nothing when the file cannot be read or is empty; damaged content throws StorageError.
     static std::optional<std::string> LoadCookieFromFile(const std::filesystem::path& path, bool compressed,
                                                          bool encrypted, std::string_view cryptPass);

@@ -162,7 +162,8 @@ std::filesystem::path SafeFileWriter::BackupPath(const std::filesystem::path& pa
     return backup;
 }
 
-void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view bytes, const IsGood& isGood) {
+void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view bytes, const IsGood& isGood,
+                           Backup backup) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     TempFile temp(folder, path.filename().string());
     temp.WriteAll(bytes);
@@ -170,7 +171,7 @@ void SafeFileWriter::Write(const std::filesystem::path& path, std::string_view b
 
     // The current file becomes the backup only if it is good; otherwise the older backup stays.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    if (backup == Backup::CurrentIfGood && std::filesystem::is_regular_file(path, ec)) {
         std::string current;
         const bool readable = ReadWhole(path, current);
         const bool good =

@@ -13,6 +13,13 @@
 
 class SaveSet {
 public:
+    // One save point as it is written: its generation, and the generation of the last whole set,
+    // whose copy each file keeps (as itself or as its backup) until this save point is whole too.
+    struct Point {
+        std::uint64_t generation = 0;
+        std::optional<std::uint64_t> lastWhole;
+    };
+
     struct Choice {
         // The generation to load from every file; none when the files share none (or none exists).
         std::optional<std::uint64_t> generation;

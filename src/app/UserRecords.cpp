@@ -97,9 +97,10 @@ void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, 
     DataFiles::Save(path, ProgressText(userGameData, 0), AcceptProgress);
 }
 
-void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage, std::uint64_t generation) const {
+void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage,
+                                   const SaveSet::Point& point) const {
     CreateFolder();
     if (stage != nullptr && stage->HasCharacter()) userGameData.lastZ = stage->GetCharacterDepth();
     userGameData.rotation = stage != nullptr ? RotationQuarter::FromAngle(stage->GetRotationAngle()) : 0.0f;
-    DataFiles::Save(ProgressPath(), ProgressText(userGameData, generation), AcceptProgress);
+    DataFiles::Save(ProgressPath(), ProgressText(userGameData, point.generation), AcceptProgress, point.lastWhole);
 }

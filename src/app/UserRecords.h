@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/BuildSettings.h"
+#include "app/SaveSet.h"
 #include "app/UserData.h"
 #include "app/UserGameData.h"
 
@@ -44,8 +45,8 @@ public:
     void LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage,
                           std::optional<std::uint64_t> generation = {}) const;
     // Takes depth and rotation from the stage (rotation 0 without one) and writes, stamped with the
-    // save point's generation (SaveSet); failures throw.
-    void SaveUserGameData(UserGameData& userGameData, const Stage* stage, std::uint64_t generation = 0) const;
+    // save point's generation and keeping the last whole set's copy (SaveSet); failures throw.
+    void SaveUserGameData(UserGameData& userGameData, const Stage* stage, const SaveSet::Point& point = {}) const;
 
     std::filesystem::path SettingsPath() const { return dataFolder_ / SETTINGS_FILE; }
     std::filesystem::path ProgressPath() const { return dataFolder_ / PROGRESS_FILE; }

@@ -284,8 +284,8 @@ void Escenario::SaveJSONEscenario() {
     }
     // One save point: panels, puzzles, then progress, all of one generation; a failure stops the
     // set, and the loader then takes the last whole one.
-    controller->SaveLevelAndProgress([&](std::uint64_t generation) {
-        LevelStateFiles(controller->DataFolder()).Save(_fondosBase, _puzzlesData, generation);
+    controller->SaveLevelAndProgress([&](const SaveSet::Point& point) {
+        LevelStateFiles(controller->DataFolder()).Save(_fondosBase, _puzzlesData, point);
     });
 }
 

@@ -75,11 +75,11 @@ bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& 
 }
 
 void LevelStateFiles::Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData,
-                           std::uint64_t generation) const {
+                           const SaveSet::Point& point) const {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
-    DataFiles::Save(PanelsPath(), JsonHelper::recordsToJson(fondosBase, generation));
-    DataFiles::Save(PuzzlesPath(), JsonHelper::recordsToJson(puzzlesData, generation));
+    DataFiles::Save(PanelsPath(), JsonHelper::recordsToJson(fondosBase, point.generation), {}, point.lastWhole);
+    DataFiles::Save(PuzzlesPath(), JsonHelper::recordsToJson(puzzlesData, point.generation), {}, point.lastWhole);
 }
 
 void LevelStateFiles::Remove() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveSet.h"
 #include "stage/FondoData.h"
 #include "stage/PuzzleData.h"
 
@@ -30,9 +31,10 @@ public:
               std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData,
               std::optional<std::uint64_t> generation = {}, std::string* writeFailure = nullptr) const;
     // Writes both lists as wrapped, indented documents stamped with the save point's generation,
-    // panels first; the first write failure throws to the caller, and the puzzles are then not written.
+    // panels first, each keeping the last whole set's copy (SaveSet); the first write failure throws
+    // to the caller, and the puzzles are then not written.
     void Save(const std::vector<FondoData>& fondosBase, const std::vector<PuzzleData>& puzzlesData,
-              std::uint64_t generation = 0) const;
+              const SaveSet::Point& point = {}) const;
     // Deletes both files and their backup copies (a new game).
     void Remove() const;
 

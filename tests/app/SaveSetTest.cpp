@@ -80,6 +80,28 @@ TEST_F(SaveSetTest, MissingAndUnreadableFilesTakeNoPart) {
     EXPECT_FALSE(SaveSet::Choose({dir_ / "x", dir_ / "y"}).generation.has_value());
 }
 
+TEST_F(SaveSetTest, AFileAheadOfTheLastWholeSetIsReplacedAndItsBackupOfThatSetStays) {
+    struct Case {
+        const char* what;
+        std::uint64_t backup, current;
+        std::optional<std::uint64_t> lastWhole;
+        std::uint64_t backupAfter;
+    };
+    for (const Case& c : {
+             Case{"the file is of a save point cut short", 3, 4, 3, 3},
+             Case{"the file is of the last whole set", 3, 4, 4, 4},
+             Case{"no whole set is known", 3, 4, std::nullopt, 4},
+             Case{"neither copy holds the whole set", 2, 3, 5, 3},
+         }) {
+        Saved("a", c.backup, c.current);
+        DataFiles::Save(dir_ / "a", Stamped(9), {}, c.lastWhole);
+        const auto texts = DataFiles::Readable(dir_ / "a");
+        ASSERT_EQ(texts.size(), 2u) << c.what;
+        EXPECT_EQ(texts[0], Stamped(9)) << c.what;
+        EXPECT_EQ(texts[1], Stamped(c.backupAfter)) << c.what;
+    }
+}
+
 // A save is a moment a crash report must reach: the lines before it are in the log file.
 TEST(DataFilesLog, EverySaveFlushesTheLog) {
     ScratchDir dir;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!files.Load(panels, puzzles, forceClean, fondos, puzzlesData))
         inward::fuzz::Fail("the first run of a playable level was discarded");
     if (fondos.size() != records->size()) inward::fuzz::Fail("the loaded level lost panels");
-    files.Save(fondos, puzzlesData, 1);
+    files.Save(fondos, puzzlesData, {1, {}});
     std::vector<FondoData> again;
     if (!files.Load(panels, puzzles, forceClean, again, puzzlesData, 1))
         inward::fuzz::Fail("a saved level did not load back");

@@ -195,5 +195,118 @@ TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
     EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::IZQUIERDA);
 }
 
+// One file of the save set cannot be replaced while this lives: a folder stands in its place, so
+// its write fails and the files before it in the set still land, as when the disk fails between
+// two files or the game is killed there. The file comes back as it was.
+class FileWriteFails {
+public:
+    explicit FileWriteFails(std::filesystem::path file) : file_(std::move(file)), held_(file_.string() + ".held") {
+        std::filesystem::rename(file_, held_);
+        std::filesystem::create_directories(file_ / "in_the_way");
+    }
+    ~FileWriteFails() {
+        std::error_code ec;
+        std::filesystem::remove_all(file_, ec);
+        std::filesystem::rename(held_, file_, ec);
+    }
+    FileWriteFails(const FileWriteFails&) = delete;
+    FileWriteFails& operator=(const FileWriteFails&) = delete;
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path held_;
+};
+
+struct CutSaves {
+    const char* name;
+    // For each save point in a row, the file whose write fails; every one before it lands.
+    std::vector<const char*> failing;
+    // Whether the game starts again from the files after each cut save point (a kill), or plays on
+    // and tries again at the next one (a write error).
+    bool restartAfterEach;
+};
+
+void PrintTo(const CutSaves& c, std::ostream* os) { *os << c.name; }
+
+class EscenarioCutSaves : public EscenarioTest, public ::testing::WithParamInterface<CutSaves> {
+protected:
+    // Builds the stage again from the saved files, as a new run does; returns the log of the load.
+    std::string Restart() {
+        escenario->Reset();
+        bool done = false;
+        stage_test::LogCapture log;
+        escenario->Init([&done] { done = true; });
+        EXPECT_TRUE(done);
+        return log.All();
+    }
+};
+
+TEST_P(EscenarioCutSaves, EveryRestartLoadsTheLastWholeSaveHoweverManyAreCutInARow) {
+    Start(0.2f);
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
+    Jump(5.0f);
+    std::string whole;
+    {
+        stage_test::LogCapture log;
+        escenario->SaveJSONEscenario();
+        std::smatch m;
+        const std::string text = log.All();
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("Save point (\\d+) written at depth 5\\b"))) << text;
+        whole = m[1];
+    }
+
+    const FondoData::ROT_POS turns[] = {FondoData::ROT_POS::BOCABAJO, FondoData::ROT_POS::IZQUIERDA,
+                                        FondoData::ROT_POS::NORMAL};
+    float z = 5.0f;
+    for (std::size_t i = 0; i < GetParam().failing.size(); ++i) {
+        escenario->GetDataAtOrder(3)->rotation = turns[i % 3];
+        Jump(z += 1.0f);
+        {
+            const FileWriteFails fails(DataFolder() / GetParam().failing[i]);
+            stage_test::LogCapture log;
+            escenario->SaveJSONEscenario();
+            ASSERT_FALSE(log.Contains("written at depth")) << log.All();
+        }
+        if (!GetParam().restartAfterEach) continue;
+        const std::string loaded = Restart();
+        EXPECT_TRUE(loaded.find("Loading save point " + whole + "\n") != std::string::npos)
+            << "after cut " << i + 1 << ":\n" << loaded;
+        EXPECT_FLOAT_EQ(escenario->Z(), 5.0f) << "after cut " << i + 1;
+        EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::DERECHA) << "after cut " << i + 1;
+    }
+    const std::string loaded = Restart();
+    EXPECT_EQ(loaded.find("share no save point"), std::string::npos) << loaded;
+    EXPECT_TRUE(loaded.find("Loading save point " + whole + "\n") != std::string::npos) << loaded;
+    EXPECT_FLOAT_EQ(escenario->Z(), 5.0f);
+    EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::DERECHA);
+    for (const auto& [name, bytes] : Snapshot(DataFolder()))
+        EXPECT_EQ(name.find(".damaged"), std::string::npos) << name << " was kept aside";
+
+    // The next whole save point wins, and the one after it still has the files to fall back on.
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::IZQUIERDA;
+    Jump(13.0f);
+    escenario->SaveJSONEscenario();
+    Restart();
+    EXPECT_FLOAT_EQ(escenario->Z(), 13.0f);
+    EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, FondoData::ROT_POS::IZQUIERDA);
+    Jump(14.0f);
+    {
+        const FileWriteFails fails(DataFolder() / "dataugd.json");
+        escenario->SaveJSONEscenario();
+    }
+    Restart();
+    EXPECT_FLOAT_EQ(escenario->Z(), 13.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EscenarioCutSaves,
+    ::testing::Values(
+        CutSaves{"BeforeThePuzzlesTwiceWithARestartBetween", {"datap.json", "datap.json"}, true},
+        CutSaves{"BeforeTheProgressTwiceWithARestartBetween", {"dataugd.json", "dataugd.json"}, true},
+        CutSaves{"BeforeEachFileInTurnWithRestarts",
+                 {"datap.json", "dataugd.json", "dataf.json", "dataugd.json", "datap.json"}, true},
+        CutSaves{"RetriedInOneRun", {"datap.json", "dataugd.json", "datap.json", "dataugd.json"}, false}),
+    [](const ::testing::TestParamInfo<CutSaves>& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace escenario_test
