@@ -101,8 +101,7 @@ void DataFiles::Save(const std::filesystem::path& path, std::string_view text, c
     Backup backup = Backup::CurrentIfGood;
     if (lastWhole && GenerationIn(path) != lastWhole && GenerationIn(BackupPath(path)) == lastWhole) {
         backup = Backup::Older;
-        spdlog::info("{} is of a save point cut short; its backup of save point {} stays", path.string(),
-                     *lastWhole);
+        spdlog::info("{} is of a save point cut short; its backup of save point {} stays", path.string(), *lastWhole);
     }
     QFCookie::SaveCookieToFile(path, text, true, true, BuildSettings::STORAGE_PASSWORD,
                                [&](const std::string& current) {

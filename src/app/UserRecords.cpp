@@ -94,7 +94,9 @@ void UserRecords::LoadUserGameData(UserGameData& userGameData, bool forceClean, 
     userGameData = UserGameData{};
     if (withCharacter) stage->SetCharacterDepth(userGameData.lastZ);
     CreateFolder();
-    DataFiles::Save(path, ProgressText(userGameData, 0), AcceptProgress);
+    // Of the set being loaded: otherwise the level files' older copies would be the only set it
+    // shares with them.
+    DataFiles::Save(path, ProgressText(userGameData, generation.value_or(0)), AcceptProgress);
 }
 
 void UserRecords::SaveUserGameData(UserGameData& userGameData, const Stage* stage,

@@ -40,8 +40,8 @@ public:
     void SaveUserSettingsData(UserData& userSettingsData) const;
     // The saved progress unless forceClean; else fresh progress, written at once. With a stage that
     // has its character, puts the character at lastZ. With a generation, the copy of that save point
-    // is preferred (SaveSet). Only a record that validates is taken; a write failure throws, after
-    // the record is in place.
+    // is preferred (SaveSet), and a fresh record is written as of that save point. Only a record that
+    // validates is taken; a write failure throws, after the record is in place.
     void LoadUserGameData(UserGameData& userGameData, bool forceClean, Stage* stage,
                           std::optional<std::uint64_t> generation = {}) const;
     // Takes depth and rotation from the stage (rotation 0 without one) and writes, stamped with the

@@ -40,10 +40,13 @@ bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& 
     }
     // First run (or a file discarded by the pass before): start from the shipped level. A copy that
     // cannot be written (a full disk) is no reason to stop: play starts from the shipped records.
-    const auto FirstCopy = [&](const std::filesystem::path& path, const std::string& shipped) {
+    // A copy made while other files hold a save point is of that save point, so that the set stays
+    // whole; the first run's copy is the shipped text itself.
+    const auto FirstCopy = [&](const std::filesystem::path& path, const std::string& shipped, const auto& records) {
         if (DataFiles::Exists(path)) return true;
         try {
-            DataFiles::Save(path, shipped);
+            const std::uint64_t of = generation.value_or(0);
+            DataFiles::Save(path, of == 0 ? shipped : JsonHelper::recordsToJson(records, of));
             return true;
         } catch (const std::exception& e) {
             spdlog::error("Exception : {}", e.what());
@@ -53,7 +56,7 @@ bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& 
     };
 
     fondosBase = ShippedRecords<FondoData>(shippedPanels, "panels");
-    if (FirstCopy(PanelsPath(), shippedPanels)) {
+    if (FirstCopy(PanelsPath(), shippedPanels, fondosBase)) {
         const auto savedPanels = DataFiles::Load(PanelsPath(), AcceptLevelDocument, generation);
         if (!savedPanels) {
             DataFiles::Remove(PanelsPath());
@@ -63,7 +66,7 @@ bool LevelStateFiles::Load(const std::string& shippedPanels, const std::string& 
     }
 
     puzzlesData = ShippedRecords<PuzzleData>(shippedPuzzles, "puzzles");
-    if (FirstCopy(PuzzlesPath(), shippedPuzzles)) {
+    if (FirstCopy(PuzzlesPath(), shippedPuzzles, puzzlesData)) {
         const auto savedPuzzles = DataFiles::Load(PuzzlesPath(), AcceptLevelDocument, generation);
         if (!savedPuzzles) {
             DataFiles::Remove(PuzzlesPath());

@@ -24,9 +24,9 @@ public:
     // One pass of the loading rules over the shipped texts. With forceClean the saved state is deleted
     // first (and the flag cleared). Fills both record lists with the shipped records merged with the saved
     // state; false when a file had to be discarded, in which case the caller loads once more. With a
-    // generation, the copies of that save point are preferred (SaveSet). A first-run copy that cannot
-    // be written leaves that list as shipped and its reason in writeFailure; it is tried again at the
-    // next save.
+    // generation, the copies of that save point are preferred (SaveSet), and a file made from the
+    // shipped level is written as of that save point. A first-run copy that cannot be written leaves
+    // that list as shipped and its reason in writeFailure; it is tried again at the next save.
     bool Load(const std::string& shippedPanels, const std::string& shippedPuzzles, bool& forceClean,
               std::vector<FondoData>& fondosBase, std::vector<PuzzleData>& puzzlesData,
               std::optional<std::uint64_t> generation = {}, std::string* writeFailure = nullptr) const;

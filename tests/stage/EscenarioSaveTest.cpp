@@ -228,7 +228,7 @@ struct CutSaves {
 
 void PrintTo(const CutSaves& c, std::ostream* os) { *os << c.name; }
 
-class EscenarioCutSaves : public EscenarioTest, public ::testing::WithParamInterface<CutSaves> {
+class EscenarioRestarts : public EscenarioTest {
 protected:
     // Builds the stage again from the saved files, as a new run does; returns the log of the load.
     std::string Restart() {
@@ -240,6 +240,8 @@ protected:
         return log.All();
     }
 };
+
+class EscenarioCutSaves : public EscenarioRestarts, public ::testing::WithParamInterface<CutSaves> {};
 
 TEST_P(EscenarioCutSaves, EveryRestartLoadsTheLastWholeSaveHoweverManyAreCutInARow) {
     Start(0.2f);
@@ -307,6 +309,72 @@ INSTANTIATE_TEST_SUITE_P(
                  {"datap.json", "dataugd.json", "dataf.json", "dataugd.json", "datap.json"}, true},
         CutSaves{"RetriedInOneRun", {"datap.json", "dataugd.json", "datap.json", "dataugd.json"}, false}),
     [](const ::testing::TestParamInfo<CutSaves>& param) { return std::string(param.param.name); });
+
+struct LostFiles {
+    const char* name;
+    // What goes from the data folder after a whole save point, and what the game writes then.
+    void (*lose)(MainController& controller, const std::filesystem::path& data);
+    float zAfter;
+    FondoData::ROT_POS turnAfter;
+};
+
+void PrintTo(const LostFiles& c, std::ostream* os) { *os << c.name; }
+
+class EscenarioLostFiles : public EscenarioRestarts, public ::testing::WithParamInterface<LostFiles> {};
+
+// A file made afresh (the progress, or the level state from the shipped level) joins the set it is
+// made for, so that a restart before the next save point, or a save point cut short, finds one set.
+TEST_P(EscenarioLostFiles, TheFreshFileJoinsTheSetBeforeTheNextSavePoint) {
+    Start(0.2f);
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
+    Jump(5.0f);
+    escenario->SaveJSONEscenario();
+    escenario->Reset();
+    GetParam().lose(*controller, DataFolder());
+    const auto Check = [&](const char* when) {
+        EXPECT_FLOAT_EQ(escenario->Z(), GetParam().zAfter) << when;
+        EXPECT_EQ(escenario->GetDataAtOrder(3)->rotation, GetParam().turnAfter) << when;
+    };
+    bool done = false;
+    escenario->Init([&done] { done = true; });
+    ASSERT_TRUE(done);
+    Check("made afresh");
+
+    const std::string restarted = Restart();
+    EXPECT_EQ(restarted.find("share no save point"), std::string::npos) << restarted;
+    EXPECT_NE(restarted.find("Loading save point"), std::string::npos) << restarted;
+    Check("after a restart");
+
+    escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::BOCABAJO;
+    Jump(9.0f);
+    {
+        const FileWriteFails fails(DataFolder() / "datap.json");
+        escenario->SaveJSONEscenario();
+    }
+    const std::string cut = Restart();
+    EXPECT_EQ(cut.find("share no save point"), std::string::npos) << cut;
+    Check("after a save point cut short");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EscenarioLostFiles,
+    ::testing::Values(
+        // Deleted by the player, or unreadable in both copies: play goes on from the start, in the
+        // rooms as saved.
+        LostFiles{"TheProgress",
+                  [](MainController&, const std::filesystem::path& data) { DataFiles::Remove(data / "dataugd.json"); },
+                  UserGameData{}.lastZ, FondoData::ROT_POS::DERECHA},
+        // A new game: the saved game goes and a fresh progress record is written before the stage
+        // is built again from the shipped level.
+        LostFiles{"EverythingForANewGame",
+                  [](MainController& controller, const std::filesystem::path& data) {
+                      for (const char* file : {"dataf.json", "datap.json", "dataugd.json"}) DataFiles::Remove(data / file);
+                      controller.ProgresoJuego().ResetGame();
+                      controller.hooks.stage->SetCharacterDepth(UserGameData{}.lastZ);
+                      controller.SaveUserGameData();
+                  },
+                  UserGameData{}.lastZ, FondoData::ROT_POS::NORMAL}),
+    [](const ::testing::TestParamInfo<LostFiles>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace escenario_test
