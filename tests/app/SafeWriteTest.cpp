@@ -3,12 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "StorageTestSupport.h"
 #include "app/BuildSettings.h"
 #include "app/DataFiles.h"
+#include "app/FilesUtils.h"
 #include "app/QFCookie.h"
 #include "app/SafeFileWriter.h"
 #include "app/StorageError.h"
@@ -191,6 +193,28 @@ TEST(SafeWrite, LoaderRecoversFromTheBackupWhenTheFileIsDamagedOrMissing) {
     EXPECT_EQ(DataFiles::Load(path, [](const std::string& t) {
         if (t.front() != '{') throw StorageError("not an object");
     }), Progress(1));
+}
+
+TEST(SafeWrite, ASaveBeyondTheSizeCapIsNotReadAndGivesWayToItsBackup) {
+    ScratchDir dir;
+    const auto path = dir / "dataugd.json";
+    Save(path, Progress(1));
+    // A whole, well-formed save, only too large: random text, so that packing it does not shrink it
+    // below the cap.
+    const std::size_t cap = Quillfen::Files::FilesUtils::MAX_READ_BYTES;
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
+    std::mt19937 random(7);
+    std::string big = "{\"pad\":\"";
+    big.reserve(cap + 16);
+    while (big.size() < cap) big += kAlphabet[random() % 64];
+    big += "\"}";
+    Save(path, big);
+    ASSERT_GT(std::filesystem::file_size(path), cap);
+
+    LogCapture log;
+    EXPECT_EQ(DataFiles::Load(path), Progress(1));
+    EXPECT_TRUE(log.Contains("more than the " + std::to_string(cap) + " bytes a file may hold")) << log.All();
+    EXPECT_TRUE(std::filesystem::exists(DataFiles::DamagedPath(path))) << "kept aside, not deleted";
 }
 
 TEST(SafeWrite, NothingWhenNeitherFileNorBackupReads) {

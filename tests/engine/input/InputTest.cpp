@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/host/HeadlessHost.h"
@@ -216,6 +217,21 @@ TEST(InputScript, ReportsTheFirstBadLineByNumber) {
     // Key names are SDL's, in any case, spaces included.
     std::string error;
     EXPECT_TRUE(InputScript::Parse("key down keypad enter\nkey up Left Shift\nkey down up\n", error)) << error;
+}
+
+TEST(InputScript, AFileBeyondTheSizeCapIsRefusedUnread) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("inward_long_script_" + std::to_string(::getpid()) + ".txt");
+    { std::ofstream(file) << "wait 1\n"; }
+    // Sparse: the size is there without the bytes.
+    std::filesystem::resize_file(file, 5u << 20);
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(file.string(), error));
+    EXPECT_NE(error.find("bytes a script may hold"), std::string::npos) << error;
+    std::filesystem::resize_file(file, 7);
+    error.clear();
+    EXPECT_TRUE(InputScript::Load(file.string(), error)) << error;
+    std::filesystem::remove(file);
 }
 
 TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
