@@ -13,6 +13,8 @@
 #include <string>
 
 #include "PuzzleBuilder.h"
+#include "app/UserData.h"
+#include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +59,7 @@ public:
         engine::GameObject& cam = engine_.scene().CreateGameObject("CameraPuzzle");
         cam.AddComponent<engine::Camera>().setOrthographicSize(5.0f);
         CameraPuzzle& camara = cam.AddComponent<CameraPuzzle>();
+        auto& mando = engine_.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(*input_, ajustes_);
         data_.id = "puzzle_esfera";
         data_.type = PuzzleData::TYPE::ROTATE_BALL;
         data_.requiredBalls = 3;
@@ -64,7 +67,7 @@ public:
         engine::GameObject& go = engine_.scene().CreateGameObject(data_.id);
         std::string why;
         // No panel and silent: the bench measures the sphere alone.
-        if (!IniciaPuzzle(go, data_, why, ServiciosPuzzle{&escenario_, &interfaz_, &sonido_, &camara}))
+        if (!IniciaPuzzle(go, data_, why, ServiciosPuzzle{&escenario_, &interfaz_, &sonido_, &camara, &mando}))
             throw std::runtime_error(why);
         puzzle_ = go.GetComponent<PuzzleRotateBall>();
         for (int i = 0; i < 200; ++i) loop_.Tick(kPaso);
@@ -98,6 +101,7 @@ private:
     EscenarioQuieto escenario_;
     InterfazPuzzle interfaz_;
     SonidoPuzzle sonido_;
+    const UserData ajustes_;
     engine::Engine engine_;
     engine::FrameLoop loop_{engine_};
     engine::Input* input_ = nullptr;

@@ -20,6 +20,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Animator.h"
@@ -61,6 +63,7 @@
 #include "ui/MenusJuego.h"
 #include "ui/ReinicioJuego.h"
 #include "ui/TutorialBase.h"
+#include "ui/UIButtonLateral.h"
 #include "ui/UISettings.h"
 #include "ui/VideoIntro.h"
 
@@ -344,7 +347,7 @@ struct Interfaz {
     InterfazPuzzle* puzzles = nullptr;
 };
 
-Interfaz CreateInterface(engine::Engine& engine, MainController& controller, GameInputManager* input) {
+Interfaz CreateInterface(engine::Engine& engine, MainController& controller, GameInputManager& input) {
     auto& resources = engine.Use<engine::Resources>();
     engine.Use<engine::UISystem>();
     engine::GameObject& root = controller.gameObject();
@@ -360,7 +363,10 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller, Gam
     ConnectMenusToInterface(ui.menus, *ui.juego);
     CreateEndScreens(root, controller);
     ui.subtitulos = InGameLayout::BuildSubtitulos(root);
-    if (input) controller.cursor = &AlwaysOnTopCustomMousePointer::Create(root, &resources, *input).gameObject();
+    controller.cursor = &AlwaysOnTopCustomMousePointer::Create(root, &resources, input).gameObject();
+    // Everything in the interface that reads a key or the pointer reads this mapper.
+    ui.juego->input = &input;
+    ConnectMenusToInput(ui.menus, input);
 
     controller.interfaceJuego = ui.juego;
     controller.subtitulos = ui.subtitulos.pantalla;
@@ -414,12 +420,14 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
     falta(s.escenario, "SoundManager.escenario");
     falta(s.aplicacion, "SoundManager.aplicacion");
     falta(static_cast<bool>(camara.characterDepth), "CameraController.characterDepth");
-    falta(static_cast<bool>(GameInputManager::inPuzzle), "GameInputManager.inPuzzle");
+    falta(p.input && p.input->inPuzzle, "GameInputManager.inPuzzle");
+    for (const std::string& lector : LectoresSinInput(e.scene())) faltas.push_back(lector + ".input");
     // What every puzzle the stage opens is built with.
     falta(static_cast<bool>(puzzles.escenario), "ServiciosPuzzle.escenario");
     falta(static_cast<bool>(puzzles.interfaz), "ServiciosPuzzle.interfaz");
     falta(static_cast<bool>(puzzles.sonido), "ServiciosPuzzle.sonido");
     falta(static_cast<bool>(puzzles.camara), "ServiciosPuzzle.camara");
+    falta(static_cast<bool>(puzzles.input), "ServiciosPuzzle.input");
     falta(static_cast<bool>(c.cursor), "MainController.cursor");
     falta(Quillfen::Tweens::Juggler::Live(), "Juggler");
     falta(ui.juego, "IntefaceJuego");
@@ -454,7 +462,8 @@ std::vector<std::string> FaltasDeCableado(const Escenario& e, const Personaja& p
 }
 
 // The stage, its pools and its character, wired to each other, to the interface and to the controller.
-void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui, SoundManager& sound) {
+void CreateStage(engine::Engine& engine, MainController& controller, const Interfaz& ui, SoundManager& sound,
+                 GameInputManager& input) {
     engine::Scene& scene = engine.scene();
     auto& resources = engine.Use<engine::Resources>();
     const Camaras camaras = CreateCameras(scene);
@@ -474,12 +483,14 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
         titulo->menuIngame = ui.menus.menuIngame;
     }
     auto& vistas = escenario.gameObject().AddComponent<EscenarioPuzzleLink>(escenario, controller, sound);
-    // Every puzzle the stage opens is built with the stage, the interface, the sound and the puzzle camera.
-    ServiciosPuzzle puzzles{&vistas.VistaEscenario(), ui.puzzles, &vistas.VistaSonido(), &camaraPuzzle};
+    // Every puzzle the stage opens is built with the stage, the interface, the sound, the puzzle camera
+    // and the input.
+    ServiciosPuzzle puzzles{&vistas.VistaEscenario(), ui.puzzles, &vistas.VistaSonido(), &camaraPuzzle, &input};
     escenario.iniciaPuzzle = [puzzles](engine::GameObject& go, PuzzleData& data, std::string& why) {
         return IniciaPuzzle(go, data, why, puzzles);
     };
     Personaja& personaja = CreatePersonaja(scene, resources);
+    personaja.input = &input;
     escenario.personaja = &personaja;
     personaja.escenario = &escenario;
     personaja.userGameData = &controller.userGameData;
@@ -503,7 +514,7 @@ void CreateStage(engine::Engine& engine, MainController& controller, const Inter
         if (controllerRef) controllerRef->StartInterfaceJuego();
     };
     engine::Ref<Escenario> stage(&escenario);
-    GameInputManager::inPuzzle = [stage] { return stage && stage->InPuzzle(); };
+    input.inPuzzle = [stage] { return stage && stage->InPuzzle(); };
     camaras.principal.characterDepth = [stage] { return stage ? stage->Z() : 0.0f; };
     camaras.principal.sonido = &sound;
 
@@ -560,14 +571,17 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     // The scheduler every tween and delayed call of the game runs on.
     Quillfen::Tweens::Juggler::Create(engine.scene());
     // The input mapper is the first object, so it runs before every other behaviour of the frame.
-    GameInputManager* input =
-        withStage ? &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>() : nullptr;
+    engine::GameObject* inputObject = withStage ? &engine.scene().CreateGameObject("GameInputManager") : nullptr;
 
     engine::GameObject& root = engine.scene().CreateGameObject("MainController");
     // The controller's object is the root of the interface: its rectangle is the reference screen.
     auto& screen = root.AddComponent<engine::RectTransform>();
     screen.setSizeDelta({1920.0f, 1080.0f});
     auto& controller = root.AddComponent<MainController>();
+    // The keys it reads are the ones bound in the controller's settings, as they load and change.
+    GameInputManager* input =
+        inputObject ? &inputObject->AddComponent<GameInputManager>(engine.Use<engine::Input>(), controller.userSettingsData)
+                    : nullptr;
 
     // The controller's sound manager, created once with the controller.
     engine::GameObject& soundObject = engine.scene().CreateGameObject("SoundManager");
@@ -591,7 +605,7 @@ MainController& CreateGame(engine::Engine& engine, const GameOptions& options, b
     controller.langOverride = options.lang;
     controller.quitOnUnplayableLevel = options.headless;
     CreateAvisos(engine, controller);
-    if (withStage) CreateStage(engine, controller, CreateInterface(engine, controller, input), sound);
+    if (input) CreateStage(engine, controller, CreateInterface(engine, controller, *input), sound, *input);
     return controller;
 }
 
@@ -675,6 +689,28 @@ std::shared_ptr<const GameBuiltLater> CreateGameAfterIntro(engine::Engine& engin
         return plan->Siguiente();
     };
     return built;
+}
+
+namespace {
+
+template <class Lector>
+void SinInput(const engine::Scene& scene, const char* clase, std::vector<std::string>& out) {
+    std::vector<Lector*> lectores;
+    for (const auto& root : scene.roots()) root->GetComponentsInChildren<Lector>(lectores, true);
+    for (const Lector* lector : lectores)
+        if (!lector->input) out.push_back(std::string(clase) + "(" + lector->gameObject().name() + ")");
+}
+
+}  // namespace
+
+std::vector<std::string> LectoresSinInput(const engine::Scene& scene) {
+    std::vector<std::string> sinInput;
+    SinInput<Personaja>(scene, "Personaja", sinInput);
+    SinInput<IntefaceJuego>(scene, "IntefaceJuego", sinInput);
+    SinInput<MenuPrincipal>(scene, "MenuPrincipal", sinInput);
+    SinInput<MenuIngame>(scene, "MenuIngame", sinInput);
+    SinInput<UIButtonLateral>(scene, "UIButtonLateral", sinInput);
+    return sinInput;
 }
 
 StateSnapshot CaptureGameState(const engine::Engine& engine, const MainController* controller) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameOptions.h"
 #include "app/StateSnapshot.h"
@@ -9,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 class MainController;
 
 // Creates the application controller, its sound manager and, withStage, the cameras, the input
@@ -24,6 +27,11 @@ struct GameBuiltLater {
 
 // The program's first screen, the intro video, which then builds the game as CreateGame does.
 std::shared_ptr<const GameBuiltLater> CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options);
+
+// Every object of the scene that reads the input mapper (the character, the in-game interface, the
+// title, the pause menu, the settings' arrows) and was not handed one, as "Class(objectName)". The
+// start-up reports each as a wiring error.
+std::vector<std::string> LectoresSinInput(const engine::Scene& scene);
 
 // The state of the game `controller` runs in engine, for --state-out; only the frame count before
 // the game is built.

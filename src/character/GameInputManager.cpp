@@ -3,11 +3,9 @@
 #include <limits>
 
 #include "app/UserData.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 GameInputManager* GameInputManager::instance = nullptr;
-std::function<bool()> GameInputManager::inPuzzle;
 
 namespace {
 // Stick deflection that counts as a direction on a gamepad.
@@ -15,7 +13,8 @@ constexpr float kPadDeadZone = 0.5f;
 constexpr float kStickDeadZone = 0.05f;
 }  // namespace
 
-GameInputManager::GameInputManager(engine::GameObject& owner) : engine::Behaviour(owner) {
+GameInputManager::GameInputManager(engine::GameObject& owner, const engine::Input& input, const UserData& ajustes)
+    : engine::Behaviour(owner), _input(input), _ajustes(ajustes) {
     // The mapper must see this frame's input before the character and the puzzles read it.
     setExecutionOrder(std::numeric_limits<int>::min());
     instance = this;
@@ -25,16 +24,9 @@ GameInputManager::~GameInputManager() {
     if (instance == this) instance = nullptr;
 }
 
-engine::Input* GameInputManager::RawInput() {
-    engine::Engine* e = engine::Engine::Current();
-    return e ? e->Find<engine::Input>() : nullptr;
-}
-
 void GameInputManager::Update() {
-    engine::Input* input = RawInput();
-    if (!input) return;
-    UpdateTouches(*input);
-    UpdatePad(*input);
+    UpdateTouches();
+    UpdatePad();
 }
 
 void GameInputManager::ClearStick() {
@@ -42,7 +34,8 @@ void GameInputManager::ClearStick() {
     inputForwardPressed = inputBackwardsPressed = inputLeftPressed = inputRightPressed = false;
 }
 
-void GameInputManager::UpdateTouches(const engine::Input& input) {
+void GameInputManager::UpdateTouches() {
+    const engine::Input& input = _input;
     const float width = static_cast<float>(input.screenWidth());
     const float height = static_cast<float>(input.screenHeight());
     const auto& touches = input.touches();
@@ -91,7 +84,8 @@ void GameInputManager::UpdateTouches(const engine::Input& input) {
     }
 }
 
-void GameInputManager::UpdatePad(const engine::Input& input) {
+void GameInputManager::UpdatePad() {
+    const engine::Input& input = _input;
     // SDL's stick y grows downwards.
     const float x = input.GetPadAxis("leftx");
     const float y = input.GetPadAxis("lefty");
@@ -107,86 +101,56 @@ void GameInputManager::UpdatePad(const engine::Input& input) {
     }
 }
 
-bool GameInputManager::Stick(Direction d) {
-    if (!instance || !instance->isDoingWalk) return false;
+bool GameInputManager::Stick(Direction d) const {
+    if (!isDoingWalk) return false;
     switch (d) {
-    case kForward: return instance->inputForwardPressed;
-    case kBack: return instance->inputBackwardsPressed;
-    case kLeft: return instance->inputLeftPressed;
-    case kRight: return instance->inputRightPressed;
+    case kForward: return inputForwardPressed;
+    case kBack: return inputBackwardsPressed;
+    case kLeft: return inputLeftPressed;
+    case kRight: return inputRightPressed;
     default: return false;
     }
 }
 
-bool GameInputManager::PadHeld(Direction d) { return instance && instance->padHeld_[d]; }
-bool GameInputManager::PadPressed(Direction d) { return instance && instance->padPressed_[d]; }
-
-namespace {
-bool KeyPressed(engine::Input* in, const char* name) { return in && in->GetKeyDown(name); }
-}  // namespace
-
-namespace {
-const std::string& Tecla(MapaTeclas::Accion accion) { return UserData::Vigente().keys.Tecla(accion); }
-}  // namespace
-
-bool GameInputManager::GetKeyJump() {
-    engine::Input* in = RawInput();
-    return (instance && instance->inputJumpPressed) || (in && in->GetKey(Tecla(MapaTeclas::SALTO))) ||
-           (in && in->GetPadButton("a"));
-}
-bool GameInputManager::GetKeyForward() { return Stick(kForward) || Held(MapaTeclas::ADELANTE) || PadHeld(kForward); }
-bool GameInputManager::GetKeyBack() { return Stick(kBack) || Held(MapaTeclas::ATRAS) || PadHeld(kBack); }
-bool GameInputManager::GetKeyLeft() { return Stick(kLeft) || Held(MapaTeclas::IZQUIERDA) || PadHeld(kLeft); }
-bool GameInputManager::GetKeyRight() { return Stick(kRight) || Held(MapaTeclas::DERECHA) || PadHeld(kRight); }
-bool GameInputManager::GetKeyForwardDown() { return Stick(kForward) || Pressed(MapaTeclas::ADELANTE) || PadPressed(kForward); }
-bool GameInputManager::GetKeyBackDown() { return Stick(kBack) || Pressed(MapaTeclas::ATRAS) || PadPressed(kBack); }
-bool GameInputManager::GetKeyLeftDown() { return Stick(kLeft) || Pressed(MapaTeclas::IZQUIERDA) || PadPressed(kLeft); }
-bool GameInputManager::GetKeyRightDown() { return Stick(kRight) || Pressed(MapaTeclas::DERECHA) || PadPressed(kRight); }
-
-bool GameInputManager::Held(MapaTeclas::Accion accion) {
-    engine::Input* in = RawInput();
-    return in && in->GetKey(Tecla(accion));
-}
-bool GameInputManager::Pressed(MapaTeclas::Accion accion) {
-    engine::Input* in = RawInput();
-    return in && in->GetKeyDown(Tecla(accion));
+bool GameInputManager::Held(MapaTeclas::Accion accion) const { return _input.GetKey(_ajustes.keys.Tecla(accion)); }
+bool GameInputManager::Pressed(MapaTeclas::Accion accion) const {
+    return _input.GetKeyDown(_ajustes.keys.Tecla(accion));
 }
 
-bool GameInputManager::GetEscape() {
+bool GameInputManager::GetKeyJump() const {
+    return inputJumpPressed || Held(MapaTeclas::SALTO) || _input.GetPadButton("a");
+}
+bool GameInputManager::GetKeyForward() const {
+    return Stick(kForward) || Held(MapaTeclas::ADELANTE) || padHeld_[kForward];
+}
+bool GameInputManager::GetKeyBack() const { return Stick(kBack) || Held(MapaTeclas::ATRAS) || padHeld_[kBack]; }
+bool GameInputManager::GetKeyLeft() const { return Stick(kLeft) || Held(MapaTeclas::IZQUIERDA) || padHeld_[kLeft]; }
+bool GameInputManager::GetKeyRight() const {
+    return Stick(kRight) || Held(MapaTeclas::DERECHA) || padHeld_[kRight];
+}
+bool GameInputManager::GetKeyForwardDown() const {
+    return Stick(kForward) || Pressed(MapaTeclas::ADELANTE) || padPressed_[kForward];
+}
+bool GameInputManager::GetKeyBackDown() const {
+    return Stick(kBack) || Pressed(MapaTeclas::ATRAS) || padPressed_[kBack];
+}
+bool GameInputManager::GetKeyLeftDown() const {
+    return Stick(kLeft) || Pressed(MapaTeclas::IZQUIERDA) || padPressed_[kLeft];
+}
+bool GameInputManager::GetKeyRightDown() const {
+    return Stick(kRight) || Pressed(MapaTeclas::DERECHA) || padPressed_[kRight];
+}
+
+bool GameInputManager::GetEscape() const {
     // Escape opens the menu whatever key the player bound to pause.
-    engine::Input* in = RawInput();
-    return KeyPressed(in, "Escape") || Pressed(MapaTeclas::PAUSA) || (in && in->GetPadButtonDown("start"));
+    return _input.GetKeyDown("Escape") || Pressed(MapaTeclas::PAUSA) || _input.GetPadButtonDown("start");
 }
-bool GameInputManager::GetSubmit() {
-    engine::Input* in = RawInput();
-    return KeyPressed(in, "Return") || KeyPressed(in, "Keypad Enter");
-}
-bool GameInputManager::GetAnyKeyDown() {
-    engine::Input* in = RawInput();
-    return in && in->anyKeyDown();
-}
-bool GameInputManager::GetPointerDown() {
-    engine::Input* in = RawInput();
-    return in && in->GetMouseButtonDown(0);
-}
-bool GameInputManager::GetPointerUp() {
-    engine::Input* in = RawInput();
-    return in && in->GetMouseButtonUp(0);
-}
-bool GameInputManager::GetPointerButton() {
-    engine::Input* in = RawInput();
-    return in && in->GetMouseButton(0);
-}
-bool GameInputManager::GetPointerSecondaryButton() { return false; }
-float GameInputManager::GetPointerAxisX() {
-    engine::Input* in = RawInput();
-    return in ? in->GetAxis("Mouse X") : 0.0f;
-}
-float GameInputManager::GetPointerAxisY() {
-    engine::Input* in = RawInput();
-    return in ? in->GetAxis("Mouse Y") : 0.0f;
-}
-glm::vec2 GameInputManager::GetPointerPosition() {
-    engine::Input* in = RawInput();
-    return in ? in->mousePosition() : glm::vec2(0.0f);
-}
+bool GameInputManager::GetSubmit() const { return _input.GetKeyDown("Return") || _input.GetKeyDown("Keypad Enter"); }
+bool GameInputManager::GetAnyKeyDown() const { return _input.anyKeyDown(); }
+bool GameInputManager::GetPointerDown() const { return _input.GetMouseButtonDown(0); }
+bool GameInputManager::GetPointerUp() const { return _input.GetMouseButtonUp(0); }
+bool GameInputManager::GetPointerButton() const { return _input.GetMouseButton(0); }
+bool GameInputManager::GetPointerSecondaryButton() const { return false; }
+float GameInputManager::GetPointerAxisX() const { return _input.GetAxis("Mouse X"); }
+float GameInputManager::GetPointerAxisY() const { return _input.GetAxis("Mouse Y"); }
+glm::vec2 GameInputManager::GetPointerPosition() const { return _input.mousePosition(); }

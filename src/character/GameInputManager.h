@@ -1,6 +1,7 @@
 // Turns the platform's raw input (keyboard, pointer, touch, gamepads) into the game's commands.
-// Everything else asks it, never the platform. On a touch screen a virtual stick on the left edge
-// stands for the direction keys and a tap on the right half for the jump key.
+// Everything else asks it, never the platform: the bootstrap hands it to each reader (the character,
+// the puzzles, the menus, the in-game interface) as it builds them. On a touch screen a virtual stick
+// on the left edge stands for the direction keys and a tap on the right half for the jump key.
 #pragma once
 
 #include <functional>
@@ -13,39 +14,42 @@
 namespace engine {
 class Input;
 }
+class UserData;
 
 class GameInputManager : public engine::Behaviour {
 public:
-    explicit GameInputManager(engine::GameObject& owner);
+    // Reads `input` with the key map of `ajustes` (the settings the game runs with, rebound keys and
+    // all); both outlive it.
+    GameInputManager(engine::GameObject& owner, const engine::Input& input, const UserData& ajustes);
     ~GameInputManager() override;
 
-    // The last one created; null when none lives.
+    // The last one created; null when none lives. The game's readers are handed theirs instead.
     static GameInputManager* instance;
 
-    // Whether the stage is in a puzzle (the stick area narrows then); set by the stage.
-    static std::function<bool()> inPuzzle;
+    // Whether the stage is in a puzzle (the stick area narrows then); set by the bootstrap.
+    std::function<bool()> inPuzzle;
 
     void Update() override;
 
-    static bool GetKeyJump();
-    static bool GetKeyForward();
-    static bool GetKeyBack();
-    static bool GetKeyLeft();
-    static bool GetKeyRight();
-    static bool GetKeyForwardDown();
-    static bool GetKeyBackDown();
-    static bool GetKeyLeftDown();
-    static bool GetKeyRightDown();
-    static bool GetEscape();
-    static bool GetSubmit();
-    static bool GetAnyKeyDown();
-    static bool GetPointerDown();
-    static bool GetPointerUp();
-    static bool GetPointerButton();
-    static bool GetPointerSecondaryButton();
-    static float GetPointerAxisX();
-    static float GetPointerAxisY();
-    static glm::vec2 GetPointerPosition();
+    bool GetKeyJump() const;
+    bool GetKeyForward() const;
+    bool GetKeyBack() const;
+    bool GetKeyLeft() const;
+    bool GetKeyRight() const;
+    bool GetKeyForwardDown() const;
+    bool GetKeyBackDown() const;
+    bool GetKeyLeftDown() const;
+    bool GetKeyRightDown() const;
+    bool GetEscape() const;
+    bool GetSubmit() const;
+    bool GetAnyKeyDown() const;
+    bool GetPointerDown() const;
+    bool GetPointerUp() const;
+    bool GetPointerButton() const;
+    bool GetPointerSecondaryButton() const;
+    float GetPointerAxisX() const;
+    float GetPointerAxisY() const;
+    glm::vec2 GetPointerPosition() const;
 
     bool inputJumpPressed = false;
     bool inputForwardPressed = false;
@@ -59,16 +63,16 @@ public:
 private:
     enum Direction { kForward, kBack, kLeft, kRight, kDirections };
 
-    static engine::Input* RawInput();
-    static bool Stick(Direction d);
+    bool Stick(Direction d) const;
     // The key the player bound to the action, held / pressed this frame.
-    static bool Held(MapaTeclas::Accion accion);
-    static bool Pressed(MapaTeclas::Accion accion);
-    static bool PadHeld(Direction d);
-    static bool PadPressed(Direction d);
-    void UpdateTouches(const engine::Input& input);
-    void UpdatePad(const engine::Input& input);
+    bool Held(MapaTeclas::Accion accion) const;
+    bool Pressed(MapaTeclas::Accion accion) const;
+    void UpdateTouches();
+    void UpdatePad();
     void ClearStick();
+
+    const engine::Input& _input;
+    const UserData& _ajustes;
 
     // Gamepad stick and d-pad, this frame and the one before (for the "pressed" variants).
     bool padHeld_[kDirections] = {};

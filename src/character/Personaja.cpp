@@ -226,19 +226,20 @@ void Personaja::Start() {
 }
 
 void Personaja::Update() {
-    if (!_buttonsEnabled || !escenario || escenario->Paused() || _saltando || girando || _auto) return;
+    const GameInputManager* mando = input.get();
+    if (!_buttonsEnabled || !mando || !escenario || escenario->Paused() || _saltando || girando || _auto) return;
 
-    if (GameInputManager::GetKeyJump()) {
+    if (mando->GetKeyJump()) {
         Salta();
         return;
     }
-    const bool forward = GameInputManager::GetKeyForward() && escenario->CanMoveForward();
-    if (forward || (GameInputManager::GetKeyBack() && escenario->CanMoveBackwards())) {
+    const bool forward = mando->GetKeyForward() && escenario->CanMoveForward();
+    if (forward || (mando->GetKeyBack() && escenario->CanMoveBackwards())) {
         CheckTutoAndar(false);
         Andar(forward ? ESPALDAS : FRENTE);
         return;
     }
-    if (GameInputManager::GetKeyLeft()) {
+    if (mando->GetKeyLeft()) {
         if (can_move_left)
             MueveIzquierdaYVuelve();
         else if (can_rotate_left)
@@ -249,7 +250,7 @@ void Personaja::Update() {
             escenario->RotateAro(EscenarioPersonaja::TO_LEFT, escenario->TurnAro());
         return;
     }
-    if (GameInputManager::GetKeyRight()) {
+    if (mando->GetKeyRight()) {
         if (can_move_right)
             MueveDerechaYVuelve();
         else if (can_rotate_right)

@@ -25,6 +25,7 @@ class SpriteRenderer;
 
 class BotonPersonaja;
 class EscenarioPersonaja;
+class GameInputManager;
 class SonidoPersonaja;
 class SoundManager;
 class TutorialPersonaja;
@@ -71,6 +72,8 @@ public:
 
     // ---- Wiring (set by the bootstrap; each may be absent in tests) ----
     EscenarioPersonaja* escenario = nullptr;
+    // The commands it walks, steps, turns and jumps by; null: it stands still.
+    engine::Ref<GameInputManager> input;
     TutorialPersonaja* tutorial = nullptr;
     // Where the character's sounds go; null: silent (tests give a recorder, the game UsaSonido).
     SonidoPersonaja* sonido = nullptr;

@@ -195,13 +195,14 @@ void PuzzleBase::Update() {
     if (!_data || exiting) return;
     // Without its stage (only at the teardown) nothing moves.
     const EscenarioPuzzle* escenario = _servicios.escenario.get();
-    if (!escenario || escenario->Paused() || disableUpdate) return;
+    const GameInputManager* input = _servicios.input.get();
+    if (!escenario || !input || escenario->Paused() || disableUpdate) return;
     // Escape (or the pad's Start), which opens no pause menu inside a puzzle, leaves it as back does.
-    if (GameInputManager::GetKeyBack() || GameInputManager::GetEscape()) {
+    if (input->GetKeyBack() || input->GetEscape()) {
         ExitPuzzle(false);
         return;
     }
-    if (!GameInputManager::GetPointerButton()) _pulsacionColoco = false;
+    if (!input->GetPointerButton()) _pulsacionColoco = false;
     const InterfazPuzzle* interfaz = _servicios.interfaz.get();
     if (_arrastrePermitido && !TodosColocados() && interfaz && interfaz->Dragging()) ColocarBolas();
     UpdateJuego();
@@ -245,11 +246,12 @@ void PuzzleBase::Colocar(int slot, engine::GameObject& hit) {
 
 std::vector<engine::PickHit> PuzzleBase::RayoPuntero() const {
     engine::Camera* camera = Camara();
-    if (!camera) return {};
+    const GameInputManager* mando = _servicios.input.get();
+    if (!camera || !mando) return {};
     engine::Engine& engine = scene().engine();
     const engine::Input* input = engine.Find<engine::Input>();
     const glm::vec2 pantalla = input ? glm::vec2(input->screenWidth(), input->screenHeight()) : glm::vec2(1920, 1080);
-    return engine::Picker::Pick(scene(), *camera, GameInputManager::GetPointerPosition(), pantalla, DISTANCIA_RAYO);
+    return engine::Picker::Pick(scene(), *camera, mando->GetPointerPosition(), pantalla, DISTANCIA_RAYO);
 }
 
 // ---- Exit ----

@@ -4,8 +4,8 @@
 // settings and the hooks below: the board, how a slot shows it is filled, their moves and win test.
 //
 // Reaches the rest of the game through the ServiciosPuzzle it is built with: EscenarioPuzzle (stage,
-// progress, pointer), InterfazPuzzle (ball panel, flashback, tutorial), SonidoPuzzle (sound) and the
-// puzzle camera; and GameInputManager.
+// progress, pointer), InterfazPuzzle (ball panel, flashback, tutorial), SonidoPuzzle (sound), the
+// puzzle camera and the input mapper.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -198,8 +198,10 @@ void PuzzleConnectLines::MostrarColocado(int /*slot*/, engine::GameObject& hit) 
 // ---- Moves ----
 
 void PuzzleConnectLines::UpdateJuego() {
-    if (GameInputManager::GetPointerDown()) _pulsacionEmpezada = started;
-    if (!GameInputManager::GetPointerUp()) return;
+    const GameInputManager* input = Servicios().input.get();
+    if (!input) return;
+    if (input->GetPointerDown()) _pulsacionEmpezada = started;
+    if (!input->GetPointerUp()) return;
     const bool tap = _pulsacionEmpezada;
     _pulsacionEmpezada = false;
     if (!started || !tap) return;

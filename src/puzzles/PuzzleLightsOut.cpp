@@ -98,8 +98,10 @@ void PuzzleLightsOut::MostrarColocado(int /*slot*/, engine::GameObject& hit) {
 }
 
 void PuzzleLightsOut::UpdateJuego() {
-    if (GameInputManager::GetPointerDown()) _pulsacionEmpezada = started;
-    if (!GameInputManager::GetPointerUp()) return;
+    const GameInputManager* input = Servicios().input.get();
+    if (!input) return;
+    if (input->GetPointerDown()) _pulsacionEmpezada = started;
+    if (!input->GetPointerUp()) return;
     const bool tap = _pulsacionEmpezada;
     _pulsacionEmpezada = false;
     if (!started || !tap) return;

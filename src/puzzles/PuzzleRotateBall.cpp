@@ -201,12 +201,14 @@ void PuzzleRotateBall::UpdateJuego() {
 }
 
 void PuzzleRotateBall::UpdateRotateBall() {
-    const glm::vec2 pointer = GameInputManager::GetPointerPosition();
-    if (GameInputManager::GetPointerDown() && !_moving) {
+    const GameInputManager* input = Servicios().input.get();
+    if (!input) return;
+    const glm::vec2 pointer = input->GetPointerPosition();
+    if (input->GetPointerDown() && !_moving) {
         // The press only marks where the drag starts; it turns nothing.
         _moving = true;
         _inputPointerLastPosition = pointer;
-    } else if (GameInputManager::GetPointerUp()) {
+    } else if (input->GetPointerUp()) {
         _moving = false;
     } else if (_moving) {
         spdlog::trace("moving");

@@ -150,13 +150,14 @@ void PuzzleRotation::MostrarColocado(int slot, engine::GameObject& /*hit*/) {
 
 void PuzzleRotation::UpdateJuego() {
     engine::GameObject* modelo = puzzOg.get();
-    if (!started || !modelo) return;
+    const GameInputManager* input = Servicios().input.get();
+    if (!started || !modelo || !input) return;
     engine::Transform& t = modelo->transform();
     const float dt = scene().engine().time().deltaTime;
     // The drag that placed the last ball goes on carrying it; only a new press turns the model.
-    if (GameInputManager::GetPointerButton() && !PulsacionColocoBola()) {
-        xDeg -= GameInputManager::GetPointerAxisX() * static_cast<float>(speed);
-        yDeg += GameInputManager::GetPointerAxisY() * static_cast<float>(speed);
+    if (input->GetPointerButton() && !PulsacionColocoBola()) {
+        xDeg -= input->GetPointerAxisX() * static_cast<float>(speed);
+        yDeg += input->GetPointerAxisY() * static_cast<float>(speed);
         fromRotation = t.rotation();
         toRotation = Orientacion(xDeg, yDeg);
         t.setRotation(Mezcla(*fromRotation, *toRotation, dt * lerpSpeed * 2.0f));

@@ -121,9 +121,10 @@ void PuzzleStopAtTime::StartMove(int linea) {
 }
 
 void PuzzleStopAtTime::UpdateJuego() {
-    if (!started || !enableMovelines) return;
+    const GameInputManager* input = Servicios().input.get();
+    if (!started || !enableMovelines || !input) return;
     // The press of the frame is read first; it is judged on the row as this frame's step leaves it.
-    const bool pulsado = GameInputManager::GetPointerDown();
+    const bool pulsado = input->GetPointerDown();
     _timerNextMove += scene().engine().time().deltaTime;
     if (_timerNextMove >= TIEMPO_PASO) {
         _timerNextMove -= TIEMPO_PASO;

@@ -1,5 +1,6 @@
 #include "puzzles/ServiciosPuzzle.h"
 
+#include "character/GameInputManager.h"
 #include "puzzles/EscenarioPuzzle.h"
 #include "puzzles/InterfazPuzzle.h"
 #include "puzzles/SonidoPuzzle.h"
@@ -16,5 +17,6 @@ std::string ServiciosPuzzle::Faltas() const {
     falta(static_cast<bool>(interfaz), "interfaz");
     falta(static_cast<bool>(sonido), "sonido");
     falta(static_cast<bool>(camara), "camara");
+    falta(static_cast<bool>(input), "input");
     return faltas;
 }

@@ -443,8 +443,10 @@ void IntefaceJuego::Update() {
 }
 
 void IntefaceJuego::UpdateDrag() {
-    const glm::vec2 pointer = GameInputManager::GetPointerPosition();
-    if (GameInputManager::GetPointerDown()) {
+    const GameInputManager* mando = input.get();
+    if (!mando) return;
+    const glm::vec2 pointer = mando->GetPointerPosition();
+    if (mando->GetPointerDown()) {
         if (dragging) return;
         for (const auto& slot : bolicas) {
             auto* rect = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
@@ -456,7 +458,7 @@ void IntefaceJuego::UpdateDrag() {
             dragging = true;
             break;
         }
-    } else if (GameInputManager::GetPointerUp() && dragging) {
+    } else if (mando->GetPointerUp() && dragging) {
         dragging = false;
         ReturnDraggedBall();
     } else if (dragging) {

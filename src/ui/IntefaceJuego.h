@@ -26,6 +26,7 @@ class RectTransform;
 struct Sprite;
 }  // namespace engine
 
+class GameInputManager;
 class PuzzleData;
 class SoundManager;
 class TutorialBase;
@@ -88,6 +89,8 @@ public:
     float huecoRecuerdoSpacing = 100.0f;
     // The progress record; null (tests of the layout): one of the interface's own.
     UserGameData* userGameData = nullptr;
+    // The pointer that drags balls out of the panel; null: no drag starts.
+    engine::Ref<GameInputManager> input;
     Hooks hooks;
 
     // ---- Run-time state ----

@@ -217,7 +217,7 @@ void MenuIngame::Update() {
     if (view && view->visible() && logrosMostrados_ != LogrosMostrados{Quillfen::Textos::Textos::labelUpdates(),
                                                                       logros ? logros->UnlockedCount() : 0})
         RefreshLogros();
-    if (!_enabled || !GameInputManager::GetEscape()) return;
+    if (!_enabled || !input || !input->GetEscape()) return;
     // Escape that closed a screen of the menus does not open the pause menu again.
     if (Ui().backTaken() || Ui().topModal()) return;
     if (servicios.buttonsEnabled && servicios.buttonsEnabled() && !(servicios.paused && servicios.paused()))

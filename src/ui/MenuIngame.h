@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "ui/MenuServicios.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class UISystem;
 class View;
 }  // namespace engine
 
+class GameInputManager;
 class LocalAchievements;
 
 class MenuIngame : public engine::Behaviour {
@@ -48,6 +50,8 @@ public:
 
     // Set by the bootstrap (MenuServicios::Juego).
     MenuServicios servicios;
+    // Its escape command; null: the pause menu never opens by key.
+    engine::Ref<GameInputManager> input;
     // MainController.Reset (a new game); empty: nothing but a log line.
     std::function<void()> resetGame;
     // Opens the settings and the credits screens (bound by the menus' wiring).

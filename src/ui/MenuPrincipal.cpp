@@ -160,7 +160,7 @@ void MenuPrincipal::SeguirCaptura() {
 void MenuPrincipal::Update() {
     if (_escalaCareto.IsActive()) SeguirCaptura();
     if (!captura || !captura->sprite() || _capturando) return;
-    if (buttonsEnabled && cerrado && GameInputManager::GetAnyKeyDown()) AbrirOjos();
+    if (buttonsEnabled && cerrado && input && input->GetAnyKeyDown()) AbrirOjos();
 }
 
 void MenuPrincipal::AbrirOjos() {

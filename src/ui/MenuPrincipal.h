@@ -22,6 +22,7 @@ struct Sprite;
 }  // namespace engine
 
 class CameraController;
+class GameInputManager;
 class MenuIngame;
 
 class MenuPrincipal : public engine::Behaviour {
@@ -45,6 +46,9 @@ public:
     engine::GameObject* goLogo = nullptr;
     // The eyes: closed and open pictures of the face.
     std::shared_ptr<engine::Sprite> spriteCerrado, spriteAbierto;
+
+    // The key that opens the eyes; null: the title waits for ever.
+    engine::Ref<GameInputManager> input;
 
     bool cerrado = true;
     bool buttonsEnabled = false;

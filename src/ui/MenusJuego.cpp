@@ -1,5 +1,8 @@
 #include "ui/MenusJuego.h"
 
+#include <vector>
+
+#include "character/GameInputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
@@ -11,6 +14,7 @@
 #include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/ReinicioJuego.h"
+#include "ui/UIButtonLateral.h"
 #include "ui/UISettings.h"
 
 MenusJuego CreateMenus(engine::GameObject& uiRoot) {
@@ -85,6 +89,15 @@ void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario, SoundMan
     escenario.hooks.enableMenu = [pausa] {
         if (pausa) pausa->SetMenuIngameEnabled(true);
     };
+}
+
+void ConnectMenusToInput(const MenusJuego& menus, GameInputManager& input) {
+    if (menus.menuPrincipal) menus.menuPrincipal->input = &input;
+    if (menus.menuIngame) menus.menuIngame->input = &input;
+    if (!menus.settings) return;
+    std::vector<UIButtonLateral*> flechas;
+    menus.settings->gameObject().GetComponentsInChildren<UIButtonLateral>(flechas, true);
+    for (UIButtonLateral* flecha : flechas) flecha->input = &input;
 }
 
 void ConnectMenusToInterface(const MenusJuego& menus, IntefaceJuego& interfaz) {

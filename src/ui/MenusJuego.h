@@ -7,6 +7,7 @@ class GameObject;
 }
 class CreditsCont;
 class Escenario;
+class GameInputManager;
 class IntefaceJuego;
 class MenuIngame;
 class MenuPrincipal;
@@ -28,6 +29,9 @@ MenusJuego CreateMenus(engine::GameObject& uiRoot);
 // The menus' services are the live stage, sound manager and tutorial overlay; the stage's enableMenu
 // hook (run when it hands control to the player) enables the pause menu.
 void ConnectMenusToStage(const MenusJuego& menus, Escenario& escenario, SoundManager& sound, TutorialBase* tutorial);
+
+// The title's any key, the pause menu's escape and the settings' arrow keys are read from `input`.
+void ConnectMenusToInput(const MenusJuego& menus, GameInputManager& input);
 
 // The pause button opens the pause menu; the title hides the pause button; a restart resets the
 // interface.

@@ -7,9 +7,8 @@
 void UIButtonLateral::Update() {
     auto* button = gameObject().GetComponent<engine::Button>();
     if (!button) return;
-    if (_selected) {
-        const bool pressed =
-            side == SIDE::RIGHT ? GameInputManager::GetKeyRightDown() : GameInputManager::GetKeyLeftDown();
+    if (_selected && input) {
+        const bool pressed = side == SIDE::RIGHT ? input->GetKeyRightDown() : input->GetKeyLeftDown();
         if (pressed) button->Click();
     }
     _selected = button->focused();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class GameInputManager;
 
 class UIButtonLateral : public engine::Behaviour {
 public:
@@ -11,6 +14,8 @@ public:
     explicit UIButtonLateral(engine::GameObject& owner) : engine::Behaviour(owner) {}
 
     SIDE side = SIDE::LEFT;
+    // The left and right keys; null: only the pointer clicks it.
+    engine::Ref<GameInputManager> input;
 
     bool Selected() const { return _selected; }
 

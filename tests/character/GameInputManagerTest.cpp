@@ -10,17 +10,20 @@ using engine::InputEvent;
 
 namespace {
 
-// Records what the mapper answers during Update, as a behaviour of the default order would see it.
+// Records what the mapper it was handed answers during Update, as a behaviour of the default order
+// would see it.
 struct Reader : engine::Behaviour {
     explicit Reader(engine::GameObject& o) : engine::Behaviour(o) {}
     void Update() override {
-        jump = GameInputManager::GetKeyJump();
-        forward = GameInputManager::GetKeyForward();
-        back = GameInputManager::GetKeyBack();
-        left = GameInputManager::GetKeyLeft();
-        right = GameInputManager::GetKeyRight();
-        forwardDown = GameInputManager::GetKeyForwardDown();
+        if (!mapper) return;
+        jump = mapper->GetKeyJump();
+        forward = mapper->GetKeyForward();
+        back = mapper->GetKeyBack();
+        left = mapper->GetKeyLeft();
+        right = mapper->GetKeyRight();
+        forwardDown = mapper->GetKeyForwardDown();
     }
+    const GameInputManager* mapper = nullptr;
     bool jump = false, forward = false, back = false, left = false, right = false, forwardDown = false;
 };
 
@@ -28,6 +31,7 @@ struct Mapper : ::testing::Test {
     engine::Engine engine;
     engine::Input& input = engine.Use<engine::Input>();
     engine::HeadlessHost host{engine, 0};
+    UserData ajustes;
     Reader* reader = nullptr;
     GameInputManager* mapper = nullptr;
 
@@ -35,9 +39,9 @@ struct Mapper : ::testing::Test {
         input.setScreenSize(1000, 1000);
         // The reader is created first: the mapper must still run before it.
         reader = &engine.scene().CreateGameObject("reader").AddComponent<Reader>();
-        mapper = &engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
+        mapper = &engine.scene().CreateGameObject("input").AddComponent<GameInputManager>(input, ajustes);
+        reader->mapper = mapper;
     }
-    void TearDown() override { GameInputManager::inPuzzle = nullptr; }
     void Frame() { host.Run(1); }
     // fx, fy as the mapper sees them: from the bottom-left corner.
     void Touch(InputEvent::Type t, int id, float fx, float fy) { input.Push(InputEvent::Touch(t, id, fx, 1.0f - fy)); }
@@ -47,7 +51,7 @@ struct Mapper : ::testing::Test {
 
 TEST_F(Mapper, RegistersItselfAsTheInstance) {
     EXPECT_EQ(GameInputManager::instance, mapper);
-    auto& second = engine.scene().CreateGameObject("input2").AddComponent<GameInputManager>();
+    auto& second = engine.scene().CreateGameObject("input2").AddComponent<GameInputManager>(input, ajustes);
     EXPECT_EQ(GameInputManager::instance, &second) << "the last one created wins";
 }
 
@@ -104,7 +108,7 @@ TEST_F(Mapper, StickStartsInItsAreaAndSteersWithADeadZone) {
 
 TEST_F(Mapper, StickAreaNarrowsInAPuzzle) {
     bool puzzle = true;
-    GameInputManager::inPuzzle = [&] { return puzzle; };
+    mapper->inPuzzle = [&] { return puzzle; };
     Touch(InputEvent::Type::TouchDown, 1, 0.2f, 0.5f);
     Frame();
     EXPECT_FALSE(mapper->isDoingWalk);
@@ -151,15 +155,14 @@ TEST_F(Mapper, KeyboardTouchAndPadCombineByOr) {
     EXPECT_FALSE(reader->forwardDown);
     input.Push(InputEvent::PadButton(true, 0, "start"));
     Frame();
-    EXPECT_TRUE(GameInputManager::GetEscape());
+    EXPECT_TRUE(mapper->GetEscape());
 }
 
 TEST_F(Mapper, TheSettingsKeyMapDecidesTheKeysAndEscapeAlwaysPauses) {
-    UserData ajustes;
+    // The mapper reads the settings it was handed, as they change.
     ajustes.keys.Asignar(MapaTeclas::ADELANTE, "W");
     ajustes.keys.Asignar(MapaTeclas::SALTO, "Left Shift");
     ajustes.keys.Asignar(MapaTeclas::PAUSA, "Tab");
-    UserData::vigente = &ajustes;
     input.Push(InputEvent::Key(true, "Up"));
     input.Push(InputEvent::Key(true, "Space"));
     Frame();
@@ -171,14 +174,13 @@ TEST_F(Mapper, TheSettingsKeyMapDecidesTheKeysAndEscapeAlwaysPauses) {
     EXPECT_TRUE(reader->forward);
     EXPECT_TRUE(reader->forwardDown);
     EXPECT_TRUE(reader->jump);
-    EXPECT_FALSE(GameInputManager::GetEscape());
+    EXPECT_FALSE(mapper->GetEscape());
     input.Push(InputEvent::Key(true, "Tab"));
     Frame();
-    EXPECT_TRUE(GameInputManager::GetEscape()) << "the bound pause key";
+    EXPECT_TRUE(mapper->GetEscape()) << "the bound pause key";
     input.Push(InputEvent::Key(true, "Escape"));
     Frame();
-    EXPECT_TRUE(GameInputManager::GetEscape()) << "Escape whatever the map";
-    UserData::vigente = nullptr;
+    EXPECT_TRUE(mapper->GetEscape()) << "Escape whatever the map";
 }
 
 TEST_F(Mapper, PointerCommands) {
@@ -186,17 +188,17 @@ TEST_F(Mapper, PointerCommands) {
     input.Push(InputEvent::Pointer(true));
     input.Push(InputEvent::Key(true, "Keypad Enter"));
     Frame();
-    EXPECT_TRUE(GameInputManager::GetPointerDown());
-    EXPECT_TRUE(GameInputManager::GetPointerButton());
-    EXPECT_TRUE(GameInputManager::GetSubmit());
-    EXPECT_TRUE(GameInputManager::GetAnyKeyDown());
-    EXPECT_EQ(GameInputManager::GetPointerPosition(), glm::vec2(10, 10));
+    EXPECT_TRUE(mapper->GetPointerDown());
+    EXPECT_TRUE(mapper->GetPointerButton());
+    EXPECT_TRUE(mapper->GetSubmit());
+    EXPECT_TRUE(mapper->GetAnyKeyDown());
+    EXPECT_EQ(mapper->GetPointerPosition(), glm::vec2(10, 10));
     input.Push(InputEvent::PointerAt(30, 980));
     input.Push(InputEvent::Pointer(false));
     Frame();
-    EXPECT_TRUE(GameInputManager::GetPointerUp());
-    EXPECT_FALSE(GameInputManager::GetPointerButton());
-    EXPECT_FLOAT_EQ(GameInputManager::GetPointerAxisX(), 2.0f);
-    EXPECT_FLOAT_EQ(GameInputManager::GetPointerAxisY(), 1.0f);
-    EXPECT_FALSE(GameInputManager::GetPointerSecondaryButton());
+    EXPECT_TRUE(mapper->GetPointerUp());
+    EXPECT_FALSE(mapper->GetPointerButton());
+    EXPECT_FLOAT_EQ(mapper->GetPointerAxisX(), 2.0f);
+    EXPECT_FLOAT_EQ(mapper->GetPointerAxisY(), 1.0f);
+    EXPECT_FALSE(mapper->GetPointerSecondaryButton());
 }

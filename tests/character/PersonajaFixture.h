@@ -19,6 +19,7 @@
 #include "audio/FondoSonido.h"
 #include "character/BotonPersonaja.h"
 #include "character/EscenarioPersonaja.h"
+#include "app/UserData.h"
 #include "character/GameInputManager.h"
 #include "character/Personaja.h"
 #include "character/SonidoPersonaja.h"
@@ -190,6 +191,7 @@ protected:
     SonidoRecorder sonido;
     FakeTutorial tutorial;
     UserGameData progreso;
+    UserData ajustes;
     engine::Engine engine;
     engine::Input& input = engine.Use<engine::Input>();
     engine::Tweener& tweener = engine.Use<engine::Tweener>();
@@ -201,7 +203,7 @@ protected:
     engine::SpriteRenderer* sombraSprite = nullptr;
 
     void SetUp() override {
-        engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
+        auto& mando = engine.scene().CreateGameObject("input").AddComponent<GameInputManager>(input, ajustes);
         auto& stage = engine.scene().CreateGameObject("Escenario");
         escenario = &stage.AddComponent<FakeEscenario>();
         auto& go = engine.scene().CreateGameObject("Personaja");
@@ -212,6 +214,7 @@ protected:
         auto& shadow = engine.scene().CreateGameObject("sombra");
         sombraSprite = &shadow.AddComponent<engine::SpriteRenderer>();
         personaja->sombra = &shadow;
+        personaja->input = &mando;
         personaja->escenario = escenario;
         personaja->tutorial = &tutorial;
         personaja->sonido = &sonido;

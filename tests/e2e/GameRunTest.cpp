@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameRunFixture.h"
 #include "app/DataFiles.h"
@@ -21,11 +22,13 @@
 #include "app/MainController.h"
 #include "app/UserData.h"
 #include "app/UserGameData.h"
+#include "character/GameInputManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
@@ -41,7 +44,10 @@
 #include "stage/Escenario.h"
 #include "stage/PuzzleData.h"
 #include "toolkit/tweens/Juggler.h"
+#include "ui/IntefaceJuego.h"
+#include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
+#include "ui/UIButtonLateral.h"
 
 using namespace e2e;
 
@@ -267,7 +273,7 @@ TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithT
         ASSERT_NE(Quillfen::Tweens::Juggler::Live(), nullptr);
         EXPECT_EQ(&Quillfen::Tweens::Juggler::Live()->gameObject(), engine.scene().Find("Juggler"));
 
-        // A puzzle the stage opens is built with the game's own stage, interface, sound and camera.
+        // A puzzle the stage opens is built with the game's own stage, interface, sound, camera and input.
         engine::GameObject& go = engine.scene().CreateGameObject(data.id);
         std::string why;
         ASSERT_TRUE(controller.escenario->iniciaPuzzle(go, data, why)) << why;
@@ -278,10 +284,71 @@ TEST_F(GameRun, TheBootstrapLeavesNoCollaboratorUnwiredAndTakesItsViewsAwayWithT
         EXPECT_EQ(servicios.escenario->Progreso(), &controller.userGameData);
         EXPECT_EQ(servicios.camara->gameObject().name(), "CameraPuzzle");
         EXPECT_TRUE(servicios.camara->camara()->enabled()) << "the visit shows through the puzzle camera";
+        EXPECT_EQ(servicios.input.get(), controller.escenario->personaja->input.get()) << "the character's input";
     }
     // Nothing outlives the game it was built for.
-    EXPECT_EQ(servicios.Faltas(), "escenario, interfaz, sonido, camara");
+    EXPECT_EQ(servicios.Faltas(), "escenario, interfaz, sonido, camara, input");
     EXPECT_EQ(Quillfen::Tweens::Juggler::Live(), nullptr);
+}
+
+namespace {
+
+// Every component of type T in the scene, shown or not.
+template <class T>
+std::vector<T*> AllOf(const engine::Scene& scene) {
+    std::vector<T*> found;
+    for (const auto& root : scene.roots()) root->GetComponentsInChildren<T>(found, true);
+    return found;
+}
+
+}  // namespace
+
+// Every reader of a key or the pointer reads the one mapper the bootstrap built; one left without it is
+// named, where before it would have read a global mapper (or silently none).
+TEST_F(GameRun, EveryInputReaderIsHandedTheGamesMapperAndOneWithoutItIsReported) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::Engine engine;
+    engine.Use<engine::Resources>().setRoot(Assets());
+    GameOptions options;
+    options.dataDir = Data().string();
+    MainController& controller = CreateGame(engine, options);
+    engine::Scene& scene = engine.scene();
+    EXPECT_EQ(LectoresSinInput(scene), std::vector<std::string>{});
+    ASSERT_NE(controller.escenario, nullptr);
+    Personaja& personaja = *controller.escenario->personaja;
+    const GameInputManager* mando = personaja.input.get();
+    ASSERT_NE(mando, nullptr);
+    EXPECT_TRUE(mando->inPuzzle) << "the mapper knows when the stage is in a puzzle";
+
+    const std::vector<UIButtonLateral*> flechas = AllOf<UIButtonLateral>(scene);
+    const std::vector<MenuIngame*> pausas = AllOf<MenuIngame>(scene);
+    ASSERT_FALSE(flechas.empty()) << "the settings screen has its arrows";
+    ASSERT_EQ(pausas.size(), 1u);
+    ASSERT_NE(controller.interfaceJuego, nullptr);
+    ASSERT_NE(controller.menuPrincipal, nullptr);
+
+    struct Case {
+        engine::Ref<GameInputManager>* input;
+        std::string name;
+    };
+    const Case cases[] = {
+        {&personaja.input, "Personaja(Personaja)"},
+        {&controller.interfaceJuego->input, "IntefaceJuego(" + controller.interfaceJuego->gameObject().name() + ")"},
+        {&controller.menuPrincipal->input, "MenuPrincipal(" + controller.menuPrincipal->gameObject().name() + ")"},
+        {&pausas[0]->input, "MenuIngame(" + pausas[0]->gameObject().name() + ")"},
+        {&flechas.back()->input, "UIButtonLateral(" + flechas.back()->gameObject().name() + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.input->get(), mando) << "the one mapper";
+        *c.input = nullptr;
+        EXPECT_EQ(LectoresSinInput(scene), std::vector<std::string>{c.name});
+        *c.input = const_cast<GameInputManager*>(mando);
+    }
+    // A reader made after the start-up without being handed the mapper.
+    engine::GameObject& nueva = scene.CreateGameObject("btNueva");
+    nueva.AddComponent<UIButtonLateral>();
+    EXPECT_EQ(LectoresSinInput(scene), std::vector<std::string>{"UIButtonLateral(btNueva)"});
 }
 
 TEST_F(GameRun, LosingFocusWhileWalkingSavesAndTheNextRunResumesThere) {

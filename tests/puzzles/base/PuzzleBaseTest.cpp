@@ -364,6 +364,7 @@ TEST_F(PuzzleWiringTest, APuzzleMissingAServiceIsNotOpenedAndTheReasonNamesIt) {
         {"interfaz", [](ServiciosPuzzle& s) { s.interfaz = nullptr; }},
         {"sonido", [](ServiciosPuzzle& s) { s.sonido = nullptr; }},
         {"camara", [](ServiciosPuzzle& s) { s.camara = nullptr; }},
+        {"input", [](ServiciosPuzzle& s) { s.input = nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.falta);

@@ -3,6 +3,7 @@
 // and the stage gives the character back when the puzzle ends.
 #include <gtest/gtest.h>
 
+#include "character/GameInputManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "objects/ObjetoLimite.h"
@@ -47,7 +48,10 @@ protected:
         Start(0.2f);
         Play();
         // The live stage and the puzzle camera; an interface without a panel and a silent sound.
-        servicios = {live_.get(), &sinPanel_, &silencio_, camaraPuzzle};
+        auto& mando = engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(
+            engine.Use<engine::Input>(), controller->userSettingsData);
+        personaja->input = &mando;
+        servicios = {live_.get(), &sinPanel_, &silencio_, camaraPuzzle, &mando};
         escenario->iniciaPuzzle = [this](engine::GameObject& go, PuzzleData& data, std::string& why) {
             return IniciaPuzzle(go, data, why, servicios);
         };

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/UserData.h"
 #include "app/UserGameData.h"
+#include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -125,6 +127,7 @@ protected:
         escenario.scene = &engine.scene();
         engine.setWallClock([] { return std::int64_t{1700000000000}; });
         input = &engine.Use<engine::Input>();
+        mando = &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(*input, ajustes);
 
         // Pictures: empty files under a temporary asset folder, loaded as 128-pixel squares named by path.
         assets =
@@ -168,7 +171,7 @@ protected:
     }
 
     // What the puzzles opened here are built with.
-    ServiciosPuzzle Servicios() { return {stage, panel, &sonido, camaraPuzzle}; }
+    ServiciosPuzzle Servicios() { return {stage, panel, &sonido, camaraPuzzle, mando}; }
 
     static PuzzleData Record(PuzzleData::TYPE type, int ballsPositioned, int requiredBalls = 3) {
         PuzzleData data;
@@ -243,6 +246,7 @@ protected:
     FakeEscenario escenario;
     FakeInterfaz interfaz;
     FakeSonido sonido;
+    const UserData ajustes;
     // The stage and the interface the puzzles are handed (a fixture or test may hand others).
     EscenarioPuzzle* stage = &escenario;
     InterfazPuzzle* panel = &interfaz;
@@ -253,6 +257,8 @@ protected:
     engine::Resources* resources = nullptr;
     engine::Camera* camera = nullptr;
     CameraPuzzle* camaraPuzzle = nullptr;
+    // The pointer and the back command the puzzles read.
+    GameInputManager* mando = nullptr;
     engine::GameObject* plantilla = nullptr;
 };
 

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/UserData.h"
 #include "character/GameInputManager.h"
 #include "character/Personaja.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweener.h"
@@ -131,6 +133,7 @@ protected:
     std::vector<FondoData> fondos;
     std::vector<PuzzleData> puzzles;
     std::deque<BotonData> botones;  // the records of AddLuz's switches
+    UserData ajustes;
     engine::Engine engine;
     engine::Tweener& tweener = engine.Use<engine::Tweener>();
     engine::FrameLoop loop{engine};
@@ -144,7 +147,8 @@ protected:
     std::vector<float> speeds;
 
     void SetUp() override {
-        engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
+        auto& mando =
+            engine.scene().CreateGameObject("input").AddComponent<GameInputManager>(engine.Use<engine::Input>(), ajustes);
         root = &engine.scene().CreateGameObject("Escenario");
         recorder = &root->AddComponent<MessageRecorder>();
         auto& character = engine.scene().CreateGameObject("Personaja");
@@ -153,6 +157,7 @@ protected:
         auto& shadow = engine.scene().CreateGameObject("sombra");
         shadow.AddComponent<engine::SpriteRenderer>();
         personaja->sombra = &shadow;
+        personaja->input = &mando;
         personaja->EnableButtons();
         auto& cameraGo = engine.scene().CreateGameObject("Camera");
         camera = &cameraGo.AddComponent<engine::Camera>();

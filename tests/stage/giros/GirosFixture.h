@@ -46,7 +46,9 @@ protected:
     void SetUp() override {
         Quillfen::Tweens::Juggler::ResetForTests();
         escenario_test::EscenarioTest::SetUp();
-        engine.scene().CreateGameObject("input").AddComponent<GameInputManager>();
+        auto& mando = engine.scene().CreateGameObject("input").AddComponent<GameInputManager>(
+            engine.Use<engine::Input>(), controller->userSettingsData);
+        personaja->input = &mando;
         auto& cam = engine.scene().CreateGameObject("Main Camera");
         camera = &cam.AddComponent<engine::Camera>();
         escenario->camara = &cam.AddComponent<CameraController>();

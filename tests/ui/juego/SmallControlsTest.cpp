@@ -94,9 +94,12 @@ TEST_F(SmallControlsTest, ASelectorArrowClicksOnItsOwnKeyOnlyWhileFocused) {
     engine::Button& right = MakeButton("siguiente", {0, -300});
     left.onClick = [&] { ++clicks[0]; };
     right.onClick = [&] { ++clicks[1]; };
-    left.gameObject().AddComponent<UIButtonLateral>().side = UIButtonLateral::SIDE::LEFT;
+    auto& leftArrow = left.gameObject().AddComponent<UIButtonLateral>();
+    leftArrow.side = UIButtonLateral::SIDE::LEFT;
+    leftArrow.input = &mando;
     auto& rightArrow = right.gameObject().AddComponent<UIButtonLateral>();
     rightArrow.side = UIButtonLateral::SIDE::RIGHT;
+    rightArrow.input = &mando;
     struct Step {
         engine::Button* focus;
         const char* key;
@@ -160,8 +163,7 @@ TEST_F(SmallControlsTest, TheCustomPointerFollowsThePointerAndStaysAboveItsSibli
     auto& rect = pointer.AddComponent<engine::RectTransform>();
     rect.setSizeDelta({48, 48});
     pointer.transform().setLocalPosition({0, 0, 5});
-    pointer.AddComponent<AlwaysOnTopCustomMousePointer>().input =
-        &engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>();
+    pointer.AddComponent<AlwaysOnTopCustomMousePointer>().input = &mando;
     MakeButton("later", {0, 0});
     PointerTo({500, 300});
     Frames(2);

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/PlatformManager.h"
+#include "app/UserData.h"
 #include "app/UserGameData.h"
+#include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
@@ -164,6 +166,10 @@ protected:
     engine::UISystem& uiSystem = engine.Use<engine::UISystem>();
     engine::Resources& resources = engine.Use<engine::Resources>();
     engine::HeadlessHost host{engine, 0};
+    const UserData ajustes;
+    // The pointer the interface drags by, as the game hands it one.
+    GameInputManager& mando =
+        engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(input, ajustes);
     engine::GameObject* root = nullptr;
     IntefaceJuego* ui = nullptr;
     TutorialBase* tutorial = nullptr;
@@ -184,6 +190,7 @@ protected:
         tutorial = &InGameLayout::BuildTutorialBase(*root, &resources);
         ui->tutoriales = tutorial;
         ui->userGameData = &progreso;
+        ui->input = &mando;
         ui->menuInGame = [this] { ++menuOpened; };
         IntefaceJuego::Hooks& h = ui->hooks;
         h.characterZ = [this] { return characterZ; };

@@ -29,6 +29,7 @@ struct MenuIngameTest : MenusFixture {
         MenusFixture::SetUp();
         menu = &MenuIngame::Create(*root);
         menu->servicios = juego.Servicios();
+        menu->input = &mando;
         menu->resetGame = [this] { ++resets; };
         menu->SetMenuIngameEnabled(true);
     }

@@ -27,6 +27,7 @@ struct MenuPrincipalTest : MenusFixture {
         menu = &MenuPrincipal::Create(*root);
         menu->servicios = juego.Servicios();
         menu->camara = camara;
+        menu->input = &mando;
     }
     void InitMenu() {
         const int before = initDone;

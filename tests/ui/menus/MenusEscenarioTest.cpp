@@ -3,6 +3,7 @@
 
 #include "app/DataFiles.h"
 #include "audio/SoundManager.h"
+#include "character/GameInputManager.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,10 @@ protected:
         menus.menuPrincipal->menuIngame = menus.menuIngame;
         menus.reinicio->aplicacion = controller;
         menus.settings->aplicacion = controller;
+        auto& mando = engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(
+            input, controller->userSettingsData);
+        personaja->input = &mando;
+        ConnectMenusToInput(menus, mando);
     }
     void Key(const char* name) {
         input.Push(engine::InputEvent::Key(true, name));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/UserData.h"
+#include "character/GameInputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
@@ -111,6 +113,10 @@ struct MenusFixture : ::testing::Test {
     engine::Tweener& tweens = engine.Use<engine::Tweener>();
     engine::UISystem& ui = engine.Use<engine::UISystem>();
     engine::HeadlessHost host{engine, 0};
+    const UserData ajustes;
+    // The keys the menus read, as the game hands them one.
+    GameInputManager& mando =
+        engine.scene().CreateGameObject("GameInputManager").AddComponent<GameInputManager>(input, ajustes);
     engine::GameObject* root = nullptr;  // the interface's root, as the controller's object is
     Juego juego;
 

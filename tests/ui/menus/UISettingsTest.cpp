@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "engine/ui/View.h"
 #include "engine/window/Screen.h"
+#include "ui/MenusJuego.h"
 #include "ui/UISettings.h"
 #include "ui/UISlider.h"
 #include "ui/UISliderCustom.h"
@@ -43,6 +44,7 @@ struct UISettingsTest : MenusFixture {
         masterDb = 1.0f;  // start-up applied the stored volume
         settings = &UISettings::Create(*root);
         settings->aplicacion = controller;
+        ConnectMenusToInput(MenusJuego{.settings = settings}, mando);
         label = &root->CreateChild("txtJugar").AddComponent<engine::Text>();
     }
     void TearDown() override {
