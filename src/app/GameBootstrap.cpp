@@ -710,6 +710,7 @@ std::vector<std::string> LectoresSinInput(const engine::Scene& scene) {
     SinInput<MenuPrincipal>(scene, "MenuPrincipal", sinInput);
     SinInput<MenuIngame>(scene, "MenuIngame", sinInput);
     SinInput<UIButtonLateral>(scene, "UIButtonLateral", sinInput);
+    SinInput<AlwaysOnTopCustomMousePointer>(scene, "AlwaysOnTopCustomMousePointer", sinInput);
     return sinInput;
 }
 

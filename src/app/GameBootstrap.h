@@ -29,7 +29,7 @@ struct GameBuiltLater {
 std::shared_ptr<const GameBuiltLater> CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options);
 
 // Every object of the scene that reads the input mapper (the character, the in-game interface, the
-// title, the pause menu, the settings' arrows) and was not handed one, as "Class(objectName)". The
+// title, the pause menu, the settings' arrows, the pause pointer) and was not handed one, as "Class(objectName)". The
 // start-up reports each as a wiring error.
 std::vector<std::string> LectoresSinInput(const engine::Scene& scene);
 

@@ -44,6 +44,7 @@
 #include "stage/Escenario.h"
 #include "stage/PuzzleData.h"
 #include "toolkit/tweens/Juggler.h"
+#include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/IntefaceJuego.h"
 #include "ui/MenuIngame.h"
 #include "ui/MenuPrincipal.h"
@@ -326,6 +327,8 @@ TEST_F(GameRun, EveryInputReaderIsHandedTheGamesMapperAndOneWithoutItIsReported)
     ASSERT_EQ(pausas.size(), 1u);
     ASSERT_NE(controller.interfaceJuego, nullptr);
     ASSERT_NE(controller.menuPrincipal, nullptr);
+    auto* puntero = controller.cursor ? controller.cursor->GetComponent<AlwaysOnTopCustomMousePointer>() : nullptr;
+    ASSERT_NE(puntero, nullptr);
 
     struct Case {
         engine::Ref<GameInputManager>* input;
@@ -337,6 +340,7 @@ TEST_F(GameRun, EveryInputReaderIsHandedTheGamesMapperAndOneWithoutItIsReported)
         {&controller.menuPrincipal->input, "MenuPrincipal(" + controller.menuPrincipal->gameObject().name() + ")"},
         {&pausas[0]->input, "MenuIngame(" + pausas[0]->gameObject().name() + ")"},
         {&flechas.back()->input, "UIButtonLateral(" + flechas.back()->gameObject().name() + ")"},
+        {&puntero->input, "AlwaysOnTopCustomMousePointer(" + puntero->gameObject().name() + ")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
