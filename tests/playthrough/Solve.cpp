@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
     run.dataDir = o.dataDir;
     run.scriptFile = o.script;
     run.everyFrame = [&](std::int64_t) {
+        const MainController* controller = game->controller.get();
+        Escenario* escenario = controller ? controller->escenario : nullptr;
         if (stopAtTime) {
-            if (const auto done = stopAtTime->Frame(engine)) {
+            if (const auto done = stopAtTime->Frame(engine, escenario)) {
                 if (done->empty()) std::fprintf(stderr, "solve: the stop-at-time puzzle was not solved\n");
                 solution = *done;
                 stopAtTime.reset();
@@ -107,8 +109,6 @@ int main(int argc, char** argv) {
             }
             return;
         }
-        const MainController* controller = game->controller.get();
-        Escenario* escenario = controller ? controller->escenario : nullptr;
         if (!solution.empty() || !escenario || !escenario->CurrentPuzzle()) return;
         engine::GameObject* go = escenario->CurrentPuzzle();
         const auto* base = go->GetComponent<PuzzleBase>();
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         }
         std::ostringstream s;
         s << "# " << base->Data()->id << ": the balls from the panel onto the free slots.\n";
-        std::vector<glm::vec2> balls = PanelBalls();
+        std::vector<glm::vec2> balls = PanelBalls(controller->interfaceJuego);
         std::vector<const engine::GameObject*> slots;
         // The unravel kind is a rotation kind: both are solved here.
         if (const auto* rotation = dynamic_cast<const PuzzleRotation*>(base)) slots = SlotsRotation(*rotation);
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         if (const auto* lights = dynamic_cast<const PuzzleLightsOut*>(base)) s << SolveLightsOut(engine, *lights);
         if (dynamic_cast<const PuzzleStopAtTime*>(base)) {
             stopAtTime = std::make_unique<StopAtTime>(s.str());
-            stopAtTime->Frame(engine);
+            stopAtTime->Frame(engine, escenario);
             return;
         }
         solution = s.str();

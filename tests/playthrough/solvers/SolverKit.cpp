@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/MainController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Picker.h"
@@ -71,11 +70,10 @@ std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::Gam
     return sum / float(n);
 }
 
-std::vector<glm::vec2> PanelBalls() {
+std::vector<glm::vec2> PanelBalls(const IntefaceJuego* panel) {
     std::vector<glm::vec2> out;
-    const MainController* controller = MainController::instance;
-    if (!controller || !controller->interfaceJuego) return out;
-    for (const auto& slot : controller->interfaceJuego->Bolicas()) {
+    if (!panel) return out;
+    for (const auto& slot : panel->Bolicas()) {
         if (!slot) continue;
         const auto* rect = slot->GetComponent<engine::RectTransform>();
         if (!rect || !slot->activeInHierarchy()) continue;

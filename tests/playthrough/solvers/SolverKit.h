@@ -11,6 +11,7 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+class IntefaceJuego;
 class PuzzleBase;
 
 namespace solve {
@@ -26,8 +27,8 @@ std::string Tap(glm::vec2 at, double after);
 // Where the pointer finds `target` through the puzzle camera its board is built under: the middle of
 // the screen points whose ray hits it; none when no point does (or no puzzle camera holds it).
 std::optional<glm::vec2> ScreenPointOf(engine::Engine& engine, const engine::GameObject& target);
-// The collected balls of the ball panel, in screen pixels from the bottom-left.
-std::vector<glm::vec2> PanelBalls();
+// The collected balls of the game's ball panel, in screen pixels from the bottom-left.
+std::vector<glm::vec2> PanelBalls(const IntefaceJuego* panel);
 // The puzzle's free slots: its objects named "ball1", "ball2", "ball3" whose slot is not filled.
 std::vector<const engine::GameObject*> NamedSlots(const PuzzleBase& puzzle,
                                                   const std::vector<engine::GameObject*>& pieces);

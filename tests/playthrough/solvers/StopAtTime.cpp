@@ -45,14 +45,14 @@ void StopAtTime::Press(engine::Engine& engine, int now, const char* command) {
     one.Step(engine.Use<engine::Input>(), engine, {});
 }
 
-std::optional<std::string> StopAtTime::Frame(engine::Engine& engine) {
+std::optional<std::string> StopAtTime::Frame(engine::Engine& engine, const Escenario* escenario) {
     const int now = frame_++;
     if (now < written_ || !drags_.finished()) {
         drags_.Step(engine.Use<engine::Input>(), engine, {});
         return std::nullopt;
     }
-    auto* puzzle = Escenario::instance && Escenario::instance->CurrentPuzzle()
-                       ? Escenario::instance->CurrentPuzzle()->GetComponent<PuzzleStopAtTime>()
+    auto* puzzle = escenario && escenario->CurrentPuzzle()
+                       ? escenario->CurrentPuzzle()->GetComponent<PuzzleStopAtTime>()
                        : nullptr;
     if (!puzzle) return std::string();
     if (releaseAt_ == now) Press(engine, now, "pointer up");

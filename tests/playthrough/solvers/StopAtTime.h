@@ -11,6 +11,7 @@
 namespace engine {
 class Engine;
 }
+class Escenario;
 
 namespace solve {
 
@@ -21,7 +22,7 @@ public:
 
     // Once per frame, before the frame's update, while the puzzle is open. Returns the whole input
     // once the last row is locked; an empty string when the puzzle slipped away unsolved.
-    std::optional<std::string> Frame(engine::Engine& engine);
+    std::optional<std::string> Frame(engine::Engine& engine, const Escenario* escenario);
 
 private:
     // Gives `command` now and writes it into the script after the frames since the last one.
