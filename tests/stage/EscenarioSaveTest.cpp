@@ -24,6 +24,20 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
     return files;
 }
 
+// Saves with the character at depth 5 and gives the save point's number as its log line names it
+// (scripts/killsave reads these lines); empty, and a failure, when the line is missing.
+std::string SaveAtDepthFive(Escenario& escenario) {
+    stage_test::LogCapture log;
+    escenario.SaveJSONEscenario();
+    std::smatch m;
+    const std::string text = log.All();
+    if (!std::regex_search(text, m, std::regex("Save point (\\d+) written at depth 5\\b"))) {
+        ADD_FAILURE() << text;
+        return {};
+    }
+    return m[1];
+}
+
 struct BrokenLevel {
     const char* name;
     // Writes the broken shipped level over the good one in the asset folder.
@@ -143,16 +157,8 @@ TEST_F(EscenarioTest, ASavePointCutShortBetweenItsFilesLeavesTheLastWholeSet) {
     Start(0.2f);
     escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
     Jump(5.0f);
-    std::string written;
-    {
-        // The log names each whole save point and its depth (scripts/killsave reads them).
-        stage_test::LogCapture log;
-        escenario->SaveJSONEscenario();
-        std::smatch m;
-        const std::string text = log.All();
-        ASSERT_TRUE(std::regex_search(text, m, std::regex("Save point (\\d+) written at depth 5\\b"))) << text;
-        written = m[1];
-    }
+    const std::string written = SaveAtDepthFive(*escenario);
+    ASSERT_FALSE(written.empty());
     const auto whole = Snapshot(DataFolder());
     const std::size_t panels = whole.at("dataf.json").size(), puzzlesSize = whole.at("datap.json").size();
     ASSERT_LT(panels + 64, puzzlesSize);
@@ -247,15 +253,8 @@ TEST_P(EscenarioCutSaves, EveryRestartLoadsTheLastWholeSaveHoweverManyAreCutInAR
     Start(0.2f);
     escenario->GetDataAtOrder(3)->rotation = FondoData::ROT_POS::DERECHA;
     Jump(5.0f);
-    std::string whole;
-    {
-        stage_test::LogCapture log;
-        escenario->SaveJSONEscenario();
-        std::smatch m;
-        const std::string text = log.All();
-        ASSERT_TRUE(std::regex_search(text, m, std::regex("Save point (\\d+) written at depth 5\\b"))) << text;
-        whole = m[1];
-    }
+    const std::string whole = SaveAtDepthFive(*escenario);
+    ASSERT_FALSE(whole.empty());
 
     const FondoData::ROT_POS turns[] = {FondoData::ROT_POS::BOCABAJO, FondoData::ROT_POS::IZQUIERDA,
                                         FondoData::ROT_POS::NORMAL};
