@@ -43,8 +43,12 @@ public:
     void SetObject(const std::string&, bool) override {}
     void BroadcastObjetos(const std::string&, const std::string&) override {}
     UserGameData* Progreso() override { return nullptr; }
+    const UserData& Ajustes() const override { return ajustes_; }
     void EnableCursor() override {}
     void DisableCursor() override {}
+
+private:
+    UserData ajustes_;
 };
 
 // An open puzzle with every slot filled, past its 3 s reveal, in a drag that goes round in a circle.

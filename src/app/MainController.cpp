@@ -27,7 +27,6 @@ MainController::MainController(engine::GameObject& owner) : engine::Behaviour(ow
 
 MainController::~MainController() {
     if (instance == this) instance = nullptr;
-    if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
     if (SoundManager* s = soundManager.get(); s && s->aplicacion == this) s->aplicacion = nullptr;
 }
 
@@ -35,7 +34,6 @@ void MainController::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (ownsAchievementService_) PlatformManager::unlockService = nullptr;
     ownsAchievementService_ = false;
-    if (UserData::vigente == &userSettingsData) UserData::vigente = nullptr;
 }
 
 void MainController::EnableCursor() {
@@ -61,7 +59,6 @@ void MainController::Start() {
     if (hooks.setEffectsAndVoicesVolume) hooks.setEffectsAndVoicesVolume(0.0f, 0.0f);
 
     instance = this;
-    UserData::vigente = &userSettingsData;
     std::error_code ec;
     DATA_PATH = SaveFolder(dataPathOverride, app.persistentDataPath());
     if (dataPathOverride.empty() && app.persistentDataPath().empty())

@@ -146,6 +146,7 @@ public:
     // What the sound manager asks of the application: where subtitles go, and the walking tutorial's flag.
     engine::GameObject* InterfaceRoot() override { return subtitulos; }
     bool TutoAndar() const override { return userGameData.tutoAndar; }
+    const UserData& Ajustes() const override { return userSettingsData; }
 
     // DATA_PATH + "/data/".
     std::filesystem::path DataFolder() const override;

@@ -5,13 +5,6 @@
 
 #include <spdlog/spdlog.h>
 
-const UserData* UserData::vigente = nullptr;
-
-const UserData& UserData::Vigente() {
-    static const UserData defaults;
-    return vigente ? *vigente : defaults;
-}
-
 float UserData::SubtitleScale() const {
     switch (subtitleSize) {
     case 0: return 0.75f;

@@ -30,10 +30,6 @@ public:
     // The subtitles' font scale for subtitleSize (out-of-range sizes read as normal).
     float SubtitleScale() const;
 
-    // The record the game runs with: the application controller's, or the defaults when none lives.
-    static const UserData& Vigente();
-    static const UserData* vigente;
-
     // A new game keeps the settings.
     void ResetGame() {}
 

@@ -1,6 +1,8 @@
 // What the sound manager asks of the application controller (implemented there; faked in tests).
 #pragma once
 
+class UserData;
+
 namespace engine {
 class GameObject;
 }
@@ -12,4 +14,6 @@ public:
     virtual engine::GameObject* InterfaceRoot() = 0;
     // Progress flag: the walking tutorial has been shown.
     virtual bool TutoAndar() const = 0;
+    // The player's settings (subtitle size and band).
+    virtual const UserData& Ajustes() const = 0;
 };

@@ -77,7 +77,8 @@ engine::GameObject& SoundManager::MakeSubtitle(int voice) {
         rect.setAnchoredPosition({0.0f, 60.0f});
         rect.setSizeDelta({0.0f, 120.0f});
     }
-    const UserData& ajustes = UserData::Vigente();
+    static const UserData kPorDefecto;
+    const UserData& ajustes = aplicacion ? aplicacion->Ajustes() : kPorDefecto;
     const float scale = ajustes.SubtitleScale();
     label.setFontSize(label.fontSize() * scale);
     rect.setSizeDelta({rect.sizeDelta().x, rect.sizeDelta().y * scale});

@@ -11,6 +11,7 @@ class CameraController;
 class ObjetoBoton;
 class Personaja;
 class PuzzleData;
+class UserData;
 
 class EscenarioObjetos {
 public:
@@ -20,6 +21,8 @@ public:
     virtual void SetObjectState(const std::string& name, bool value) = 0;
     virtual bool GetObjectState(const std::string& name) const = 0;
     virtual const std::map<std::string, bool>& ObjectsStatus() const = 0;
+    // The player's settings (camera shake, reduced flashing).
+    virtual const UserData& Ajustes() const = 0;
 
     // Operations the objects' actions call, addressed by name.
     virtual void SetObject(const std::string& name, bool value) = 0;

@@ -466,7 +466,7 @@ void ObjetoPuerta::ShakeCamera(EscenarioObjetos* e) {
     CameraController* controller = e ? e->Camara() : nullptr;
     engine::Camera* camera = controller ? controller->camara() : nullptr;
     engine::Tweener* tweens = Tweens();
-    if (!camera || !tweens || !UserData::Vigente().cameraShake) return;
+    if (!camera || !tweens || !e->Ajustes().cameraShake) return;
     tweens->Shake(camera->transform(), kShakeTime, glm::vec3(kShakeStrength, kShakeStrength, 0.0f), kShakeVibrato, true)
         .SetEase(engine::Ease::Linear);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 
+class UserData;
 class UserGameData;
 
 // An engine object only so that a puzzle can hold it checked (ServiciosPuzzle).
@@ -22,6 +23,8 @@ public:
     virtual void BroadcastObjetos(const std::string& message, const std::string& argument) = 0;
     // The progress record whose `balls` is the stock of collected balls; null without one.
     virtual UserGameData* Progreso() = 0;
+    // The player's settings (reduced flashing).
+    virtual const UserData& Ajustes() const = 0;
     virtual void EnableCursor() = 0;
     virtual void DisableCursor() = 0;
 };

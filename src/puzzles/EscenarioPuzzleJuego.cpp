@@ -27,6 +27,10 @@ UserGameData* EscenarioPuzzleJuego::Progreso() {
     return &_aplicacion.ProgresoJuego();
 }
 
+const UserData& EscenarioPuzzleJuego::Ajustes() const {
+    return _aplicacion.AjustesUsuario();
+}
+
 void EscenarioPuzzleJuego::EnableCursor() {
     _aplicacion.EnableCursor();
 }

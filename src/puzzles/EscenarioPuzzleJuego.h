@@ -15,6 +15,7 @@ public:
     void SetObject(const std::string& name, bool value) override;
     void BroadcastObjetos(const std::string& message, const std::string& argument) override;
     UserGameData* Progreso() override;
+    const UserData& Ajustes() const override;
     void EnableCursor() override;
     void DisableCursor() override;
 

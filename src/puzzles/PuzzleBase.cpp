@@ -129,7 +129,8 @@ void PuzzleBase::CrearFlashPuerta(engine::GameObject& parent) {
 void PuzzleBase::PulsarFlashPuerta() {
     engine::GameObject* flash = flashpuerta.get();
     if (!flash) return;
-    if (!UserData::Vigente().reduceFlashing) {
+    const EscenarioPuzzle* escenario = _servicios.escenario.get();
+    if (!escenario || !escenario->Ajustes().reduceFlashing) {
         if (auto* animator = flash->GetComponent<engine::Animator>()) animator->Play("flashpuertaanim");
         return;
     }

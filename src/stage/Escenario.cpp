@@ -143,6 +143,10 @@ const UserGameData& Escenario::Progreso() const {
     return aplicacion ? aplicacion->ProgresoJuego() : _progresoPropio;
 }
 
+const UserData& Escenario::Ajustes() const {
+    return aplicacion ? aplicacion->AjustesUsuario() : _ajustesPropios;
+}
+
 void Escenario::WarnUnbuilt(const std::string& key, const std::string& line) {
     if (_warned.insert(key).second) spdlog::warn("{}", line);
 }

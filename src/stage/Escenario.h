@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/RotationQuarter.h"
+#include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "app/UserRecords.h"
 #include "audio/EscenarioSonido.h"
@@ -216,6 +217,7 @@ public:
     void SetObjectState(const std::string& name, bool value) override;
     bool GetObjectState(const std::string& name) const override;
     const std::map<std::string, bool>& ObjectsStatus() const override;
+    const UserData& Ajustes() const override;
     void SetObject(const std::string& name, bool value) override;
     void SetObjectInactive(const std::string& name) override;
     void ChangeState(const std::string& target) override;
@@ -377,5 +379,7 @@ private:
     float _zSinPersonaja = 0.0f;
     // Without an application controller: a progress record of the stage's own, never saved.
     UserGameData _progresoPropio;
+    // ... and the default settings.
+    UserData _ajustesPropios;
     std::set<std::string> _warned;
 };

@@ -82,7 +82,7 @@ void GiroEscenario::RotateFondoEscenario(int sentido, const std::string& escenar
 void GiroEscenario::ShakeCamera() {
     CameraController* controller = _escenario.Camara();
     engine::Camera* camera = controller ? controller->camara() : nullptr;
-    if (!camera || !UserData::Vigente().cameraShake) return;
+    if (!camera || !_escenario.Ajustes().cameraShake) return;
     engine::Tweener& tweens = _escenario.scene().engine().Use<engine::Tweener>();
     tweens.Shake(camera->transform(), TIEMPO_TEMBLOR, glm::vec3(FUERZA_TEMBLOR, FUERZA_TEMBLOR, 0.0f), VIBRATO_TEMBLOR,
                  true);

@@ -68,6 +68,11 @@ LevelLoopController::LevelLoopController(engine::GameObject& owner) : engine::Be
 
 LevelLoopController::~LevelLoopController() = default;
 
+bool LevelLoopController::ReduceFlashing() const {
+    const Escenario* stage = Stage();
+    return stage && stage->Ajustes().reduceFlashing;
+}
+
 Escenario* LevelLoopController::Stage() const {
     return _escenario;
 }
@@ -186,7 +191,7 @@ void LevelLoopController::PonFlash(float time) {
     const bool eraBlanco = _isBlanco;
     PlayEffect(time == PARPADEO_4 ? &SoundManager::sonidoNeon2 : &SoundManager::sonidoNeon1);
     _enParpadeo = true;
-    if (UserData::Vigente().reduceFlashing) FundidoClones();
+    if (ReduceFlashing()) FundidoClones();
     if (_isBlanco) {
         if (time == PARPADEO_1)
             subScreen = 1;
@@ -217,7 +222,7 @@ void LevelLoopController::PonFlash(float time) {
 }
 
 void LevelLoopController::PintaClon(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite) {
-    if (_enParpadeo && UserData::Vigente().reduceFlashing) return;
+    if (_enParpadeo && ReduceFlashing()) return;
     SetPanelSprite(panel, sprite);
 }
 

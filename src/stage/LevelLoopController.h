@@ -96,6 +96,7 @@ public:
 
 private:
     Escenario* Stage() const;
+    bool ReduceFlashing() const;
     void PlayEffect(std::shared_ptr<engine::AudioClip> SoundManager::*clip);
     FondoEscenario* OwnPanel() const;
     static void SetPanelSprite(FondoEscenario& panel, const std::shared_ptr<engine::Sprite>& sprite);

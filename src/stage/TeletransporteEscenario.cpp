@@ -119,7 +119,7 @@ void TeletransporteEscenario::MiradaCerca(std::shared_ptr<std::function<void()>>
         personaja->Quieto(true);
     }
     CameraZoom(false);
-    if (withShake && UserData::Vigente().cameraShake) {
+    if (withShake && _escenario.Ajustes().cameraShake) {
         // In the picture's plane only: the camera's depth decides what it draws.
         Track(Tweens()
                   .Shake(camera->transform(), SHAKE_TIEMPO, glm::vec3(SHAKE_FUERZA, SHAKE_FUERZA, 0.0f), SHAKE_VIBRATO,

@@ -12,6 +12,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "app/UserData.h"
 #include "audio/AplicacionSonido.h"
 #include "audio/BotonSonido.h"
 #include "audio/EscenarioSonido.h"
@@ -71,6 +72,8 @@ struct FakeAplicacion : AplicacionSonido {
     bool tutoAndar = false;
     engine::GameObject* InterfaceRoot() override { return root; }
     bool TutoAndar() const override { return tutoAndar; }
+    UserData ajustes;
+    const UserData& Ajustes() const override { return ajustes; }
 };
 
 struct FakeFondo : FondoSonido {

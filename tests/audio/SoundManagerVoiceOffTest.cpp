@@ -78,12 +78,9 @@ TEST_F(VoiceOff, SubtitleSizeAndBandFollowTheSettings) {
         bool band;
     };
     auto look = [this](int size, bool band) {
-        UserData ajustes;
-        ajustes.subtitleSize = size;
-        ajustes.subtitleBand = band;
-        UserData::vigente = &ajustes;
+        aplicacion.ajustes.subtitleSize = size;
+        aplicacion.ajustes.subtitleBand = band;
         manager->PlayVoiceOff(1);
-        UserData::vigente = nullptr;
         engine::GameObject* shown = SubtitlesShown().back();
         const Look l{Must(shown->GetComponent<engine::Text>()).fontSize(),
                      Must(shown->GetComponent<engine::RectTransform>()).sizeDelta().y,

@@ -441,9 +441,7 @@ TEST_F(ObjetoPuertaTest, FirstOpeningDuringADepthMoveOnlyShakesLater) {
 }
 
 TEST_F(ObjetoPuertaTest, WithCameraShakeOffTheFirstOpeningLeavesTheCameraStill) {
-    UserData ajustes;
-    ajustes.cameraShake = false;
-    UserData::vigente = &ajustes;
+    escenario.ajustes.cameraShake = false;
     PuertaData data = Record("P");
     data.abriertaPrimeraVez = false;
     ObjetoPuerta& door = Door(data, 4);
@@ -456,7 +454,6 @@ TEST_F(ObjetoPuertaTest, WithCameraShakeOffTheFirstOpeningLeavesTheCameraStill) 
         EXPECT_EQ(camera->transform().localPosition(), home) << i;
     }
     EXPECT_FALSE(door.Cerrada()) << "the door opens all the same";
-    UserData::vigente = nullptr;
 }
 
 TEST_F(ObjetoPuertaTest, FarGlideSurvivesTheDoorBeingDestroyedOnTheWay) {

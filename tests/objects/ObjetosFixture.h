@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UserData.h"
 #include "audio/SoundManager.h"
 #include "character/Personaja.h"
 #include "engine/audio/AudioSystem.h"
@@ -99,6 +100,8 @@ struct FakeEscenario : EscenarioObjetos {
         return it != states.end() && it->second;
     }
     const std::map<std::string, bool>& ObjectsStatus() const override { return states; }
+    UserData ajustes;
+    const UserData& Ajustes() const override { return ajustes; }
     void SetObject(const std::string& n, bool v) override {
         Call("SetObject(" + n + "," + B(v) + ")");
         states[n] = v;

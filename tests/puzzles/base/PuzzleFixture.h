@@ -80,6 +80,8 @@ struct FakeEscenario : EscenarioPuzzle {
     void SetObject(const std::string& name, bool value) override { setObjects.emplace_back(name, value); }
     void BroadcastObjetos(const std::string&, const std::string&) override {}
     UserGameData* Progreso() override { return &progreso; }
+    UserData ajustes;
+    const UserData& Ajustes() const override { return ajustes; }
     void EnableCursor() override { ++cursorOn; }
     void DisableCursor() override { ++cursorOff; }
 };

@@ -91,6 +91,8 @@ struct FakeEscenario : EscenarioObjetos {
         return it != store.end() && it->second;
     }
     const std::map<std::string, bool>& ObjectsStatus() const override { return store; }
+    const UserData& Ajustes() const override { return ajustes; }
+    UserData ajustes;
     void SetObject(const std::string&, bool) override {}
     void SetObjectInactive(const std::string&) override {}
     void ChangeState(const std::string&) override {}

@@ -142,9 +142,7 @@ TEST_F(LoopRoomTest, LightRoomBlinksDarkFourTimesACycleShowingOneSetEach) {
 }
 
 TEST_F(LoopRoomTest, ReducedFlashingKeepsThePicturesAndTheRhythmAndDimsTheCorridorSlowly) {
-    UserData ajustes;
-    ajustes.reduceFlashing = true;
-    UserData::vigente = &ajustes;
+    controller->userSettingsData.reduceFlashing = true;
     StartAt(kAntesDelBucle);
     Enter(false);
     auto tono = [this](int position) {
@@ -176,7 +174,6 @@ TEST_F(LoopRoomTest, ReducedFlashingKeepsThePicturesAndTheRhythmAndDimsTheCorrid
     RunTo(4.8f + 0.1f);
     Controller()->ResetFlash();
     EXPECT_FLOAT_EQ(tono(2), 1.0f);
-    UserData::vigente = nullptr;
 }
 
 TEST_F(LoopRoomTest, DarkRoomFlashesLightOnceEveryCycle) {
