@@ -358,12 +358,21 @@ void Escenario::CheckInit() {
     if (hooks.showPauseButton) hooks.showPauseButton();
 }
 
+// The character and its shadow (a sprite of its own with its own animation) stop and go on together:
+// a shadow animating under a still character would also redraw the paused screen.
+void Escenario::SetPersonajaAnimationSpeed(float speed) {
+    if (!personaja) return;
+    if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = speed;
+    if (engine::GameObject* sombra = personaja->sombra.get())
+        if (auto* animator = sombra->GetComponent<engine::Animator>()) animator->speed = speed;
+}
+
 void Escenario::Pause() {
     if (_paused) return;
     _paused = true;
     if (personaja) {
         personaja->DisableButtons();
-        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 0.0f;
+        SetPersonajaAnimationSpeed(0.0f);
     }
     adelante = false;
     scene().engine().Use<engine::Tweener>().PauseAll();
@@ -376,7 +385,7 @@ void Escenario::UnPause(bool enablePer) {
         _paused = false;
     }
     if (personaja) {
-        if (auto* animator = personaja->gameObject().GetComponent<engine::Animator>()) animator->speed = 1.0f;
+        SetPersonajaAnimationSpeed(1.0f);
         if (enablePer) personaja->EnableButtons();
     }
     adelante = true;

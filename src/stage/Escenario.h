@@ -302,6 +302,8 @@ private:
     friend class LevelLoopController;
     friend class LevelGameEnd;
 
+    void SetPersonajaAnimationSpeed(float speed);
+
     // Panel records as the sound manager reads them.
     class FondoSonidoData : public FondoSonido {
     public:

@@ -508,3 +508,29 @@ TEST_F(GameRun, TheRealWindowShowsThePanels) {
     EXPECT_LT(black, samples / 2) << "mostly the camera's background";
     EXPECT_EQ(r.state["screen"], "play");
 }
+
+TEST_F(GameRun, ThePausedWindowIsNotDrawnAgainOnceItsMenuHasOpened) {
+    // The window draws a frame only when something in it changed; the renderer names what did.
+    inward_test::VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.why();
+    const fs::path file = dir / "script.txt";
+    // Escape at frame 120; the menu's opening animation is over well within two seconds.
+    std::ofstream(file) << kHastaJugar << "key down Escape\nwait 0.1\nkey up Escape\nwait 5\nquit\n";
+    const RunResult r = Inward("--windowed --skip-menu --script " + file.string(),
+                               "DISPLAY=" + display.name() + " ALSOFT_DRIVERS=null INWARD_EXPLAIN_REDRAWS=1");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.state["screen"], "paused") << r.log;
+    constexpr int kPaused = 126, kSettled = kPaused + 4 * 60;
+    std::istringstream lines(r.log);
+    std::string lastDrawn;
+    bool menuDrawn = false;
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("info Frame ");
+        if (at == std::string::npos || line.find(" drawn again") == std::string::npos) continue;
+        const int frame = std::stoi(line.substr(at + 11));
+        if (frame > kPaused && frame < kSettled) menuDrawn = true;
+        if (frame >= kSettled) lastDrawn = line;
+    }
+    EXPECT_TRUE(menuDrawn) << "the opening menu is drawn: " << r.log;
+    EXPECT_EQ(lastDrawn, "") << "a still pause screen is drawn again";
+}

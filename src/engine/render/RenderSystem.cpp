@@ -161,9 +161,16 @@ void RenderSystem::OnRender() {
     if (!drawing_) return;
     UploadAhead(kUploadAheadBytes);
     if (onlyOnChange_) {
+        batch_->setKeepRecord(explainRedraws_);
         const std::uint64_t signature = FrameSignature();
         if (signature == lastSignature_ && !redraw_) return;
         lastSignature_ = signature;
+        if (explainRedraws_) {
+            auto record = batch_->TakeRecord();
+            const std::string changed = WhatChanged(lastRecord_, record);
+            spdlog::info("Frame {} drawn again: {}", engine().time().frameCount, changed.empty() ? "redraw asked for" : changed);
+            lastRecord_ = std::move(record);
+        }
     }
     redraw_ = false;
     DrawFrame();
@@ -177,6 +184,25 @@ void RenderSystem::UploadAhead(std::size_t budget) {
         if (budget == 0) break;
         batch_->UploadAhead(texture, budget);
     }
+}
+
+std::string RenderSystem::WhatChanged(const std::vector<SpriteBatch::RecordedItem>& before,
+                                      const std::vector<SpriteBatch::RecordedItem>& after) {
+    constexpr int kNamed = 4;
+    std::string out;
+    int changed = 0;
+    const std::size_t common = std::min(before.size(), after.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (before[i].hash == after[i].hash) continue;
+        if (++changed <= kNamed) {
+            const std::string& picture = after[i].picture.empty() ? before[i].picture : after[i].picture;
+            out += fmt::format("{}#{} {}", out.empty() ? "" : ", ", i, picture.empty() ? "state" : "quad of " + picture);
+        }
+    }
+    if (changed > kNamed) out += fmt::format(" and {} more", changed - kNamed);
+    if (before.size() != after.size())
+        out += fmt::format("{}{} items instead of {}", out.empty() ? "" : "; ", after.size(), before.size());
+    return out;
 }
 
 std::uint64_t RenderSystem::FrameSignature() {

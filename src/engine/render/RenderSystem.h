@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     void setDrawOnlyOnChange(bool on) { onlyOnChange_ = on; }
     void RequestRedraw() { redraw_ = true; }
     bool drewLastFrame() const { return drewLastFrame_; }
+    // On: every frame drawn again because something changed logs what changed (a debugging aid for
+    // a screen that should be still).
+    void setExplainRedraws(bool on) { explainRedraws_ = on; }
+    // What differs between two recorded frames, item by item ("" when nothing does).
+    static std::string WhatChanged(const std::vector<SpriteBatch::RecordedItem>& before,
+                                   const std::vector<SpriteBatch::RecordedItem>& after);
     // A hash of everything the next DrawFrame would draw (cameras, sprites, masks, meshes, overlays,
     // texture revisions, screen size), worked out without drawing.
     std::uint64_t FrameSignature();
@@ -118,6 +125,8 @@ private:
     bool redraw_ = true;
     bool drewLastFrame_ = false;
     std::uint64_t lastSignature_ = 0;
+    bool explainRedraws_ = false;
+    std::vector<SpriteBatch::RecordedItem> lastRecord_;
     glm::vec3 viewDirection_{0.0f, 0.0f, 1.0f};
     Stats stats_;
 };

@@ -275,24 +275,35 @@ void SpriteBatch::setAlphaTest(float cutoff) {
     if (recording_) HashBytes(&cutoff, sizeof cutoff);
 }
 
-void SpriteBatch::HashBytes(const void* data, std::size_t size) {
-    // FNV-1a: cheap, and a frame only needs to tell itself from the last one.
+namespace {
+// FNV-1a: cheap, and a frame only needs to tell itself from the last one.
+std::uint64_t Fnv(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) {
-        hash_ ^= bytes[i];
-        hash_ *= 1099511628211ull;
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
     }
+    return hash;
+}
+}  // namespace
+
+void SpriteBatch::HashBytes(const void* data, std::size_t size) {
+    hash_ = Fnv(hash_, data, size);
+    if (keepRecord_) record_.push_back({Fnv(kHashSeed, data, size), {}});
 }
 
 void SpriteBatch::HashQuad(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv,
                            const glm::vec4& colour) {
     const Texture* t = texture.get();
     const std::uint64_t revision = t ? t->revision() : 0;
-    HashBytes(&t, sizeof t);
-    HashBytes(&revision, sizeof revision);
-    HashBytes(corners, sizeof(glm::vec3) * 4);
-    HashBytes(&uv, sizeof uv);
-    HashBytes(&colour, sizeof colour);
+    std::uint64_t h = kHashSeed;
+    h = Fnv(h, &t, sizeof t);
+    h = Fnv(h, &revision, sizeof revision);
+    h = Fnv(h, corners, sizeof(glm::vec3) * 4);
+    h = Fnv(h, &uv, sizeof uv);
+    h = Fnv(h, &colour, sizeof colour);
+    hash_ = Fnv(hash_, &h, sizeof h);
+    if (keepRecord_) record_.push_back({h, t ? (t->name().empty() ? "unnamed picture" : t->name()) : "plain colour"});
 }
 
 int SpriteBatch::Slot(unsigned handle) const {

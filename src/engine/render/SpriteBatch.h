@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -66,9 +68,20 @@ public:
     }
     bool recording() const { return recording_; }
     std::uint64_t hash() const { return hash_; }
-    void resetHash() { hash_ = kHashSeed; }
+    void resetHash() {
+        hash_ = kHashSeed;
+        record_.clear();
+    }
     // Mixes bytes into the frame's hash (the renderer adds what the batch does not see).
     void HashBytes(const void* data, std::size_t size);
+    // Kept on request: the recorded frame item by item (each quad with its picture's name, each other
+    // state as one item), so that a frame drawn again can tell what changed.
+    struct RecordedItem {
+        std::uint64_t hash = 0;
+        std::string picture;  // empty: a state, not a quad
+    };
+    void setKeepRecord(bool on) { keepRecord_ = on; }
+    std::vector<RecordedItem> TakeRecord() { return std::exchange(record_, {}); }
 
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
@@ -117,6 +130,8 @@ private:
     bool masked_ = false;                                 // the pending quads include a masked one
     bool recording_ = false;
     std::uint64_t hash_ = kHashSeed;
+    bool keepRecord_ = false;
+    std::vector<RecordedItem> record_;
     int texturesPerCall_ = kTexturesPerCall;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t indexCapacity_ = 0;

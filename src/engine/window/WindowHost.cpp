@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <ctime>
 #include <thread>
@@ -147,6 +148,9 @@ WindowHost::WindowHost(Engine& engine, Options options) : engine_(engine), optio
     screen_->backend.screenshot = [this](const std::filesystem::path& f) { RequestScreenshot(f); };
     // Idle frames (a pause, a still menu) cost only the game's logic.
     renderer_->setDrawOnlyOnChange(true);
+    // INWARD_EXPLAIN_REDRAWS=1 logs what changed in every frame drawn again.
+    if (const char* explain = std::getenv("INWARD_EXPLAIN_REDRAWS"); explain && *explain && std::string(explain) != "0")
+        renderer_->setExplainRedraws(true);
     // Panel pictures are decoded ahead on a worker; the frame only uploads them.
     engine_.Use<PictureStreamer>().setBackgroundDecoding(true);
     UpdateSizes();
