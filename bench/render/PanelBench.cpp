@@ -1,7 +1,8 @@
 // The cost of a panel picture (2048x2048) on the main thread, side by side: decoding the PNG (what
 // a window move used to cost the main thread), the hand-off of a picture the worker decoded ahead,
 // the whole GPU upload with GL making the mipmaps (what the first draw of a panel used to cost),
-// and one frame's slice of the upload ahead with the worker's mip levels (target: under 2 ms).
+// one frame's slice of the upload ahead with the worker's mip levels (target: under 2 ms), and the
+// frame that cuts a panel's GPU copy down when it is drawn small.
 // The pictures are the asset build's (INWARD_BENCH_ASSETS overrides the folder).
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PictureStreamer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 
 using namespace engine;
@@ -157,8 +161,64 @@ void BM_PanelUploadAheadSlice(benchmark::State& state) {
     state.counters["main_decodes"] = double(streamer.stats().mainDecodes);
 }
 
+// A panel that was drawn large and is now drawn small: the frame that cuts its GPU copy down to the
+// levels it can show (read back from the GPU's own levels), beside a frame that draws it without
+// cutting. Counters: the bytes of its GPU copy before and after.
+void BM_PanelCutDownFrame(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    OffscreenContext context;
+    if (!context.ok()) {
+        state.SkipWithError("no off-screen GL");
+        return;
+    }
+    const bool cut = state.range(0) != 0;
+    Engine engine;
+    engine.Use<Resources>().setRoot(Assets());
+    auto& renderer = engine.Use<RenderSystem>();
+    renderer.setScreenTarget(std::make_shared<RenderTarget>(1280, 720));
+    auto& cameraObject = engine.scene().CreateGameObject("camera");
+    cameraObject.transform().setLocalPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>().setOrthographicSize(6.0f);
+    auto& streamer = engine.Use<PictureStreamer>();
+    streamer.setBackgroundDecoding(true);
+    auto sprite = streamer.Load("Escenarios/despertar_01");
+    if (!sprite) {
+        state.SkipWithError("no panel picture (build the assets)");
+        return;
+    }
+    streamer.WaitIdle();
+    auto& panel = engine.scene().CreateGameObject("panel");
+    panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+    double full = 0, small = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Drawn at the size of the screen, with the full picture on the GPU.
+        panel.transform().setLocalScale(glm::vec3(1.0f));
+        while (renderer.gpuBaseLevel(*sprite->texture) != 0) {
+            renderer.DrawFrame();
+            streamer.WaitIdle();
+            renderer.UploadAhead(SIZE_MAX);
+        }
+        full = double(renderer.gpuBytes());
+        if (cut) panel.transform().setLocalScale(glm::vec3(1.0f / 16.0f));
+        glFinish();
+        state.ResumeTiming();
+        renderer.DrawFrame();
+        glFinish();
+        state.PauseTiming();
+        small = double(renderer.gpuBytes());
+        // The next round starts from the full picture again.
+        if (cut) panel.transform().setLocalScale(glm::vec3(1.0f));
+        state.ResumeTiming();
+    }
+    state.counters["gpu_mb_before"] = full / 1048576.0;
+    state.counters["gpu_mb_after"] = small / 1048576.0;
+    state.SetLabel(cut ? "drawn at 1/16: cut to the levels it shows" : "drawn at full size: no cut");
+}
+
 }  // namespace
 
+BENCHMARK(BM_PanelCutDownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_PanelDecodeOnMainThread)->Unit(benchmark::kMillisecond);
 // Each round decodes a panel outside the timing: a fixed count keeps the run short.
 BENCHMARK(BM_PanelHandOffFromWorker)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -45,9 +45,9 @@ std::vector<std::vector<std::uint8_t>> MipLevels(const std::vector<std::uint8_t>
 
 }  // namespace
 
-// One picture's decode. The worker fills it once; later reads (after the texture let its copy go)
-// decode the file again on the reader's thread.
-class PictureStreamer::Job : public PixelSource {
+// One picture's decode. The worker fills it once; after the texture let its copy go, the renderer
+// asks the worker for it again (Request), and a read nobody asked for ahead decodes on the reader's thread.
+class PictureStreamer::Job : public PixelSource, public std::enable_shared_from_this<PictureStreamer::Job> {
 public:
     Job(std::filesystem::path file, std::shared_ptr<Shared> shared) : file_(std::move(file)), shared_(std::move(shared)) {}
 
@@ -66,17 +66,36 @@ public:
             state_ = State::Taken;
             return std::move(pixels_);
         }
-        mips_.clear();
-        // Not started (or taken before): no waiting behind the queue, decode it here.
+        // Not started (or taken before): no waiting behind the queue, decode it here, levels too.
         state_ = State::Taken;
         lock.unlock();
         ++shared_->mainDecodes;
-        return Decode();
+        int w = 0, h = 0;
+        auto pixels = ImageFile::DecodePixels(file_, w, h);
+        auto mips = MipLevels(pixels, w, h);
+        lock.lock();
+        mips_ = std::move(mips);
+        return pixels;
     }
 
     std::vector<std::vector<std::uint8_t>> TakeMipLevels() override {
         const std::lock_guard lock(mutex_);
         return std::move(mips_);
+    }
+
+    // The renderer wants the pixels again (the picture is drawn larger than its GPU copy holds):
+    // the worker decodes them once more.
+    bool Request() override {
+        {
+            const std::lock_guard queueLock(shared_->mutex);
+            if (!shared_->running || shared_->stop) return false;
+            const std::lock_guard lock(mutex_);
+            if (state_ != State::Taken) return true;  // queued, decoding or done already
+            state_ = State::Queued;
+            shared_->queue.push_back(shared_from_this());
+        }
+        shared_->wake.notify_one();
+        return true;
     }
 
     // The worker's side: false when the job was taken or dropped meanwhile.
@@ -99,10 +118,6 @@ public:
     void Cancel() {
         const std::lock_guard lock(mutex_);
         if (state_ == State::Queued) state_ = State::Taken;
-    }
-    std::vector<std::uint8_t> Decode() const {
-        int w = 0, h = 0;
-        return ImageFile::DecodePixels(file_, w, h);
     }
     // The worker decodes and makes the mip levels too, so that the main thread only copies.
     void DecodeWithMips() {
@@ -145,7 +160,11 @@ void PictureStreamer::setBackgroundDecoding(bool on) {
         StopWorker();
         return;
     }
-    shared_->stop = false;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stop = false;
+        shared_->running = true;
+    }
     worker_ = std::thread([this] { WorkerLoop(); });
     // What was asked for before the worker ran is decoded now, oldest first.
     for (const Entry& e : entries_) Enqueue(e.job);
@@ -156,6 +175,7 @@ void PictureStreamer::StopWorker() {
     {
         const std::lock_guard lock(shared_->mutex);
         shared_->stop = true;
+        shared_->running = false;
         shared_->queue.clear();
     }
     shared_->wake.notify_all();

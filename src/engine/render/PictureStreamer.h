@@ -89,6 +89,7 @@ private:
         std::deque<std::shared_ptr<Job>> queue;
         bool busy = false;
         bool stop = false;
+        bool running = false;  // a worker takes the queue
         std::atomic<std::int64_t> workerDecodes{0}, mainDecodes{0}, mainWaits{0};
     };
     std::shared_ptr<Shared> shared_;

@@ -115,6 +115,9 @@ RenderSystem::~RenderSystem() { Shutdown(); }
 
 void RenderSystem::Shutdown() {
     if (!batch_) return;
+    if (batch_->peakGpuBytes() > 0)
+        spdlog::info("Pictures on the GPU: {:.1f} MB at most, {:.1f} MB in {} pictures at the end",
+                     double(batch_->peakGpuBytes()) / 1048576.0, double(batch_->gpuBytes()) / 1048576.0, batch_->gpuTextures());
     for (auto& [key, e] : meshes_) {
         glDeleteVertexArrays(1, &e.vao);
         glDeleteBuffers(1, &e.vbo);
@@ -253,14 +256,17 @@ void RenderSystem::DrawFrame() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     const glm::vec2 screen(screen_);
-    batch_->Begin(glm::mat4{{2.0f / screen.x, 0, 0, 0}, {0, 2.0f / screen.y, 0, 0}, {0, 0, 1, 0}, {-1, -1, 0, 1}});
+    batch_->Begin(glm::mat4{{2.0f / screen.x, 0, 0, 0}, {0, 2.0f / screen.y, 0, 0}, {0, 0, 1, 0}, {-1, -1, 0, 1}}, screen_);
     batch_->setAlphaTest(-1.0f);
     engine().ForEachSystem([&](EngineSystem& s) {
         if (auto* overlay = dynamic_cast<OverlayDrawer*>(&s)) overlay->DrawOverlay(*batch_, screen);
     });
     batch_->Flush();
     stats_.drawCalls += batch_->drawCalls();
-    if (!recording_) batch_->CollectGarbage();
+    if (!recording_) {
+        batch_->CollectGarbage();
+        batch_->EndFrame();
+    }
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {
@@ -303,6 +309,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
         glClear((camera.clearsColor() ? GL_COLOR_BUFFER_BIT : 0u) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     viewProjection_ = ViewProjection(camera, float(size.x) / float(size.y));
+    viewport_ = size;
     viewDirection_ = glm::normalize(camera.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
 
     const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), camera.transform().position()) *
@@ -481,7 +488,7 @@ void RenderSystem::DrawSprites(std::vector<SpriteItem>& items) {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xff);
     }
-    batch_->Begin(viewProjection_);
+    batch_->Begin(viewProjection_, viewport_);
     batch_->setAlphaTest(-1.0f);
     shaderMasks_.clear();
     const GameObject* inStencil = nullptr;

@@ -80,6 +80,10 @@ public:
     const Stats& stats() const { return stats_; }
     // Pictures with a GPU copy the renderer owns (a dropped one goes by the next frame).
     std::size_t gpuTextures() const { return batch_ ? batch_->gpuTextures() : 0; }
+    // Bytes of those pictures on the GPU (mip levels included).
+    std::size_t gpuBytes() const { return batch_ ? batch_->gpuBytes() : 0; }
+    // The level of a picture's full size its GPU copy starts at; -1: none (see SpriteBatch::EndFrame).
+    int gpuBaseLevel(const Texture& texture) const { return batch_ ? batch_->gpuBaseLevel(texture) : -1; }
 
     // Draws one camera into a new picture of this size now and reads it back (the title's capture).
     std::shared_ptr<Texture> Capture(Camera& camera, int width, int height);
@@ -119,6 +123,7 @@ private:
     std::shared_ptr<RenderTarget> screenTarget_;
     std::vector<std::weak_ptr<RenderTarget>> targets_;
     glm::mat4 viewProjection_{1.0f};
+    glm::ivec2 viewport_{0, 0};  // pixels of what the camera draws into
     bool drawing_ = true;
     bool recording_ = false;  // FrameSignature's pass: no GL
     bool onlyOnChange_ = false;

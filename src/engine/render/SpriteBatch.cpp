@@ -4,8 +4,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
-
 #include <utility>
 
 namespace engine {
@@ -67,6 +69,13 @@ std::string FragmentSource(int textures, bool masked) {
 
 constexpr std::size_t kMaxQuads = 16384;
 
+// Bytes of levels first..last of a picture of this size.
+std::size_t LevelBytes(int width, int height, int first, int last) {
+    std::size_t bytes = 0;
+    for (int l = first; l <= last; ++l) bytes += std::size_t(std::max(1, width >> l)) * std::size_t(std::max(1, height >> l)) * 4;
+    return bytes;
+}
+
 }  // namespace
 
 SpriteBatch::SpriteBatch() {
@@ -103,6 +112,7 @@ SpriteBatch::SpriteBatch() {
     indexCapacity_ = indices.size();
     glBindVertexArray(0);
 
+    textureStorage_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -124,7 +134,7 @@ SpriteBatch::SpriteBatch() {
 
 SpriteBatch::~SpriteBatch() {
     for (auto& [key, entry] : gpu_) {
-        glDeleteTextures(1, &entry.handle);
+        DeleteEntry(entry);
         if (auto t = entry.texture.lock()) t->gpuHandle = 0;
     }
     glDeleteTextures(1, &white_);
@@ -137,7 +147,7 @@ SpriteBatch::GpuEntry* SpriteBatch::Entry(const std::shared_ptr<Texture>& textur
     auto it = gpu_.find(texture.get());
     if (it != gpu_.end() && it->second.texture.expired()) {
         // A new picture at the address of a freed one.
-        glDeleteTextures(1, &it->second.handle);
+        DeleteEntry(it->second);
         gpu_.erase(it);
         it = gpu_.end();
     }
@@ -153,32 +163,58 @@ SpriteBatch::GpuEntry* SpriteBatch::Entry(const std::shared_ptr<Texture>& textur
     return &it->second;
 }
 
+void SpriteBatch::SetBytes(GpuEntry& e, std::size_t bytes) {
+    gpuBytes_ = gpuBytes_ - e.bytes + bytes;
+    e.bytes = bytes;
+    peakGpuBytes_ = std::max(peakGpuBytes_, gpuBytes_);
+}
+
+void SpriteBatch::DeleteEntry(GpuEntry& e) {
+    if (e.handle) glDeleteTextures(1, &e.handle);
+    if (e.target && e.target != e.handle) glDeleteTextures(1, &e.target);
+    e.handle = e.target = 0;
+    SetBytes(e, 0);
+}
+
+unsigned SpriteBatch::NewLevelsTexture(int width, int height, int first, int last) {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const int count = last - first + 1;
+    if (textureStorage_) {
+        glTexStorage2D(GL_TEXTURE_2D, count, GL_RGBA8, std::max(1, width >> first), std::max(1, height >> first));
+    } else {
+        for (int l = 0; l < count; ++l)
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, std::max(1, width >> (first + l)), std::max(1, height >> (first + l)), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
 bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
     const auto& levels = std::as_const(t).mipLevels();
     const int last = int(levels.size());
-    glBindTexture(GL_TEXTURE_2D, e.handle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!e.partial) {
-        // Storage for every level first; the rows follow as the budget allows.
-        for (int l = 0; l <= last; ++l)
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, std::max(1, t.width() >> l), std::max(1, t.height() >> l), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Storage for the levels wanted first; the rows follow as the budget allows.
+        e.targetBase = std::clamp(e.targetBase, 0, last);
+        e.target = NewLevelsTexture(t.width(), t.height(), e.targetBase, last);
         e.partial = true;
-        e.level = e.row = 0;
-        e.width = t.width();
-        e.height = t.height();
+        e.level = e.targetBase;
+        e.row = 0;
     }
+    glBindTexture(GL_TEXTURE_2D, e.target);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     while (e.level <= last && budget > 0) {
         const int w = std::max(1, t.width() >> e.level), h = std::max(1, t.height() >> e.level);
         const std::uint8_t* data = e.level == 0 ? std::as_const(t).pixels().data() : levels[std::size_t(e.level - 1)].data();
         const std::size_t rowBytes = std::size_t(w) * 4;
         const int rows = int(std::min<std::size_t>(std::size_t(h - e.row), std::max<std::size_t>(1, budget / rowBytes)));
-        glTexSubImage2D(GL_TEXTURE_2D, e.level, 0, e.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, e.level - e.targetBase, 0, e.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         data + std::size_t(e.row) * rowBytes);
         budget -= std::min(budget, std::size_t(rows) * rowBytes);
         e.row += rows;
@@ -188,7 +224,18 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
         }
     }
     if (e.level <= last) return false;
+    // The new copy replaces the old one (the first time: the empty name the entry began with).
+    if (e.handle) glDeleteTextures(1, &e.handle);
+    e.handle = std::exchange(e.target, 0u);
     e.partial = false;
+    e.rebasing = false;
+    e.levels = true;
+    e.filled = true;
+    e.base = e.targetBase;
+    e.lastLevel = last;
+    e.width = t.width();
+    e.height = t.height();
+    SetBytes(e, LevelBytes(t.width(), t.height(), e.base, last));
     t.clearDirty();
     t.gpuHandle = e.handle;
     t.gpuRevision = t.revision();
@@ -196,11 +243,89 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
     return true;
 }
 
+void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
+    if (base <= e.base || base > e.lastLevel) return;
+    const unsigned id = NewLevelsTexture(t.width(), t.height(), base, e.lastLevel);
+    std::vector<std::uint8_t> rows;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int l = base; l <= e.lastLevel; ++l) {
+        const int w = std::max(1, t.width() >> l), h = std::max(1, t.height() >> l);
+        rows.resize(std::size_t(w) * std::size_t(h) * 4);
+        glBindTexture(GL_TEXTURE_2D, e.handle);
+        glGetTexImage(GL_TEXTURE_2D, l - e.base, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexSubImage2D(GL_TEXTURE_2D, l - base, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
+    glDeleteTextures(1, &e.handle);
+    e.handle = id;
+    e.base = e.targetBase = base;
+    t.gpuHandle = id;
+    SetBytes(e, LevelBytes(t.width(), t.height(), base, e.lastLevel));
+}
+
+void SpriteBatch::NoteDrawnSize(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv) {
+    if (viewport_.x <= 0 || viewport_.y <= 0 || !texture || !texture->remakeable()) return;
+    auto it = gpu_.find(texture.get());
+    if (it == gpu_.end() || !it->second.levels) return;
+    glm::vec2 at[4];
+    for (int i : {0, 1, 3}) {
+        const glm::vec4 clip = projection_ * glm::vec4(corners[i], 1.0f);
+        const glm::vec2 ndc = std::abs(clip.w) > 1e-12f ? glm::vec2(clip) / clip.w : glm::vec2(clip);
+        at[i] = (ndc * 0.5f + 0.5f) * glm::vec2(viewport_);
+    }
+    // Texels per pixel along each side, as GL picks the mip level: by the larger.
+    const float alongU = std::abs(uv.z - uv.x) * float(texture->width()) / std::max(1e-6f, glm::distance(at[0], at[1]));
+    const float alongV = std::abs(uv.w - uv.y) * float(texture->height()) / std::max(1e-6f, glm::distance(at[0], at[3]));
+    const float ratio = std::max(alongU, alongV);
+    const int level = ratio > 1.0f ? int(std::floor(std::log2(ratio))) : 0;
+    it->second.drawnLevel = std::min(it->second.drawnLevel, level);
+}
+
+void SpriteBatch::EndFrame() {
+    for (auto& [key, e] : gpu_) {
+        const int drawn = std::exchange(e.drawnLevel, kNotDrawn);
+        if (drawn == kNotDrawn || !e.levels || e.rebasing || e.partial) continue;
+        auto t = e.texture.lock();
+        if (!t || !t->remakeable()) continue;
+        // One level finer than it showed: it may grow twice as large before a finer copy is up.
+        const int want = std::clamp(drawn - 1, 0, e.lastLevel);
+        if (e.base > want) {
+            e.rebasing = true;
+            e.targetBase = want;
+            // Without a worker to make the pixels again, they are made here and go up at once.
+            if (!t->RequestPixels()) {
+                std::size_t all = SIZE_MAX;
+                if (!std::as_const(*t).mipLevels().empty()) UploadLevels(e, *t, all);
+                e.rebasing = false;
+            }
+        } else if (e.base < want - 1) {
+            // Much smaller than its copy: keep only the levels it can show.
+            CutDown(e, *t, want);
+        }
+    }
+}
+
+int SpriteBatch::gpuBaseLevel(const Texture& texture) const {
+    auto it = gpu_.find(&texture);
+    return it == gpu_.end() || !it->second.filled ? -1 : it->second.base;
+}
+
 bool SpriteBatch::UploadAhead(const std::shared_ptr<Texture>& texture, std::size_t& budget) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return true;
     auto it = gpu_.find(texture.get());
-    const bool current = it != gpu_.end() && !it->second.texture.expired() && !it->second.partial &&
-                         texture->gpuRevision == texture->revision();
+    const bool known = it != gpu_.end() && !it->second.texture.expired();
+    if (known && it->second.rebasing) {
+        // A finer copy of a picture on the GPU: once its pixels are made again.
+        if (!texture->pixelsReady() || budget == 0) return false;
+        if (std::as_const(*texture).mipLevels().empty()) {
+            it->second.rebasing = it->second.partial = false;  // its file failed: keep the copy there is
+            texture->ReleasePixels();
+            return true;
+        }
+        return UploadLevels(it->second, *texture, budget);
+    }
+    const bool current = known && !it->second.partial && texture->gpuRevision == texture->revision();
     if (current) return true;
     // Not decoded yet: nothing to wait for here.
     if (!texture->pixelsReady() || budget == 0) return false;
@@ -223,6 +348,12 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
     }
     if (texture->gpuRevision != texture->revision()) {
         Texture& t = *texture;
+        if (entry->levels || entry->target) {
+            // Written to since it went up by levels: a plain picture from now on, in a texture of its own.
+            DeleteEntry(*entry);
+            glGenTextures(1, &entry->handle);
+            *entry = GpuEntry{entry->texture, entry->handle};
+        }
         const std::vector<std::uint8_t>& pixels = std::as_const(t).pixels();  // reading must not mark it changed
         glBindTexture(GL_TEXTURE_2D, it->second.handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -235,6 +366,9 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             it->second.width = t.width();
             it->second.height = t.height();
+            it->second.filled = true;
+            SetBytes(it->second, t.mipmapped ? LevelBytes(t.width(), t.height(), 0, int(std::log2(std::max(1, std::max(t.width(), t.height())))))
+                                             : LevelBytes(t.width(), t.height(), 0, 0));
         } else if (t.dirtyFrom() < t.dirtyTo()) {
             // Only the rows that changed (new glyphs, say).
             const int from = t.dirtyFrom(), to = std::min(t.dirtyTo(), t.height());
@@ -254,7 +388,7 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
 void SpriteBatch::CollectGarbage() {
     for (auto it = gpu_.begin(); it != gpu_.end();) {
         if (it->second.texture.expired()) {
-            glDeleteTextures(1, &it->second.handle);
+            DeleteEntry(it->second);
             it = gpu_.erase(it);
         } else {
             ++it;
@@ -262,9 +396,10 @@ void SpriteBatch::CollectGarbage() {
     }
 }
 
-void SpriteBatch::Begin(const glm::mat4& projection) {
+void SpriteBatch::Begin(const glm::mat4& projection, glm::ivec2 viewport) {
     Flush();
     projection_ = projection;
+    viewport_ = viewport;
     if (recording_) HashBytes(&projection, sizeof projection);
 }
 
@@ -321,6 +456,7 @@ void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 c
     // A full buffer flushes before a texture slot is chosen: a flush empties the slots.
     if (vertices_.size() / 4 >= kMaxQuads) Flush();
     const unsigned handle = GpuTexture(texture);
+    NoteDrawnSize(texture, corners, uv);
     int slot = Slot(handle);
     if (slot < 0) {
         if (boundCount_ == texturesPerCall_) Flush();
@@ -346,6 +482,7 @@ void SpriteBatch::AddMasked(const std::shared_ptr<Texture>& texture, const glm::
     }
     if (vertices_.size() / 4 >= kMaxQuads) Flush();
     const unsigned handle = GpuTexture(texture);
+    NoteDrawnSize(texture, corners, uv);
     const unsigned maskHandle = GpuTexture(mask.texture);
     int slot = Slot(handle);
     int maskSlot = Slot(maskHandle);

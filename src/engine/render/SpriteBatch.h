@@ -41,7 +41,9 @@ public:
         texturesPerCall_ = n < 1 ? 1 : (n > kTexturesPerCall ? kTexturesPerCall : n);
     }
     int texturesPerCall() const { return texturesPerCall_; }
-    void Begin(const glm::mat4& projection);
+    // viewport: the size in pixels of what is drawn into, so that the batch knows how large each
+    // picture shows (none: it does not measure).
+    void Begin(const glm::mat4& projection, glm::ivec2 viewport = {0, 0});
     // Corners lower-left, lower-right, upper-right, upper-left; uv = (u0, v0, u1, v1) with v0 at the
     // upper edge of the picture. A null texture draws plain colour.
     void Add(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv, const glm::vec4& colour);
@@ -95,6 +97,17 @@ public:
     void CollectGarbage();
     // Pictures with a GPU copy this batch owns.
     std::size_t gpuTextures() const { return gpu_.size(); }
+    // Bytes of those copies (mip levels included), and the most they came to at once.
+    std::size_t gpuBytes() const { return gpuBytes_; }
+    std::size_t peakGpuBytes() const { return peakGpuBytes_; }
+
+    // A picture whose source can make it again (the stage's panels) goes up from the mip level that
+    // matches the largest size it was drawn at in the last frame, one level finer for growth; it is
+    // made again off the main thread when it is drawn larger, and its GPU copy cut down (from the
+    // GPU's own levels) when it is drawn much smaller. Called once a frame after drawing.
+    void EndFrame();
+    // The level of a picture's full size its GPU copy starts at (0: the full size); -1: none.
+    int gpuBaseLevel(const Texture& texture) const;
 
 private:
     struct Vertex {
@@ -112,17 +125,33 @@ private:
               const glm::vec4& colour, int slot, const Mask* mask, int maskSlot);
     void HashQuad(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv,
                   const glm::vec4& colour);
+    static constexpr int kNotDrawn = 1 << 20;
     struct GpuEntry {
         std::weak_ptr<Texture> texture;
         unsigned handle = 0;
         int width = 0, height = 0;
-        // A picture with its own mip levels goes up level by level, rows at a time.
+        bool filled = false;  // handle holds the picture
+        // A picture with its own mip levels goes up level by level, rows at a time, into target
+        // (handle itself the first time, a new texture when the base level changes).
         bool partial = false;
+        bool levels = false;    // handle holds levels base.. of the picture's own mip levels
+        bool rebasing = false;  // a finer copy is wanted: pixels asked for, then uploaded into target
+        unsigned target = 0;
+        int base = 0, targetBase = 0, lastLevel = 0;
         int level = 0, row = 0;
+        int drawnLevel = kNotDrawn;  // the finest level a quad needed this frame
+        std::size_t bytes = 0;
     };
     // The entry of a picture, made when missing; null for a picture whose GPU side is another's.
     GpuEntry* Entry(const std::shared_ptr<Texture>& texture);
     bool UploadLevels(GpuEntry& entry, Texture& texture, std::size_t& budget);
+    // Storage for levels first.. of a picture of this size (GPU level 0 = picture level first).
+    unsigned NewLevelsTexture(int width, int height, int first, int last);
+    // Replaces the entry's copy by one from level base on, made from the GPU copy's own levels.
+    void CutDown(GpuEntry& entry, Texture& texture, int base);
+    void NoteDrawnSize(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv);
+    void SetBytes(GpuEntry& entry, std::size_t bytes);
+    void DeleteEntry(GpuEntry& entry);
 
     static constexpr int kVariants = 4;  // programs for 1, 2, 4 and 8 textures
     std::unique_ptr<GLShader> shaders_[kVariants];
@@ -139,6 +168,9 @@ private:
     unsigned bound_[kTexturesPerCall] = {};
     int boundCount_ = 0;
     glm::mat4 projection_{1.0f};
+    glm::ivec2 viewport_{0, 0};
+    std::size_t gpuBytes_ = 0, peakGpuBytes_ = 0;
+    bool textureStorage_ = false;  // glTexStorage2D: exactly the levels asked for, nothing guessed
     float alphaTest_ = -1.0f;
     int drawCalls_ = 0;
     unsigned white_ = 0;

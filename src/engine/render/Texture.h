@@ -24,6 +24,9 @@ public:
     // Mip levels 1.. made with the pixels Take just gave (each half the size of the one before,
     // down to 1x1); empty: the renderer makes them itself.
     virtual std::vector<std::vector<std::uint8_t>> TakeMipLevels() { return {}; }
+    // Makes the pixels again off the caller's thread, so that a later Take need not wait (ready()
+    // tells when). False when this source cannot: Take would make them on the caller's thread.
+    virtual bool Request() { return false; }
 };
 
 class Texture {
@@ -60,6 +63,14 @@ public:
     // Whether the pixels are in memory, or would come without waiting.
     bool pixelsReady() const { return resident_ || !source_ || source_->ready(); }
     bool pixelsResident() const { return resident_; }
+    // Its source can make the pixels again (their copy in memory may go, and come back).
+    bool remakeable() const { return remakeable_ && source_ != nullptr; }
+    // Asks the source for pixels that went (ReleasePixels) without waiting for them; pixelsReady()
+    // tells when they are there. False when they would have to be made on this thread.
+    bool RequestPixels() {
+        if (resident_ || !source_) return true;
+        return remakeable_ && source_->Request();
+    }
     // Lets the copy in memory go when its source can make it again; true when it went.
     bool ReleasePixels() {
         if (!resident_ || !source_ || !remakeable_) return false;

@@ -272,6 +272,7 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto next = last;
+    auto lastDrawn = last - std::chrono::hours(1);
     int swapInterval = 0;
     for (std::int64_t i = 0; frames < 0 || i < frames; ++i) {
         // The game sets the pace through Application: a frame rate (60 unless it says) and vsync.
@@ -281,8 +282,10 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         const Uint32 flags = SDL_GetWindowFlags(window_);
         const bool hidden = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
         // The focus as its events told it (a display without a window manager never sends any).
-        if (hidden || (app && !app->isFocused())) fps = std::min(fps, kBackgroundFps);
-        renderer_->setDrawingEnabled(!hidden);
+        const bool unfocused = app && !app->isFocused();
+        if (hidden || unfocused) fps = std::min(fps, kBackgroundFps);
+        const bool drawSlot = !unfocused || Clock::now() - lastDrawn >= std::chrono::duration<double>(1.0 / kUnfocusedDrawFps);
+        renderer_->setDrawingEnabled(!hidden && drawSlot);
         const auto frameTime = std::chrono::duration<double>(1.0 / fps);
         const int wantedInterval = app && app->vSyncCount() > 0 ? 1 : 0;
         if (wantedInterval != swapInterval && SDL_GL_SetSwapInterval(wantedInterval) == 0) swapInterval = wantedInterval;
@@ -324,7 +327,10 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         for (const auto& file : screenshots_) SaveScreenshot(file);
         screenshots_.clear();
         // An unchanged picture stays on screen as it is.
-        if (drawn) SDL_GL_SwapWindow(window_);
+        if (drawn) {
+            SDL_GL_SwapWindow(window_);
+            lastDrawn = Clock::now();
+        }
         if (stats_) stats_->EndFrame(drawn);
 
         next += std::chrono::duration_cast<Clock::duration>(frameTime);

@@ -1,6 +1,7 @@
 // Runs the game in an SDL2 window with a GL 3.3 core context: frames paced to Application's target
-// (60 fps unless the game says; 10 while hidden or without the focus), vsync as Application asks,
-// a picture drawn and swapped only when it changed (nothing at all while hidden),
+// (60 fps unless the game says; 10 while hidden or without the focus, drawing at most 4 pictures a
+// second without it), vsync as Application asks, a picture drawn and swapped only when it changed
+// (nothing at all while hidden),
 // resizable, F11 / Alt+Enter full screen, HiDPI (drawing at the drawable size), F12 / PrintScreen
 // screenshots into the data folder, keyboard, mouse, touch and game controllers fed to the input
 // state, focus changes reported, display modes listed and switched.
@@ -34,6 +35,9 @@ public:
     static constexpr double kTargetFps = 60.0;
     // Frames per second while the window is hidden or has lost the focus.
     static constexpr double kBackgroundFps = 10.0;
+    // Pictures drawn per second at most while it shows without the focus: the game goes on at the
+    // background pace (its time and sound as ever), the picture changes less often.
+    static constexpr double kUnfocusedDrawFps = 4.0;
 
     struct Options {
         std::string title = "Inward";

@@ -437,3 +437,51 @@ TEST_F(DrawFixture, APanelPictureTheStreamerDropsFreesItsGpuCopyByTheNextFrame) 
     EXPECT_EQ(streamer.stats().evictions, 2);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
+    // A 256 x 256 panel, left half red, right half green, on disk as the stage's panels are.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_levels_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    Texture file(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) file.SetPixel(x, y, x < 128 ? kRed : kGreen);
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "Escenarios" / "panel.png"));
+    for (const bool worker : {true, false}) {
+        engine->Use<Resources>().setRoot(dir);
+        SCOPED_TRACE(worker ? "decoded again on the worker" : "decoded again on the main thread");
+        auto& streamer = engine->Use<PictureStreamer>();
+        streamer.setBackgroundDecoding(worker);
+        auto sprite = streamer.Load("Escenarios/panel");
+        ASSERT_TRUE(sprite);
+        sprite->pixelsPerUnit = 25.6f;  // 10 units: the whole screen at scale 1
+        streamer.WaitIdle();
+        auto& panel = engine->scene().CreateGameObject("panel");
+        panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+
+        // A tenth of the screen: 10 pixels show 256 texels, so 32 x 32 is finer than it can show.
+        panel.transform().setLocalScale(glm::vec3(0.1f));
+        auto picture = Draw();
+        EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 3) << "one level finer than the 16 x 16 drawn";
+        EXPECT_LT(renderer->gpuBytes(), 256u * 256u * 4u / 32u) << "a 32 x 32 copy and its levels";
+        picture = Draw();
+        EXPECT_COLOUR(At(*picture, -0.3f, 0), kRed);
+        EXPECT_COLOUR(At(*picture, 0.3f, 0), kGreen);
+
+        // The whole screen: the full picture comes back, and its edge is sharp again.
+        panel.transform().setLocalScale(glm::vec3(1.0f));
+        renderer->OnRender();
+        streamer.WaitIdle();
+        for (int frame = 0; frame < 4; ++frame) renderer->OnRender();
+        EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 0);
+        EXPECT_FALSE(sprite->texture->pixelsResident()) << "once up, the pixels go again";
+        picture = Draw();
+        EXPECT_COLOUR(At(*picture, -0.15f, 0), kRed);
+        EXPECT_COLOUR(At(*picture, 0.15f, 0), kGreen);
+        EXPECT_COLOUR(At(*picture, -4.5f, 4.5f), kRed);
+
+        sprite.reset();
+        engine.reset();
+        SetUp();
+    }
+    std::filesystem::remove_all(dir);
+}
