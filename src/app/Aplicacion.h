@@ -33,6 +33,8 @@ public:
     virtual void ApplyMasterVolume() = 0;
     // The player chose the settings record's language: it outranks --lang, and the texts reload.
     virtual void LanguageChosen() = 0;
+    // The language the texts are in now: --lang until the player chooses one, else the saved one.
+    virtual std::string LanguageInUse() = 0;
     virtual void EnableCursor() = 0;
     virtual void DisableCursor() = 0;
 

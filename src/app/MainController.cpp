@@ -316,8 +316,12 @@ void MainController::LanguageChosen() {
     UpdateTextos();
 }
 
+std::string MainController::LanguageInUse() {
+    return langOverride.empty() ? userSettingsData.lang : langOverride;
+}
+
 void MainController::UpdateTextos() {
-    const std::string lang = langOverride.empty() ? userSettingsData.lang : langOverride;
+    const std::string lang = LanguageInUse();
     Quillfen::Textos::Textos::init(lang, "Textos/textos-" + lang);
     Quillfen::Textos::Textos::UpdateTextos(gameObject());
 }

@@ -162,6 +162,7 @@ public:
     UserData& AjustesUsuario() override { return userSettingsData; }
     bool& ForceClean() override { return forceClean; }
     void LanguageChosen() override;
+    std::string LanguageInUse() override;
 
     // The stage cannot build play from the shipped level: nothing is saved from here on, the player
     // reads why on screen (and the log), and the run ends with EXIT_LEVEL_UNPLAYABLE.

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "ui/AtlasUI.h"
 #include "ui/IntefaceJuego.h"
+#include "ui/PantallaSubtitulos.h"
 #include "ui/TutorialBase.h"
 
 namespace {
@@ -136,6 +137,7 @@ TutorialBase& InGameLayout::BuildTutorialBase(engine::GameObject& parent, engine
 
 InGameLayout::Subtitulos InGameLayout::BuildSubtitulos(engine::GameObject& parent) {
     engine::RectTransform& root = Screen(parent, "Subtitulos", SUBTITLE_SORTING_ORDER);
+    root.gameObject().AddComponent<PantallaSubtitulos>();
     // The template is a scene root of its own: the texts' refresh keys every label under the
     // application's object by its name, and the template's name is no text key.
     engine::GameObject& templates = parent.scene().CreateGameObject("SubtitleTemplate");

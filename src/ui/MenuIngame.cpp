@@ -163,6 +163,10 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
     }
 
     engine::PopupTemplate popup;
+    // A solid panel over a deep shade: nothing of the pause menu shows through the question, and all
+    // that shows around it is dimmed alike.
+    popup.panelColor = {0.08f, 0.08f, 0.12f, 1.0f};
+    popup.shadeColor = {0.0f, 0.0f, 0.02f, 0.72f};
     // The menus' button plates, so that the focused answer shows as it does on the menus.
     popup.buttonSprite = Sprite("UI/boton_menu");
     popup.buttonFocusSprite = Sprite("UI/boton_menu_foco");

@@ -222,9 +222,11 @@ void UISettings::OnOpen() {
     _resolutions = OfferedModes(screen.resolutions());
     UserData& datos = Datos();
 
-    const auto lang = std::find(langs.begin(), langs.end(), datos.lang);
+    // The language the game is in, which --lang may have set over the saved one.
+    const std::string inUse = aplicacion ? aplicacion->LanguageInUse() : datos.lang;
+    const auto lang = std::find(langs.begin(), langs.end(), inUse);
     currentIndex = lang == langs.end() ? 0 : static_cast<int>(lang - langs.begin());
-    if (lang == langs.end()) spdlog::warn("UISettings: unknown language {}; showing {}", datos.lang, langs[0]);
+    if (lang == langs.end()) spdlog::warn("UISettings: unknown language {}; showing {}", inUse, langs[0]);
     if (txtLang) txtLang->setText(Texto(langs[currentIndex]));
 
     resolutionsStrings.clear();

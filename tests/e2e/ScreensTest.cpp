@@ -191,6 +191,17 @@ const glm::vec2 kControl{360, 240};
     return ::testing::AssertionSuccess();
 }
 
+// Pixels of the subtitle's own colour (a warm white no menu label uses) in the lower half.
+int SubtitlePixels(const Shot& s) {
+    int n = 0;
+    for (int y = s.height() / 2; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const glm::vec4 c = s.picture->GetPixel(x, y);
+            n += c.r > 0.97f && c.g > 0.97f && c.b > 0.9f && c.b < 0.97f;
+        }
+    return n;
+}
+
 void CheckWholePauseMenu(const Shot& pause) {
     for (float y : kBotonesPausaY) {
         const auto b = pause.In({0, y}, kBoton);
@@ -250,13 +261,22 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
     script += Press("Escape", 0.5f) + "shot popup_new_closed\n";
     for (int i = 0; i < 4; ++i) script += Press("Down", 0.15f);
     script += Press("Return", 0.5f) + "shot popup_exit\n";
-    script += Press("Return", 0.5f) + "shot popup_exit_closed\n";
+    script += Press("Return", 0.5f) + "shot popup_exit_closed\nstate after_no\n";
+    // Continue: play again, with the opening line's subtitle (its timing waited while paused).
+    script += Press("Escape", 0.6f) + "shot play_again\n";
     const Partida r = Play(size, "--fullscreen --skip-menu", script);
     ASSERT_EQ(r.code, 0) << r.log;
-    ASSERT_EQ(r.shots.size(), 11u) << r.log;
+    ASSERT_EQ(r.shots.size(), 12u) << r.log;
     for (const auto& [name, shot] : r.shots)
         EXPECT_EQ(std::to_string(shot.width()) + "x" + std::to_string(shot.height()), size) << name;
-    EXPECT_EQ(r.state["screen"], "paused") << "the last No kept the game paused, it did not quit";
+    EXPECT_EQ(r.states.at("after_no")["screen"], "paused") << "the last No kept the game paused, it did not quit";
+    EXPECT_EQ(r.state["screen"], "play");
+
+    // The narrator's subtitle shows in play and steps aside while any menu screen or pop-up is on top.
+    for (const char* name : {"play", "play_again"})
+        EXPECT_GT(SubtitlePixels(r.shots.at(name)), 300) << "the opening line's subtitle (" << r.shots.at(name).file << ")";
+    for (const char* name : {"pause", "settings", "credits", "popup_new", "popup_exit", "popup_exit_closed"})
+        EXPECT_LT(SubtitlePixels(r.shots.at(name)), 20) << name << ": a subtitle over the menu (" << r.shots.at(name).file << ")";
 
     // Play: the rooms, and the pause button in the top-right corner.
     const Shot& play = r.shots.at("play");
@@ -309,11 +329,28 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
             EXPECT_GT(popup.In({x, -160}, {240, 80}).bright, 30) << name << ": the answer at " << x;
         EXPECT_GT(popup.In({140, -160}, {240, 80}).accent, 100) << name << ": the focus on No (" << popup.file << ")";
         EXPECT_LT(popup.In({-140, -160}, {240, 80}).accent, 20) << name << ": Ok is not focused";
-        for (float x : {-690.0f, 690.0f}) {
-            const float before = pause.In({x, 170}, kControl).meanLuminance;
-            const float after = popup.In({x, 170}, kControl).meanLuminance;
-            EXPECT_LT(after, before * 0.7f) << name << ": the card at " << x << " is dimmed behind the pop-up";
+        // Around the panel everything of the pause menu dims by one factor: the outer cards as much as
+        // the title, the buttons below and the achievements.
+        const struct {
+            const char* what;
+            glm::vec2 centre, size;
+        } around[] = {{"the Walk card", {-690, 170}, kControl},
+                      {"the Memories card", {690, 170}, kControl},
+                      {"the title", {0, 430}, {800, 100}},
+                      {"the Exit button", {0, -470}, kBoton},
+                      {"the achievements", {700, -265}, {420, 420}}};
+        std::vector<float> factors;
+        for (const auto& a : around) {
+            const float before = pause.In(a.centre, a.size).meanLuminance;
+            const float after = popup.In(a.centre, a.size).meanLuminance;
+            ASSERT_GT(before, 0.02f) << a.what << " is lit in the pause menu (" << pause.file << ")";
+            factors.push_back(after / before);
+            EXPECT_LT(after / before, 0.5f) << name << ": " << a.what << " is dimmed behind the pop-up (" << popup.file << ")";
         }
+        const auto [least, most] = std::minmax_element(factors.begin(), factors.end());
+        EXPECT_LT(*most - *least, 0.08f) << name << ": dimmed alike, from " << *least << " to " << *most;
+        // The panel is solid: the side-step card behind its top shows nothing through it.
+        EXPECT_LE(popup.In({-230, 160}, {300, 120}).colours.size(), 2u) << name << ": the card shows through the panel";
     }
     EXPECT_TRUE(FocusOn(r.shots.at("popup_new_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Escape answered No";
     EXPECT_TRUE(FocusOn(r.shots.at("popup_exit_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Return on No went back";

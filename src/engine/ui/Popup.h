@@ -16,6 +16,8 @@ namespace engine {
 struct PopupTemplate {
     glm::vec2 size{900.0f, 460.0f};       // reference pixels
     glm::vec4 panelColor{0.08f, 0.08f, 0.12f, 0.94f};
+    // Laid over the whole screen behind the panel: everything under the pop-up dims by the same amount.
+    glm::vec4 shadeColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec4 titleColor{1.0f};
     glm::vec4 messageColor{0.85f, 0.85f, 0.85f, 1.0f};
     glm::vec4 buttonColor{0.25f, 0.25f, 0.35f, 1.0f};

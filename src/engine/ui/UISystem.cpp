@@ -313,7 +313,7 @@ GameObject* UISystem::ShowPopup(const std::string& templateName, const std::stri
     auto& shadeRect = shade.AddComponent<RectTransform>();
     shadeRect.setAnchors({0, 0}, {1, 1});
     shadeRect.setSizeDelta({0, 0});
-    shade.AddComponent<Image>().setColor({0, 0, 0, 0.5f});  // takes the clicks meant for what is below
+    shade.AddComponent<Image>().setColor(t.shadeColor);  // takes the clicks meant for what is below
     shade.AddComponent<CanvasGroup>();
     auto& view = shade.AddComponent<View>();
     view.SetVisibleImmediately(false);

@@ -129,13 +129,23 @@ TEST_F(UISettingsTest, LanguagesWrapApplyAtOnceAndAreSavedWhenTheViewCloses) {
     EXPECT_EQ(Saved().lang, "es");
 }
 
-TEST_F(UISettingsTest, TheLanguageChosenHereOutranksTheCommandLine) {
+TEST_F(UISettingsTest, TheLanguageShownIsTheCommandLinesUntilOneIsChosenHereWhichThenOutranksIt) {
     controller->langOverride = "ru";
     controller->userSettingsData.lang = "en";
+    controller->UpdateTextos();
     Open();
+    EXPECT_EQ(settings->currentIndex, 7);
+    EXPECT_EQ(Shown(settings->txtLang), "Русский") << "the language the game runs in, not the saved one";
+    settings->IncreaseLanguage();  // from the one shown: wraps to the first
+    EXPECT_EQ(controller->userSettingsData.lang, "en");
+    EXPECT_EQ(Shown(settings->txtLang), "English");
+    EXPECT_EQ(Shown(label), "Play") << "the choice outranks --lang";
     settings->IncreaseLanguage();  // de has no texts here: the table keeps the last one that loaded
     settings->IncreaseLanguage();
     EXPECT_EQ(Shown(label), "Jugar");
+    Close();
+    Open();
+    EXPECT_EQ(Shown(settings->txtLang), "Español") << "once chosen, the saved language is the one in use";
 }
 
 TEST_F(UISettingsTest, AModeNoLongerOfferedShowsTheScreenAndTheNextPressPicksTheFirst) {
