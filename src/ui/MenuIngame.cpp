@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <ctime>
 
 #include "character/GameInputManager.h"
@@ -21,6 +22,8 @@
 #include "app/LocalAchievements.h"
 #include "engine/ui/Text.h"
 #include "toolkit/Textos.h"
+#include "ui/AtlasUI.h"
+#include "ui/ControlesPausa.h"
 #include "ui/MenuAutoria.h"
 
 MenuIngame* MenuIngame::instance = nullptr;
@@ -131,11 +134,14 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
                     {"imgControlSpecial", "txtControlEspecial"},
                     {"imgControlJump", "txtControlSaltar"},
                     {"imgControlMemories", "txtControlRecuerdos"}};
+    std::array<engine::Image*, ControlesPausa::DIBUJOS> dibujos{};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 at(-690.0f + float(i) * 460.0f, 170.0f);
-        Imagen(p, controls[i].image, {360, 240}, at, nullptr);
+        engine::Image& image = Imagen(p, controls[i].image, {360, 240}, at, nullptr);
+        if (i < ControlesPausa::DIBUJOS) dibujos[std::size_t(i)] = &image;
         Etiqueta(p, controls[i].label, {420, 60}, at + glm::vec2(0, -160), 32.0f);
     }
+    p.AddComponent<ControlesPausa>(dibujos, AtlasUI::Load(root.scene().engine().Use<engine::Resources>()));
 
     Boton(p, "btContinuar", "txtContinuar", {480, 80}, {0, -110}, {});
     Boton(p, "btNuevaPartida", "txtNuevaPartida", {480, 80}, {0, -200}, {});

@@ -240,21 +240,27 @@ void TutorialBase::Reset() {
     if (imgTuto) imgTuto->gameObject().SetActive(false);
 }
 
-std::string TutorialBase::BotonesMando(int num, std::string_view family) {
+std::string TutorialBase::ClaveMando(int num, std::string_view family) {
+    const bool nintendo = family == "nintendo";
     switch (num) {
         case TUTO_AVANZAR_RETROCEDER:
-            return family == "nintendo" ? "+Control Pad / L stick" : "D-pad / left stick";
+            return nintendo ? "txtMandoCrucetaNintendo" : "txtMandoCruceta";
         case TUTO_LADOS:
         case TUTO_GIRO:
-            return family == "nintendo" ? "+Control Pad left / right" : "D-pad left / right";
+            return nintendo ? "txtMandoCrucetaNintendoLados" : "txtMandoCrucetaLados";
         case TUTO_SALTO:
-            // The south button: each family names it its own way.
-            if (family == "playstation") return "Cross";
-            if (family == "nintendo") return "B";
-            return "A";
+            // The south button: only PlayStation's has a name rather than a letter.
+            return family == "playstation" ? "txtMandoCruz" : "";
         default:
             return {};
     }
+}
+
+std::string TutorialBase::BotonesMando(int num, std::string_view family) {
+    const std::string clave = ClaveMando(num, family);
+    if (!clave.empty()) return Quillfen::Textos::Textos::getText(clave).value_or(clave);
+    if (num != TUTO_SALTO) return {};
+    return family == "nintendo" ? "B" : "A";
 }
 
 std::string TutorialBase::PistaMando(int num, std::string_view family) {

@@ -62,8 +62,11 @@ public:
     // Hides at once without callback and puts the picture back to its resting place.
     void Reset();
 
-    // The pad's names for the buttons tutorial num teaches, for a pad of that family (Input::padInUse);
-    // empty for one a pad has no buttons for (the pointer's).
+    // The text key of the pad's names for the controls tutorial num teaches, for a pad of that family
+    // (Input::padInUse); empty where the name is the letter printed on the button, or where a pad has no
+    // control for it (the pointer's).
+    static std::string ClaveMando(int num, std::string_view family);
+    // Those names in the current language, or the button's printed letter; empty where there is none.
     static std::string BotonesMando(int num, std::string_view family);
     // The line under the picture for that pad: "Jump: Cross"; empty when there is none.
     static std::string PistaMando(int num, std::string_view family);

@@ -94,11 +94,13 @@ inline void SaveDepth(const fs::path& saves, float z) {
 // headless host's virtual clock (1/60 s a frame), for tests that look inside it.
 class LiveGame {
 public:
-    explicit LiveGame(const fs::path& data, bool skipMenu = true) {
+    // lang as --lang gives it (empty: the saved or the system's language).
+    explicit LiveGame(const fs::path& data, bool skipMenu = true, const std::string& lang = {}) {
         setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card needed
         engine.Use<engine::Resources>().setRoot(Assets());
         GameOptions options;
         options.skipMenu = skipMenu;
+        options.lang = lang;
         options.dataDir = data.string();
         CreateGame(engine, options);
     }

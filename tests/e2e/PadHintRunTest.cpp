@@ -40,3 +40,37 @@ TEST_F(GameRun, WhileAPadIsInUseTheTutorialNamesItsButtons) {
     EXPECT_FALSE(pista.gameObject().activeInHierarchy());
     MainController::instance->OnRunEnded();
 }
+
+// The pad's names come from the shipped text tables in the language the game runs in.
+TEST_F(GameRun, ThePadLineIsInTheGamesLanguage) {
+    const struct {
+        const char* lang;
+        const char* family;
+        const char* line;
+    } cases[] = {
+        {"de", "xbox", "Gehen: Steuerkreuz / linker Stick"},
+        {"ja", "playstation", "歩く: 方向パッド / 左スティック"},
+        {"fr", "nintendo", "Marcher: Boutons directionnels / joystick L"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        fs::remove_all(Data());
+        LiveGame game(Data(), true, c.lang);
+        TutorialBase* tutorial = TutorialBase::instance;
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_GE(game.Until([&] { return tutorial->CurrentTutorial() == TutorialBase::TUTO_AVANZAR_RETROCEDER; }, 40 * 60),
+                  0);
+        engine::Input& input = game.engine.Use<engine::Input>();
+        input.Push(engine::InputEvent::PadConnected(0, c.family));
+        input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
+        game.Frames(2);
+        input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
+        game.Frames(2);
+        ASSERT_TRUE(tutorial->txtMando->gameObject().activeInHierarchy());
+        EXPECT_EQ(tutorial->txtMando->text(), c.line);
+        // The jump's south button by its own name or letter.
+        EXPECT_EQ(TutorialBase::BotonesMando(TutorialBase::TUTO_SALTO, c.family),
+                  std::string(c.family) == "playstation" ? "×ボタン" : std::string(c.family) == "nintendo" ? "B" : "A");
+        MainController::instance->OnRunEnded();
+    }
+}

@@ -356,6 +356,93 @@ TEST_P(ScreensAt, TheMenusShowWholeTakeKeysOnlyOnTopAndGoBackWithEscape) {
     EXPECT_TRUE(FocusOn(r.shots.at("popup_exit_closed"), {kMarcaX, kBotonesPausaY[0]})) << "Return on No went back";
 }
 
+// The pause menu's control pictures follow the player: jump rebound in the settings shows its new key
+// on the jump picture (and nothing else changes); a pad's button puts the pad's controls on the three
+// pictures, and a key brings the keys back.
+TEST_P(ScreensAt, ThePauseMenusControlPicturesFollowTheBindingsAndTheDevice) {
+    const std::string size = GetParam();
+    const int w = std::stoi(size.substr(0, size.find('x')));
+    const float s = float(w) / 1920.0f;
+    auto at = [&](float x, float y) {
+        return std::to_string(float(w) * 0.5f + x * s) + " " + std::to_string(float(w) * 9.0f / 32.0f - y * s);
+    };
+    std::string script = "wait 2.5\n" + Press("Escape", 0.9f) + "shot keys_space\n";
+    script += Press("Down", 0.15f) + Press("Down", 0.15f) + Press("Return", 0.8f);
+    // The jump row's button, then J.
+    script += "pointer move " + at(870, -198) + "\nwait 0.2\npointer down\nwait 0.1\npointer up\nwait 0.4\n";
+    script += Press("J", 0.4f) + Press("Escape", 0.8f) + "shot keys_j\nwait 0.1\n";
+    script += "pad added 0 playstation\npad down 0 leftshoulder\nwait 0.05\npad up 0 leftshoulder\nwait 0.3\nshot pad\n";
+    script += Press("Left", 0.3f) + "shot keys_again\n";
+    const Partida r = Play(size, "--fullscreen --skip-menu", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 4u) << r.log;
+    EXPECT_NE(r.log.find("UISettings: jump bound to j"), std::string::npos) << r.log;
+
+    // How much two pictures differ in a box of the menu's layout (mean of the channels' differences).
+    auto diff = [](const Shot& a, const Shot& b, glm::vec2 centre, glm::vec2 box) {
+        const float k = a.Scale(true);
+        const int x0 = int(float(a.width()) * 0.5f + (centre.x - box.x * 0.5f) * k);
+        const int y0 = int(float(a.height()) * 0.5f - (centre.y + box.y * 0.5f) * k);
+        double sum = 0.0;
+        int n = 0;
+        for (int y = y0; y < y0 + int(box.y * k); ++y)
+            for (int x = x0; x < x0 + int(box.x * k); ++x, ++n) {
+                const glm::vec4 d = glm::abs(a.picture->GetPixel(x, y) - b.picture->GetPixel(x, y));
+                sum += (d.r + d.g + d.b) / 3.0f;
+            }
+        return n ? float(sum / n) : 0.0f;
+    };
+    const Shot &space = r.shots.at("keys_space"), &j = r.shots.at("keys_j"), &pad = r.shots.at("pad"),
+               &again = r.shots.at("keys_again");
+    CheckWholePauseMenu(j);
+    CheckWholePauseMenu(pad);
+    // The jump key's cap (lower left of its picture) changed; the walk and side-step pictures did not.
+    EXPECT_GT(diff(space, j, {230 - 64, 170 - 66}, {172, 58}), 0.02f) << "the jump key's name (" << j.file << ")";
+    for (float x : {-690.0f, -230.0f}) EXPECT_LT(diff(space, j, {x, 170}, kControl), 0.005f) << "the picture at " << x;
+    // The pad: the three pictures show something else, the pointer's picture stays.
+    for (float x : {-690.0f, -230.0f, 230.0f})
+        EXPECT_GT(diff(j, pad, {x, 170}, kControl), 0.03f) << "the pad's picture at " << x << " (" << pad.file << ")";
+    EXPECT_LT(diff(j, pad, {690, 170}, kControl), 0.005f) << "the pointer's picture";
+    // A key: the keys again, as they were.
+    for (float x : kControlesX) EXPECT_LT(diff(j, again, {x, 170}, kControl), 0.005f) << "at " << x << " (" << again.file << ")";
+}
+
+// The side-step tile of panel 9: walking onto it stops her there and brings up the side-step
+// tutorial, its picture (the Left and Right keys) whole inside the screen; nothing of it before.
+TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
+    const std::string size = GetParam();
+    UserGameData progress;
+    progress.lastZ = 12.9f;
+    progress.tutoAndar = true;
+    progress.tutoSalto = true;
+    DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    const Partida r = Play(size, "--fullscreen --skip-menu",
+                           "wait 2.2\nshot before\nkey down Up\nwait 0.55\nkey up Up\nwait 1.2\nshot tile\nstate tile\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 2u) << r.log;
+    const float z = r.states.at("tile")["z"].get<float>();
+    EXPECT_GE(z, 13.3f) << "on the tile";
+    EXPECT_LE(z, 14.0f) << "on the tile";
+    const Shot &before = r.shots.at("before"), &tile = r.shots.at("tile");
+    EXPECT_EQ(std::to_string(tile.width()) + "x" + std::to_string(tile.height()), size);
+    // The tutorial's card: where the two pictures differ most, in the upper half (the corridor barely
+    // moves in half a unit of depth; the card is a dark plate with an orange rim and light keys).
+    int x0 = tile.width(), x1 = -1, y0 = tile.height(), y1 = -1;
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) {
+            const glm::vec4 c = tile.picture->GetPixel(x, y), b = before.picture->GetPixel(x, y);
+            const bool rim = c.r > 0.55f && c.r - c.b > 0.35f && c.g > c.r * 0.55f && c.g < c.r * 0.85f;
+            const bool was = b.r > 0.55f && b.r - b.b > 0.35f && b.g > b.r * 0.55f && b.g < b.r * 0.85f;
+            if (rim && !was) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    ASSERT_GE(x1, 0) << "no tutorial card on the tile (" << tile.file << ")";
+    EXPECT_GT(x1 - x0, tile.width() / 8) << "a card, not a speck (" << tile.file << ")";
+    EXPECT_GT(x0, 0) << "inside the left edge";
+    EXPECT_LT(x1, tile.width() - 1) << "inside the right edge";
+    EXPECT_GT(y0, 0) << "inside the top";
+    EXPECT_LT(y1, tile.height() - 1) << "inside the bottom";
+}
+
 // The opening narration's first line with the band off and on, in the same frame of play (a script's
 // waits are game time): the text lies whole inside the screen, the band darkens the strip beside it
 // and nothing else changes.

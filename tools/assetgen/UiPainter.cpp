@@ -200,20 +200,76 @@ Image Tutorial(int n, int frame) {
     return img;
 }
 
-// Control pictures of the pause menu: 480 x 300.
-Image Controls(int n) {
+// A gamepad seen from above, centred on (cx, cy): the d-pad with the arms that are used lit (up and
+// down, or left and right), and the face buttons with the south one lit for the jump.
+enum class PadLit { UpDown, LeftRight, South };
+void Pad(cairo_t* cr, double cx, double cy, PadLit lit) {
+    RoundRect(cr, cx - 120, cy - 62, 240, 124, 56);
+    SetColor(cr, Hex(0xe6e8ea));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, kInk);
+    cairo_stroke(cr);
+    // The d-pad: four arms round a hub.
+    const double dx = cx - 62, dy = cy - 8, arm = 24, thick = 22;
+    const struct {
+        double x, y, w, h;
+        bool on;
+    } arms[] = {{dx - thick / 2, dy - thick / 2 - arm, thick, arm, lit == PadLit::UpDown},
+                {dx - thick / 2, dy + thick / 2, thick, arm, lit == PadLit::UpDown},
+                {dx - thick / 2 - arm, dy - thick / 2, arm, thick, lit == PadLit::LeftRight},
+                {dx + thick / 2, dy - thick / 2, arm, thick, lit == PadLit::LeftRight}};
+    cairo_rectangle(cr, dx - thick / 2, dy - thick / 2, thick, thick);
+    SetColor(cr, Hex(0x3a4a52));
+    cairo_fill(cr);
+    for (const auto& a : arms) {
+        cairo_rectangle(cr, a.x, a.y, a.w, a.h);
+        SetColor(cr, a.on ? kAccent : Hex(0x3a4a52));
+        cairo_fill(cr);
+    }
+    // The face buttons; the south one is where the game's own letter goes.
+    const double fx = cx + 62, fy = cy - 8, gap = 28, r = 14;
+    const double faces[][2] = {{0, -gap}, {gap, 0}, {0, gap}, {-gap, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const bool on = lit == PadLit::South && i == 2;
+        cairo_arc(cr, fx + faces[i][0], fy + faces[i][1], on ? r + 3 : r, 0, 2 * kPi);
+        SetColor(cr, on ? kAccent : Hex(0x8a969c));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2.5);
+        SetColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+    // The two sticks below.
+    for (const double sx : {cx - 30.0, cx + 30.0}) {
+        cairo_arc(cr, sx, cy + 34, 16, 0, 2 * kPi);
+        SetColor(cr, lit == PadLit::UpDown && sx < cx ? kAccent : Hex(0x2a363c));
+        cairo_fill(cr);
+    }
+}
+
+// Control pictures of the pause menu: 480 x 300. The keys are blank: the menu writes the keys the
+// player bound on them. With a pad, the pad's controls instead.
+Image Controls(int n, bool pad) {
     Image img = Card(480, 300);
     cairo_t* cr = img.Cr();
     switch (n) {
     case 1:
-        Key(cr, 60, 40, 80, 80, "\xE2\x86\x91", true);
-        Key(cr, 60, 140, 80, 80, "\xE2\x86\x93", false);
-        Figure(cr, 320, 240, 1.1);
-        Arrow(cr, 320, 110, 320, 40, kAccent, 7);
+        if (pad) {
+            Pad(cr, 150, 150, PadLit::UpDown);
+        } else {
+            Key(cr, 60, 40, 80, 80, "", true);
+            Key(cr, 60, 140, 80, 80, "", false);
+        }
+        Figure(cr, pad ? 370 : 320, 240, 1.1);
+        Arrow(cr, pad ? 370 : 320, 110, pad ? 370 : 320, 40, kAccent, 7);
         break;
     case 2:
-        Key(cr, 40, 110, 80, 80, "\xE2\x86\x90", true);
-        Key(cr, 140, 110, 80, 80, "\xE2\x86\x92", true);
+        if (pad) {
+            Pad(cr, 150, 150, PadLit::LeftRight);
+        } else {
+            Key(cr, 40, 110, 80, 80, "", true);
+            Key(cr, 140, 110, 80, 80, "", true);
+        }
         cairo_set_line_width(cr, 8);
         SetColor(cr, kAccent);
         cairo_arc(cr, 350, 150, 70, 0.2, kPi * 1.6);
@@ -222,8 +278,12 @@ Image Controls(int n) {
               150 + 72 * std::sin(kPi * 1.75), kAccent, 7);
         break;
     case 3:
-        Key(cr, 40, 190, 230, 72, "SPACE", true);
-        Figure(cr, 370, 240, 1.0, 0, 60);
+        if (pad) {
+            Pad(cr, 150, 150, PadLit::South);
+        } else {
+            Key(cr, 40, 190, 230, 72, "", true);
+        }
+        Figure(cr, pad ? 390 : 370, 240, 1.0, 0, 60);
         break;
     default:
         Mouse(cr, 110, 150, true);
@@ -592,7 +652,8 @@ void Grain(Image& img, uint64_t seed, double amount) {
 const std::vector<std::string>& UiPainter::AtlasNames() {
     static const std::vector<std::string> names = {"m_tuto1-1", "m_tuto1-2", "m_tuto2-1", "m_tuto2-2", "m_tuto3-1",
                                                    "m_tuto3-2", "m_tuto3-3", "m_tuto4-1", "m_tuto4-2", "controles1_m",
-                                                   "controles2_m", "controles3_m", "controles4_m"};
+                                                   "controles2_m", "controles3_m", "controles4_m", "controles1_mando",
+                                                   "controles2_mando", "controles3_mando"};
     return names;
 }
 
@@ -609,7 +670,10 @@ std::vector<UiPicture> UiPainter::PaintAll() {
     add("m_tuto4-1", Tutorial(4, 1));
     add("m_tuto4-2", Tutorial(4, 2));
     for (int i = 1; i <= 4; ++i) {
-        add("controles" + std::to_string(i) + "_m", Controls(i));
+        add("controles" + std::to_string(i) + "_m", Controls(i, false));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        add("controles" + std::to_string(i) + "_mando", Controls(i, true));
     }
     add("careto_cerrado", Face(false));
     add("careto_abierto", Face(true));

@@ -52,6 +52,24 @@ SETTINGS = {
     "ru": ["Размер субтитров", "Фон субтитров", "Меньше вспышек", "Тряска камеры", "Вперёд", "Назад", "Шаг влево", "Шаг вправо", "Прыжок", "Пауза", "Жду клавишу", "Мелкий", "Обычный", "Крупный", "Вкл.", "Выкл.", "-"],
 }
 
+# A pad's own names of its controls, for the tutorials' line and the pause menu while a pad is in use:
+# the d-pad and stick (walk), the d-pad's sides (side steps and turns), each for the pads that call
+# them so and for Nintendo's, and PlayStation's south button. The other south buttons are the letters
+# printed on them (A, B), the same in every language.
+PAD_KEYS = ["txtMandoCruceta", "txtMandoCrucetaLados", "txtMandoCrucetaNintendo", "txtMandoCrucetaNintendoLados",
+            "txtMandoCruz"]
+
+PAD = {
+    "en": ["D-pad / left stick", "D-pad left / right", "+Control Pad / L stick", "+Control Pad left / right", "Cross"],
+    "de": ["Steuerkreuz / linker Stick", "Steuerkreuz links / rechts", "Steuerkreuz / L-Stick", "Steuerkreuz links / rechts", "Kreuz"],
+    "es": ["Cruceta / stick izquierdo", "Cruceta izquierda / derecha", "Botones de dirección / stick L", "Botones de dirección izq. / der.", "Equis"],
+    "it": ["Croce direzionale / levetta sinistra", "Croce direzionale sinistra / destra", "Pulsanti di direzione / levetta L", "Pulsanti di direzione sin. / des.", "Croce"],
+    "fr": ["Croix directionnelle / joystick gauche", "Croix directionnelle gauche / droite", "Boutons directionnels / joystick L", "Boutons directionnels gauche / droite", "Croix"],
+    "zh": ["方向键 / 左摇杆", "方向键 左 / 右", "十字键 / L摇杆", "十字键 左 / 右", "叉键"],
+    "ja": ["方向パッド / 左スティック", "方向パッド 左 / 右", "十字ボタン / Lスティック", "十字ボタン 左 / 右", "×ボタン"],
+    "ru": ["Крестовина / левый стик", "Крестовина влево / вправо", "Кнопки направлений / стик L", "Кнопки направлений влево / вправо", "Крест"],
+}
+
 # The notice at the foot of the screen when saving fails, and when it works again.
 NOTICE_KEYS = ["aviso_guardar_falla", "aviso_guardar_vuelve"]
 
@@ -530,6 +548,7 @@ def entries(lang):
     out.append(("textoScroll", credits_text(lang)))
     out += list(zip(SETTINGS_KEYS, SETTINGS[lang]))
     out += list(zip(NOTICE_KEYS, NOTICES[lang]))
+    out += list(zip(PAD_KEYS, PAD[lang]))
     # The tutorials' line for a pad, keyed by its object name; the code writes the action and buttons.
     out.append(("txtTutoMando", "-"))
     return out
@@ -544,6 +563,7 @@ def write(root, check=False):
         assert len(ACHIEVEMENTS[lang]) == len(ACHIEVEMENT_KEYS), lang
         assert len(SETTINGS[lang]) == len(SETTINGS_KEYS), lang
         assert len(NOTICES[lang]) == len(NOTICE_KEYS), lang
+        assert len(PAD[lang]) == len(PAD_KEYS), lang
         lines = ['<?xml version="1.0" encoding="utf-8"?>', "<textos>"]
         for key, text in entries(lang):
             assert "]]>" not in text

@@ -79,8 +79,9 @@ const std::vector<std::string>& LevelLint::RequiredTextKeys() {
         "txtPulsaTecla",
         // the notice when saving fails, and when it works again
         "aviso_guardar_falla", "aviso_guardar_vuelve",
-        // the tutorials' line for a pad, which the code fills in
-        "txtTutoMando"};
+        // the tutorials' line for a pad, which the code fills in, and the pad's names in it
+        "txtTutoMando", "txtMandoCruceta", "txtMandoCrucetaLados", "txtMandoCrucetaNintendo",
+        "txtMandoCrucetaNintendoLados", "txtMandoCruz"};
     return keys;
 }
 

@@ -209,24 +209,27 @@ TEST_F(UiJuegoTest, WithoutAnAtlasTutorialsStillRunButDrawNothing) {
 }
 
 TEST_F(UiJuegoTest, ThePadLineNamesThePadsOwnButtonsForEachTutorial) {
+    // Names are text keys (translated with the tables); a south button's letter is printed on it.
     struct Case {
         int tuto;
         const char* family;
-        const char* buttons;
+        const char* key;
+        const char* buttons;  // with no text table loaded here: the key itself, or the letter
     };
     const Case cases[] = {
-        {TutorialBase::TUTO_SALTO, "xbox", "A"},
-        {TutorialBase::TUTO_SALTO, "playstation", "Cross"},
-        {TutorialBase::TUTO_SALTO, "nintendo", "B"},
-        {TutorialBase::TUTO_SALTO, "generic", "A"},
-        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "xbox", "D-pad / left stick"},
-        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "nintendo", "+Control Pad / L stick"},
-        {TutorialBase::TUTO_LADOS, "playstation", "D-pad left / right"},
-        {TutorialBase::TUTO_GIRO, "nintendo", "+Control Pad left / right"},
-        {TutorialBase::TUTO_RATON, "xbox", ""},
+        {TutorialBase::TUTO_SALTO, "xbox", "", "A"},
+        {TutorialBase::TUTO_SALTO, "playstation", "txtMandoCruz", "txtMandoCruz"},
+        {TutorialBase::TUTO_SALTO, "nintendo", "", "B"},
+        {TutorialBase::TUTO_SALTO, "generic", "", "A"},
+        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "xbox", "txtMandoCruceta", "txtMandoCruceta"},
+        {TutorialBase::TUTO_AVANZAR_RETROCEDER, "nintendo", "txtMandoCrucetaNintendo", "txtMandoCrucetaNintendo"},
+        {TutorialBase::TUTO_LADOS, "playstation", "txtMandoCrucetaLados", "txtMandoCrucetaLados"},
+        {TutorialBase::TUTO_GIRO, "nintendo", "txtMandoCrucetaNintendoLados", "txtMandoCrucetaNintendoLados"},
+        {TutorialBase::TUTO_RATON, "xbox", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tuto) + " " + c.family);
+        EXPECT_EQ(TutorialBase::ClaveMando(c.tuto, c.family), c.key);
         EXPECT_EQ(TutorialBase::BotonesMando(c.tuto, c.family), c.buttons);
         const std::string line = TutorialBase::PistaMando(c.tuto, c.family);
         if (*c.buttons) {
