@@ -54,6 +54,7 @@
 #include "toolkit/tweens/Juggler.h"
 #include "ui/AlwaysOnTopCustomMousePointer.h"
 #include "ui/AvisoPantalla.h"
+#include "ui/ControlesPausa.h"
 #include "ui/CreditsCont.h"
 #include "ui/InGameLayout.h"
 #include "ui/IntefaceJuego.h"
@@ -359,6 +360,8 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller, Gam
     ui.puzzles = &ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial).Vista();
     ui.menus = CreateMenus(root);
     if (ui.menus.settings) ui.menus.settings->aplicacion = &controller;
+    if (ui.menus.menuIngame && ui.menus.menuIngame->controles)
+        ui.menus.menuIngame->controles->ajustes = &controller.userSettingsData;
     if (ui.menus.reinicio) ui.menus.reinicio->aplicacion = &controller;
     ConnectMenusToInterface(ui.menus, *ui.juego);
     CreateEndScreens(root, controller);

@@ -88,7 +88,7 @@ std::string ControlesPausa::LetraSur(const std::string& family) {
 }
 
 ControlesPausa::Mostrado ControlesPausa::Now() const {
-    return {scene().engine().Use<engine::Input>().padInUse(), UserData::Vigente().keys,
+    return {scene().engine().Use<engine::Input>().padInUse(), ajustes ? ajustes->keys : MapaTeclas(),
             Quillfen::Textos::Textos::labelUpdates()};
 }
 

@@ -22,6 +22,7 @@ struct Sprite;
 }  // namespace engine
 
 class AtlasUI;
+class UserData;
 
 class ControlesPausa : public engine::Behaviour {
 public:
@@ -30,6 +31,10 @@ public:
 
     // images: the pictures to follow (null ones are skipped); atlas: the UI atlas, null without one.
     ControlesPausa(engine::GameObject& owner, std::array<engine::Image*, DIBUJOS> images, std::shared_ptr<AtlasUI> atlas);
+
+    // The settings whose key map the pictures show (the application's, set by the bootstrap); null:
+    // the default keys.
+    const UserData* ajustes = nullptr;
 
     void Update() override;
     // Rewrites the pictures for the device in use and the bindings now.

@@ -141,7 +141,8 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
         if (i < ControlesPausa::DIBUJOS) dibujos[std::size_t(i)] = &image;
         Etiqueta(p, controls[i].label, {420, 60}, at + glm::vec2(0, -160), 32.0f);
     }
-    p.AddComponent<ControlesPausa>(dibujos, AtlasUI::Load(root.scene().engine().Use<engine::Resources>()));
+    ControlesPausa& controles =
+        p.AddComponent<ControlesPausa>(dibujos, AtlasUI::Load(root.scene().engine().Use<engine::Resources>()));
 
     Boton(p, "btContinuar", "txtContinuar", {480, 80}, {0, -110}, {});
     Boton(p, "btNuevaPartida", "txtNuevaPartida", {480, 80}, {0, -200}, {});
@@ -179,6 +180,7 @@ MenuIngame& MenuIngame::Create(engine::GameObject& parent) {
     popup.buttonPressedSprite = Sprite("UI/boton_menu_pulsado");
     root.scene().engine().Use<engine::UISystem>().RegisterPopupTemplate(POPUP_TEMPLATE, popup);
     auto& menu = root.AddComponent<MenuIngame>();
+    menu.controles = &controles;
     menu.goLogros_ = &logros;
     menu.filasLogros_ = std::move(filas);
     // The buttons' bindings, as the UI authoring makes them.

@@ -19,6 +19,7 @@ class UISystem;
 class View;
 }  // namespace engine
 
+class ControlesPausa;
 class GameInputManager;
 class LocalAchievements;
 
@@ -45,6 +46,8 @@ public:
     engine::Image* imgControlSpecial = nullptr;
     engine::Image* imgControlJump = nullptr;
     engine::Image* imgControlMemories = nullptr;
+    // Writes the bound keys or the pad's controls on the first three pictures (made by Create).
+    ControlesPausa* controles = nullptr;
     // The menu's buttons in navigation order; the first takes the focus.
     std::vector<engine::Button*> botones;
 
