@@ -1,5 +1,7 @@
 #include "playthrough/solvers/RotateBall.h"
 
+#include "playthrough/solvers/EstadoEsferaDe.h"
+
 #include <fmt/format.h>
 
 #include "app/MainController.h"
@@ -34,21 +36,6 @@ glm::vec2 EnPantalla(const PuzzleRotateBall& puzzle, const glm::vec3& world, con
 
 }  // namespace
 
-puzzle_test::EstadoEsfera EstadoEsfera(const PuzzleRotateBall& puzzle) {
-    puzzle_test::EstadoEsfera e;
-    e.centro = puzzle.bola->transform().position();
-    if (const engine::RigidBody* body = puzzle.Cuerpo()) e.omega = body->angularVelocity();
-    for (const auto& b : puzzle.Bolitas()) {
-        e.bolas.push_back(b->transform().position());
-        e.colocadas.push_back(b->colocada);
-    }
-    for (const auto& z : puzzle.Zonas()) {
-        e.zonas.push_back(z->transform().position());
-        e.zonasLibres.push_back(z->Libre());
-    }
-    return e;
-}
-
 bool RotateBallPlayer::Frame(const PuzzleRotateBall& puzzle, engine::Input& input) {
     if (puzzle.exiting) {
         // Solved: the button goes up once, then the hand is done.
@@ -60,7 +47,7 @@ bool RotateBallPlayer::Frame(const PuzzleRotateBall& puzzle, engine::Input& inpu
     }
     if (puzzle.started) {
         empezado_ = true;
-        const auto paso = solver_.Siguiente(EstadoEsfera(puzzle));
+        const auto paso = solver_.Siguiente(puzzle_test::EstadoEsferaDe(puzzle));
         Dar({paso.puntero, paso.down, paso.up}, input);
     } else if (puzzle.ArrastrePermitido()) {
         Dar(Colocar(puzzle, input), input);

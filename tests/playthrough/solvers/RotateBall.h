@@ -16,9 +16,6 @@ class PuzzleRotateBall;
 
 namespace solve {
 
-// What the sphere shows the hand: its centre and spin, the small balls and the sockets.
-puzzle_test::EstadoEsfera EstadoEsfera(const PuzzleRotateBall& puzzle);
-
 class RotateBallPlayer {
 public:
     // One frame: gives `input` the hand's pointer events and writes them down. False once the

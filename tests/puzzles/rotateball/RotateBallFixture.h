@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PuzzleBuilder.h"
-#include "playthrough/solvers/SolverEsfera.h"
+#include "playthrough/solvers/EstadoEsferaDe.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "objects/RecuerdoGravedad.h"
@@ -57,20 +57,7 @@ protected:
 
     engine::PhysicsWorld& Mundo() { return engine.Use<engine::PhysicsWorld>(); }
 
-    EstadoEsfera Estado(const PuzzleRotateBall& puzzle) const {
-        EstadoEsfera e;
-        if (engine::GameObject* esfera = puzzle.bola.get()) e.centro = esfera->transform().position();
-        if (engine::RigidBody* body = puzzle.Cuerpo()) e.omega = body->angularVelocity();
-        for (const auto& b : puzzle.Bolitas()) {
-            e.bolas.push_back(b->transform().position());
-            e.colocadas.push_back(b->colocada);
-        }
-        for (const auto& z : puzzle.Zonas()) {
-            e.zonas.push_back(z->transform().position());
-            e.zonasLibres.push_back(z->Libre());
-        }
-        return e;
-    }
+    EstadoEsfera Estado(const PuzzleRotateBall& puzzle) const { return EstadoEsferaDe(puzzle); }
 
     // The pointer at window pixels from the bottom-left corner.
     void Puntero(glm::vec2 p) { input->Push(engine::InputEvent::PointerAt(p.x, float(input->screenHeight()) - p.y)); }
