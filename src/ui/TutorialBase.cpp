@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -134,7 +136,6 @@ void TutorialBase::Mostrar(int num) {
     engine::RectTransform* rect = Rect();
     if (!imgTuto || !rect) return;
     _currentTuto = num;
-    imgTuto->transform().setLocalScale(glm::vec3(1.5f, 1.5f, 1.0f));
 
     using P = RectTransformUtils::POSITION;
     const engine::RectTransform& picture = *rect;
@@ -164,7 +165,8 @@ void TutorialBase::Mostrar(int num) {
             spdlog::warn("[TutorialBase] No tutorial {}: showing the previous pictures", num);
             break;
     }
-    rect->setAnchoredPosition(DentroDeZonaSegura(position, size * glm::vec2(imgTuto->transform().localScale())));
+    _posicion = position;
+    Colocar();
 
     engine::CanvasGroup* group = Group();
     if (group) group->setAlpha(0.0f);
@@ -194,12 +196,29 @@ glm::vec2 TutorialBase::VisibleSize() const {
     return {1920.0f, 1080.0f};
 }
 
+glm::vec2 TutorialBase::ZonaSegura() const {
+    const glm::vec2 visible = VisibleSize();
+    return glm::max(visible - 2.0f * SAFE_MARGIN * std::min(visible.x, visible.y), glm::vec2(0.0f));
+}
+
 glm::vec2 TutorialBase::DentroDeZonaSegura(glm::vec2 position, glm::vec2 drawnSize) const {
     // The placement against the screen's edges can leave part of the (scaled) picture off screen on
     // a narrow or a short window; it moves in until the whole picture lies inside the safe area.
-    const glm::vec2 half = VisibleSize() * 0.5f * (1.0f - SAFE_MARGIN * 2.0f);
-    const glm::vec2 room = glm::max(half - drawnSize * 0.5f, glm::vec2(0.0f));
+    const glm::vec2 room = glm::max(ZonaSegura() * 0.5f - drawnSize * 0.5f, glm::vec2(0.0f));
     return glm::clamp(position, -room, room);
+}
+
+void TutorialBase::Colocar() {
+    engine::RectTransform* rect = Rect();
+    if (!imgTuto || !rect) return;
+    _colocadoEn = VisibleSize();
+    const glm::vec2 size = RectTransformUtils::RectSize(*rect);
+    const glm::vec2 safe = ZonaSegura();
+    // A screen too small for the picture at its scale draws it smaller rather than past an edge.
+    float scale = SCALE;
+    if (size.x > 0.0f && size.y > 0.0f) scale = std::min({SCALE, safe.x / size.x, safe.y / size.y});
+    imgTuto->transform().setLocalScale(glm::vec3(scale, scale, 1.0f));
+    rect->setAnchoredPosition(DentroDeZonaSegura(_posicion, size * scale));
 }
 
 void TutorialBase::ShowFrame() {
@@ -288,6 +307,7 @@ void TutorialBase::MostrarPistaMando() {
 
 void TutorialBase::Update() {
     MostrarPistaMando();
+    if (imgTuto && imgTuto->gameObject().activeSelf() && VisibleSize() != _colocadoEn) Colocar();
     if (!_activo) return;
     const float dt = scene().engine().time().deltaTime;
     _cnt += dt;

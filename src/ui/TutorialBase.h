@@ -32,9 +32,10 @@ public:
     static constexpr float MAX_TIME = 16.0f;   // seconds shown before hiding itself (not the walking one)
     static constexpr float FADE_TIME = 0.4f;
     static constexpr float REST_Y = 250.0f;  // anchored y of the hidden picture
-    // Share of the visible screen kept clear on each side (the safe area is what remains): none, so
-    // a picture placed against an edge that fits stays where the edges put it.
-    static constexpr float SAFE_MARGIN = 0.0f;
+    // Clear space kept between a picture and every screen edge, as a share of the screen's shorter
+    // side, so that no card touches an edge on any shape of window (the safe area is what remains).
+    static constexpr float SAFE_MARGIN = 0.04f;
+    static constexpr float SCALE = 1.5f;  // the picture's drawn scale where the safe area holds it
 
     // Set when the component comes to life; null when none lives.
     static TutorialBase* instance;
@@ -87,6 +88,8 @@ public:
 
     // The visible screen in the canvas's reference pixels (1920x1080 before any layout).
     glm::vec2 VisibleSize() const;
+    // The visible screen less the safe margin on every side, in the same pixels.
+    glm::vec2 ZonaSegura() const;
     // position moved in, if need be, so that a picture of drawnSize there lies inside the safe area.
     glm::vec2 DentroDeZonaSegura(glm::vec2 position, glm::vec2 drawnSize) const;
 
@@ -95,6 +98,8 @@ private:
     void Prepare();
     void BuildSequences();
     void Mostrar(int num);
+    // Scale and place the shown picture at its edge position inside the safe area of the screen now.
+    void Colocar();
     void ShowFrame();
     void StopTweens();
     engine::CanvasGroup* Group() const;
@@ -111,6 +116,10 @@ private:
 
     int _currentTuto = TUTO_NINGUNO;
     bool _prepared = false;
+    // Where the edges put the shown picture, and the screen it was fitted to (placed again when the
+    // window changes shape while it shows).
+    glm::vec2 _posicion{0.0f};
+    glm::vec2 _colocadoEn{0.0f};
     // What the pad line was last written from: the tutorial, the pad's family, the texts' reloads.
     struct PistaMostrada {
         int tuto = -1;

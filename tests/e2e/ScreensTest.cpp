@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/DataFiles.h"
 #include "app/UserData.h"
@@ -407,8 +408,58 @@ TEST_P(ScreensAt, ThePauseMenusControlPicturesFollowTheBindingsAndTheDevice) {
     for (float x : kControlesX) EXPECT_LT(diff(j, again, {x, 170}, kControl), 0.005f) << "at " << x << " (" << again.file << ")";
 }
 
+// The tutorial card that came up between two pictures: the box of the largest connected run of pixels
+// in its orange rim that were not there before (the card is a dark plate with an orange rim; specks of
+// the corridor that moved meanwhile are runs of their own). Empty (x1 < 0) when there is none.
+struct Carta {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+Carta CartaNueva(const Shot& before, const Shot& after) {
+    auto rim = [](glm::vec4 c) { return c.r > 0.55f && c.r - c.b > 0.35f && c.g > c.r * 0.55f && c.g < c.r * 0.85f; };
+    const int w = after.width(), h = after.height();
+    std::vector<char> nuevo(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            nuevo[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                rim(after.picture->GetPixel(x, y)) && !rim(before.picture->GetPixel(x, y));
+    Carta best;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!nuevo[std::size_t(start)]) continue;
+        Carta k{w, h, -1, -1};
+        nuevo[std::size_t(start)] = 0;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            k.x0 = std::min(k.x0, x), k.x1 = std::max(k.x1, x), k.y0 = std::min(k.y0, y), k.y1 = std::max(k.y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || !nuevo[std::size_t(ny * w + nx)]) continue;
+                    nuevo[std::size_t(ny * w + nx)] = 0;
+                    stack.push_back(ny * w + nx);
+                }
+        }
+        if (best.x1 < 0 || (k.x1 - k.x0) * (k.y1 - k.y0) > (best.x1 - best.x0) * (best.y1 - best.y0)) best = k;
+    }
+    return best;
+}
+
+// The card lies inside the screen with clear space to every edge: at least 2.5% of the shorter side.
+void CheckCartaDentro(const Carta& k, const Shot& shot) {
+    ASSERT_GE(k.x1, 0) << "no tutorial card (" << shot.file << ")";
+    EXPECT_GT(k.x1 - k.x0, shot.width() / 8) << "a card, not a speck (" << shot.file << ")";
+    const int margin = int(0.025f * float(std::min(shot.width(), shot.height())));
+    EXPECT_GE(k.x0, margin) << "clear of the left edge (" << shot.file << ")";
+    EXPECT_LE(k.x1, shot.width() - 1 - margin) << "clear of the right edge (" << shot.file << ")";
+    EXPECT_GE(k.y0, margin) << "clear of the top (" << shot.file << ")";
+    EXPECT_LE(k.y1, shot.height() - 1 - margin) << "clear of the bottom (" << shot.file << ")";
+}
+
 // The side-step tile of panel 9: walking onto it stops her there and brings up the side-step
-// tutorial, its picture (the Left and Right keys) whole inside the screen; nothing of it before.
+// tutorial, its picture (the Left and Right keys) whole inside the screen's safe area; nothing of it before.
 TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
     const std::string size = GetParam();
     UserGameData progress;
@@ -425,22 +476,34 @@ TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
     EXPECT_LE(z, 14.0f) << "on the tile";
     const Shot &before = r.shots.at("before"), &tile = r.shots.at("tile");
     EXPECT_EQ(std::to_string(tile.width()) + "x" + std::to_string(tile.height()), size);
-    // The tutorial's card: where the two pictures differ most, in the upper half (the corridor barely
-    // moves in half a unit of depth; the card is a dark plate with an orange rim and light keys).
-    int x0 = tile.width(), x1 = -1, y0 = tile.height(), y1 = -1;
-    for (int y = 0; y < tile.height(); ++y)
-        for (int x = 0; x < tile.width(); ++x) {
-            const glm::vec4 c = tile.picture->GetPixel(x, y), b = before.picture->GetPixel(x, y);
-            const bool rim = c.r > 0.55f && c.r - c.b > 0.35f && c.g > c.r * 0.55f && c.g < c.r * 0.85f;
-            const bool was = b.r > 0.55f && b.r - b.b > 0.35f && b.g > b.r * 0.55f && b.g < b.r * 0.85f;
-            if (rim && !was) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    ASSERT_GE(x1, 0) << "no tutorial card on the tile (" << tile.file << ")";
-    EXPECT_GT(x1 - x0, tile.width() / 8) << "a card, not a speck (" << tile.file << ")";
-    EXPECT_GT(x0, 0) << "inside the left edge";
-    EXPECT_LT(x1, tile.width() - 1) << "inside the right edge";
-    EXPECT_GT(y0, 0) << "inside the top";
-    EXPECT_LT(y1, tile.height() - 1) << "inside the bottom";
+    const Carta card = CartaNueva(before, tile);
+    CheckCartaDentro(card, tile);
+    EXPECT_LT(card.y1, tile.height() / 2) << "in the upper half (" << tile.file << ")";
+    EXPECT_LT(card.x1, tile.width() / 2) << "at the left (" << tile.file << ")";
+}
+
+// The jump's limit in panel 5: walking up to it brings the jump tutorial against the right edge, whole
+// inside the safe area, half-way up.
+TEST_P(ScreensAt, AtTheJumpsLimitItsTutorialSitsAtTheRightInsideTheSafeArea) {
+    const std::string size = GetParam();
+    UserGameData progress;
+    progress.lastZ = 4.0f;
+    progress.tutoAndar = true;
+    DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    const Partida r = Play(size, "--fullscreen --skip-menu",
+                           "wait 2.2\nshot before\nkey down Up\nwait 1.2\nkey up Up\nwait 1.0\nshot jump\nstate jump\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 2u) << r.log;
+    const Shot &before = r.shots.at("before"), &jump = r.shots.at("jump");
+    EXPECT_EQ(std::to_string(jump.width()) + "x" + std::to_string(jump.height()), size);
+    const Carta card = CartaNueva(before, jump);
+    CheckCartaDentro(card, jump);
+    EXPECT_GT(card.x0, jump.width() / 2) << "at the right (" << jump.file << ")";
+    EXPECT_NEAR(float(card.y0 + card.y1) * 0.5f, float(jump.height()) * 0.5f, float(jump.height()) * 0.05f)
+        << "half-way up (" << jump.file << ")";
+    // As far from the right edge as a side-step card from the left: one margin for every card.
+    const float gap = float(jump.width() - 1 - card.x1);
+    EXPECT_LT(gap, 0.07f * float(std::min(jump.width(), jump.height()))) << "against the right edge (" << jump.file << ")";
 }
 
 // The opening narration's first line with the band off and on, in the same frame of play (a script's

@@ -64,24 +64,51 @@ TEST_F(UiJuegoTest, FrameSequencesRepeatTheirPicturesAsAuthored) {
     EXPECT_TRUE(TutorialBase::FrameNames(5).empty());
 }
 
+// Clear space a card keeps from a screen edge, in pixels: a fair share of the shorter side, so a card
+// never touches an edge, and not so much that it drifts away from the edge it belongs to.
+::testing::AssertionResult Margen(float gap, glm::ivec2 screen, const char* edge) {
+    const float shorter = float(std::min(screen.x, screen.y));
+    if (gap >= 0.025f * shorter - 0.5f && gap <= 0.06f * shorter + 0.5f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << gap << " px from the " << edge << " edge of " << screen.x << "x" << screen.y
+                                         << ", want 2.5% to 6% of " << shorter;
+}
+
 TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdgeInsideTheSafeArea) {
     // A 512x320 picture, centred anchors, on the 1920x1080 reference: left edge -1216, right 1216, top 700.
     // Against those edges the 1.5-times picture (768x480) would reach 8 px past the side, so it moves
-    // in until it lies wholly on the screen.
-    const float x = 960.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 384.0f;
-    const float y = 540.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 240.0f;
+    // in until it lies inside the safe area, as far from each edge it sits against as from the others.
     struct Case {
         int tuto;
-        glm::vec2 at;
+        int side;  // -1 against the left edge, 1 the right, 0 centred
+        bool top;  // against the top edge, else centred in height
     };
-    const Case cases[] = {{1, {-x, 0}}, {2, {x, 0}}, {3, {-x, y}}, {4, {-x, y}}, {5, {0, y}}, {42, {0, y}}};
+    const Case cases[] = {{1, -1, false}, {2, 1, false}, {3, -1, true}, {4, -1, true}, {5, 0, true}, {42, 0, true}};
+    float margin = -1.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tuto);
         tutorial->HideTuto(nullptr, true);
         tutorial->ShowTuto(c.tuto);
-        EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, c.at.x, 1e-3f);
-        EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, c.at.y, 1e-3f);
+        Frames(1);
         EXPECT_EQ(tutorial->imgTuto->transform().localScale(), glm::vec3(1.5f, 1.5f, 1.0f));
+        const glm::vec4 r = Picture(*tutorial).screenRect();  // pixels from the bottom-left
+        EXPECT_NEAR(r.z, 768.0f, 0.5f);
+        const float left = r.x, right = 1920.0f - (r.x + r.z), top = 1080.0f - (r.y + r.w);
+        if (c.side == 0) {
+            EXPECT_NEAR(left, right, 0.5f) << "centred";
+        }
+        if (!c.top) {
+            EXPECT_NEAR(top, r.y, 0.5f) << "centred in height";
+        }
+        if (c.side != 0) {
+            const float gap = c.side < 0 ? left : right;
+            EXPECT_TRUE(Margen(gap, {1920, 1080}, c.side < 0 ? "left" : "right"));
+            if (margin < 0.0f) margin = gap;
+            EXPECT_NEAR(gap, margin, 0.5f) << "the same margin at every edge";
+        }
+        if (c.top) {
+            EXPECT_TRUE(Margen(top, {1920, 1080}, "top"));
+            EXPECT_NEAR(top, margin, 0.5f) << "the same margin at every edge";
+        }
     }
     // An unknown number keeps the pictures of the tutorial before it.
     ASSERT_TRUE(tutorial->imgTuto->sprite());
@@ -89,24 +116,36 @@ TEST_F(UiJuegoTest, EachTutorialSitsAgainstItsScreenEdgeInsideTheSafeArea) {
 }
 
 TEST_F(UiJuegoTest, EveryTutorialLiesWhollyOnScreenAtEveryShapeOfWindow) {
-    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {800, 1280}};
+    // Inside the safe margin on every side; on a very small screen the picture draws smaller rather
+    // than reach past it.
+    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {800, 1280}, {480, 360}};
     for (const glm::ivec2 size : screens) {
         input.setScreenSize(size.x, size.y);
         Frames(1);
+        const float least = 0.025f * float(std::min(size.x, size.y)) - 0.5f;
         for (int tuto = 1; tuto <= 5; ++tuto) {
             SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " tutorial " + std::to_string(tuto));
             tutorial->HideTuto(nullptr, true);
             tutorial->ShowTuto(tuto);
             Frames(1);
             const glm::vec4 r = Picture(*tutorial).screenRect();  // pixels, scale included
-            const float mx = -0.5f, my = -0.5f;  // wholly on screen, to the pixel
-            EXPECT_GT(r.z, 0.0f);
-            EXPECT_GE(r.x, mx);
-            EXPECT_GE(r.y, my);
-            EXPECT_LE(r.x + r.z, float(size.x) - mx);
-            EXPECT_LE(r.y + r.w, float(size.y) - my);
+            EXPECT_GT(r.z, float(std::min(size.x, size.y)) * 0.3f) << "still a card one can read";
+            EXPECT_GE(r.x, least) << "left";
+            EXPECT_GE(r.y, least) << "bottom";
+            EXPECT_GE(float(size.x) - (r.x + r.z), least) << "right";
+            EXPECT_GE(float(size.y) - (r.y + r.w), least) << "top";
         }
     }
+}
+
+TEST_F(UiJuegoTest, AShownTutorialMovesBackInsideTheSafeAreaWhenTheWindowChangesShape) {
+    tutorial->ShowTuto(TutorialBase::TUTO_SALTO);
+    Seconds(0.5);
+    input.setScreenSize(1024, 768);
+    Frames(2);
+    const glm::vec4 r = Picture(*tutorial).screenRect();
+    EXPECT_TRUE(Margen(1024.0f - (r.x + r.z), {1024, 768}, "right")) << "against the right edge of the new screen";
+    EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_SALTO) << "still shown";
 }
 
 TEST_F(UiJuegoTest, CurrentTutorialIsNoneWhileFadingAndAReplacedTutorialFadesOutFirst) {
@@ -125,14 +164,13 @@ TEST_F(UiJuegoTest, CurrentTutorialIsNoneWhileFadingAndAReplacedTutorialFadesOut
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
     Seconds(0.3);
     EXPECT_LT(Opacity(*tutorial), 1.0f) << "the jump fades out";
-    // Both against their edges, inside the safe area.
-    const float x = 960.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 384.0f;
-    const float y = 540.0f * (1.0f - 2.0f * TutorialBase::SAFE_MARGIN) - 240.0f;
-    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, x, 1e-3f) << "still where the jump was";
-    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, 0.0f, 1e-3f);
+    // Both against their edges: the jump's on the right, half-way up; the turn's in the top-left corner.
+    const glm::vec2 jump = Picture(*tutorial).anchoredPosition();
+    EXPECT_GT(jump.x, 400.0f) << "still where the jump was";
+    EXPECT_NEAR(jump.y, 0.0f, 1e-3f);
     Seconds(0.15);
-    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, -x, 1e-3f) << "the turn fades in";
-    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().y, y, 1e-3f);
+    EXPECT_NEAR(Picture(*tutorial).anchoredPosition().x, -jump.x, 1e-3f) << "the turn fades in";
+    EXPECT_GT(Picture(*tutorial).anchoredPosition().y, 200.0f);
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_NINGUNO);
     Seconds(0.45);
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_GIRO);
