@@ -355,6 +355,7 @@ Interfaz CreateInterface(engine::Engine& engine, MainController& controller, Gam
     Interfaz ui;
     ui.juego = &InGameLayout::BuildIntefaceJuego(root, &resources);
     ui.tutorial = &InGameLayout::BuildTutorialBase(root, &resources);
+    ui.tutorial->ajustes = &controller.userSettingsData;
     ui.juego->tutoriales = ui.tutorial;
     ui.juego->userGameData = &controller.userGameData;
     ui.puzzles = &ui.juego->gameObject().AddComponent<InterfazPuzzleLink>(*ui.juego, ui.tutorial).Vista();

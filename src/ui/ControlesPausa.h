@@ -5,15 +5,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/MapaTeclas.h"
 #include "engine/core/Component.h"
+#include "ui/RotulosTeclas.h"
 
 namespace engine {
 class Image;
@@ -40,33 +36,16 @@ public:
     // Rewrites the pictures for the device in use and the bindings now.
     void Refresh();
 
-    // The key's name as it is written on a key: arrows as arrows, others in capitals.
-    static std::string NombreTecla(const std::string& tecla);
-    // The letter on a pad's south button for a pad family.
-    static std::string LetraSur(const std::string& family);
-
     // ---- Read by tests ----
-    struct Tecla {
-        MapaTeclas::Accion accion;
-        engine::Text* texto;
-    };
-    const std::vector<Tecla>& teclas() const { return _teclas; }
-    engine::Text* letraSur() const { return _letraSur; }
+    // The names on the keys of each of the three pictures.
+    const std::array<RotulosTeclas, DIBUJOS>& rotulos() const { return _rotulos; }
+    engine::Text* letraSur() const { return _rotulos[2].letraSur(); }
     bool conMando() const { return !_shown.family.empty(); }
 
 private:
-    struct Mostrado {
-        std::string family;
-        MapaTeclas keys;
-        std::uint64_t textos = ~std::uint64_t{0};
-        bool operator==(const Mostrado&) const = default;
-    };
-    Mostrado Now() const;
-
     std::array<engine::Image*, DIBUJOS> _images{};
     std::array<std::shared_ptr<engine::Sprite>, DIBUJOS> _teclado{}, _mando{};
-    std::vector<Tecla> _teclas;
-    engine::Text* _letraSur = nullptr;
-    Mostrado _shown;
+    std::array<RotulosTeclas, DIBUJOS> _rotulos;
+    RotulosTeclas::Origen _shown;
     bool _first = true;
 };

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,16 @@ namespace {
 // The frame counters add up 1/60 s steps in single precision; without a little slack a 0.5 s frame
 // would now and then last one frame more.
 constexpr float kSlack = 1e-4f;
+
+// Where the asset build paints the blank keys on the 512 x 320 tutorial cards (unpressed), and the
+// pad's south button on the jump's: centre and size in the card's pixels.
+using Hueco = RotulosTeclas::Hueco;
+constexpr Hueco kAndar[] = {{MapaTeclas::ADELANTE, {145, 98}, {110, 84}}, {MapaTeclas::ATRAS, {145, 202}, {110, 84}}};
+constexpr Hueco kSalto[] = {{MapaTeclas::SALTO, {190, 238}, {260, 76}}};
+constexpr Hueco kLados[] = {{MapaTeclas::IZQUIERDA, {90, 162}, {100, 84}}, {MapaTeclas::DERECHA, {206, 162}, {100, 84}}};
+constexpr glm::vec2 kSurSalto{222, 200};
+constexpr glm::vec2 kCarta{512, 320};
+constexpr float kLetra = 36.0f;
 }  // namespace
 
 TutorialBase::TutorialBase(engine::GameObject& owner) : engine::Behaviour(owner) {}
@@ -86,14 +97,44 @@ std::vector<std::string> TutorialBase::FrameNames(int sequence) {
     return names;
 }
 
+std::optional<MapaTeclas::Accion> TutorialBase::TeclaPulsada(const std::string& frame) {
+    if (frame == "tuto1-2") return MapaTeclas::ADELANTE;
+    if (frame == "tuto2-2") return MapaTeclas::SALTO;
+    if (frame == "tuto3-2") return MapaTeclas::IZQUIERDA;
+    if (frame == "tuto3-3") return MapaTeclas::DERECHA;
+    return std::nullopt;
+}
+
 void TutorialBase::BuildSequences() {
     if (!atlasUI) spdlog::error("[TutorialBase] No UI atlas: the tutorials show no picture");
     std::vector<std::shared_ptr<engine::Sprite>>* sequences[] = {&_tuto1, &_tuto2, &_tuto3, &_tuto4};
     for (int s = 0; s < 4; ++s) {
         sequences[s]->clear();
-        for (const std::string& name : FrameNames(s + 1))
+        if (s < 3) _mando[std::size_t(s)].clear();
+        for (const std::string& name : FrameNames(s + 1)) {
             sequences[s]->push_back(atlasUI ? atlasUI->GetSprite("m_" + name) : nullptr);
+            if (s < 3) _mando[std::size_t(s)].push_back(atlasUI ? atlasUI->GetSprite("m_" + name + "_mando") : nullptr);
+        }
     }
+    if (!imgTuto) return;
+    const std::span<const Hueco> huecos[] = {kAndar, kSalto, kLados};
+    for (int s = 0; s < 3; ++s)
+        _rotulos[std::size_t(s)] =
+            RotulosTeclas(*imgTuto, kCarta, huecos[s], s == 1 ? std::optional(kSurSalto) : std::nullopt, kLetra);
+    SeguirTeclas();
+}
+
+const RotulosTeclas* TutorialBase::CurrentRotulos() const {
+    return _secuencia >= 1 && _secuencia <= 3 ? &_rotulos[std::size_t(_secuencia - 1)] : nullptr;
+}
+
+void TutorialBase::SeguirTeclas() {
+    const RotulosTeclas::Origen now = RotulosTeclas::Ahora(scene().engine().Use<engine::Input>(), ajustes);
+    if (_origenEscrito && now == _origen) return;
+    _origenEscrito = true;
+    _origen = now;
+    for (RotulosTeclas& r : _rotulos) r.Escribir(_origen);
+    ShowFrame();
 }
 
 void TutorialBase::Prepare() {
@@ -145,19 +186,23 @@ void TutorialBase::Mostrar(int num) {
     switch (num) {
         case TUTO_AVANZAR_RETROCEDER:
             _currentSprites = &_tuto1;
+            _secuencia = 1;
             position = {out(P::LEFT) + size.x + 120.0f, 0.0f};
             break;
         case TUTO_SALTO:
             _currentSprites = &_tuto2;
+            _secuencia = 2;
             position = {out(P::RIGHT) - size.x - 120.0f, 0.0f};
             break;
         case TUTO_LADOS:
         case TUTO_GIRO:
             _currentSprites = &_tuto3;
+            _secuencia = 3;
             position = {out(P::LEFT) + size.x + 120.0f, out(P::TOP) - size.y - 80.0f};
             break;
         case TUTO_RATON:
             _currentSprites = &_tuto4;
+            _secuencia = 4;
             position = {0.0f, out(P::TOP) - size.y - 80.0f};
             break;
         default:
@@ -224,9 +269,24 @@ void TutorialBase::Colocar() {
 void TutorialBase::ShowFrame() {
     if (!imgTuto) return;
     const auto& sprites = CurrentSprites();
-    imgTuto->setSprite(_currentIndex < int(sprites.size()) ? sprites[std::size_t(_currentIndex)] : nullptr);
+    const std::size_t i = std::size_t(_currentIndex);
+    std::shared_ptr<engine::Sprite> sprite = i < sprites.size() ? sprites[i] : nullptr;
+    // While a pad is in use its own picture, where the asset build has one.
+    const bool pad = !_origen.family.empty() && _secuencia >= 1 && _secuencia <= 3;
+    if (pad) {
+        const auto& frames = _mando[std::size_t(_secuencia - 1)];
+        if (i < frames.size() && frames[i]) sprite = frames[i];
+    }
+    imgTuto->setSprite(sprite);
     // A missing frame draws nothing rather than a blank box.
-    imgTuto->setEnabled(imgTuto->sprite() != nullptr);
+    imgTuto->setEnabled(sprite != nullptr);
+    // Only the running picture's keys carry names, and they sink with a pressed key.
+    const std::vector<std::string> names = FrameNames(_secuencia);
+    for (int s = 1; s <= 3; ++s) {
+        RotulosTeclas& r = _rotulos[std::size_t(s - 1)];
+        r.Mostrar(s == _secuencia && sprite != nullptr);
+        if (s == _secuencia) r.Pulsada(i < names.size() ? TeclaPulsada(names[i]) : std::nullopt);
+    }
 }
 
 void TutorialBase::HideTuto(std::function<void()> onComplete, bool inmediate) {
@@ -307,6 +367,7 @@ void TutorialBase::MostrarPistaMando() {
 
 void TutorialBase::Update() {
     MostrarPistaMando();
+    SeguirTeclas();
     if (imgTuto && imgTuto->gameObject().activeSelf() && VisibleSize() != _colocadoEn) Colocar();
     if (!_activo) return;
     const float dt = scene().engine().time().deltaTime;

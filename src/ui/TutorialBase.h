@@ -3,9 +3,11 @@
 // walking one removes itself after 16 s. The character decides when the first four show and hide.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "character/TutorialPersonaja.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Tweener.h"
+#include "ui/RotulosTeclas.h"
 
 namespace engine {
 class CanvasGroup;
@@ -25,6 +28,7 @@ struct Sprite;
 }  // namespace engine
 
 class AtlasUI;
+class UserData;
 
 class TutorialBase : public engine::Behaviour, public TutorialPersonaja {
 public:
@@ -49,9 +53,11 @@ public:
     engine::Image* imgTuto = nullptr;
     // The screen rectangle the picture is placed against; null: RectTransformUtils' reference.
     engine::RectTransform* uiRoot = nullptr;
-    // Under the picture: while a pad is in use, the action and the pad's own names for its buttons
-    // (the pictures show the keyboard's keys).
+    // Under the picture: while a pad is in use, the action and the pad's own names for its buttons.
     engine::Text* txtMando = nullptr;
+    // The settings whose key map the pictures' keys show (the application's, set by the bootstrap);
+    // null: the default keys.
+    const UserData* ajustes = nullptr;
 
     // ---- TutorialPersonaja ----
     int CurrentTutorial() const override { return _activo ? _currentTuto : TUTO_NINGUNO; }
@@ -74,12 +80,17 @@ public:
 
     // The atlas names of a sequence's frames (1 to 4), in order; empty for another number.
     static std::vector<std::string> FrameNames(int sequence);
+    // The key drawn pressed in that frame ("tuto2-2": the jump's); none where no key is down.
+    static std::optional<MapaTeclas::Accion> TeclaPulsada(const std::string& frame);
 
     // ---- Read by tests ----
     bool Activo() const { return _activo; }
     int CurrentIndex() const { return _currentIndex; }
     // The frames of the running sequence; empty before any was shown.
     const std::vector<std::shared_ptr<engine::Sprite>>& CurrentSprites() const;
+    // The names written on the running sequence's keys (and its pad's south button); null for the
+    // pointer's, which has no keys, and before any was shown.
+    const RotulosTeclas* CurrentRotulos() const;
 
     void Awake() override;
     void Start() override;
@@ -107,7 +118,15 @@ private:
     engine::Tweener& Tweens() const;
 
     std::vector<std::shared_ptr<engine::Sprite>> _tuto1, _tuto2, _tuto3, _tuto4;
+    // The pad's versions of the first three sequences, frame for frame.
+    std::array<std::vector<std::shared_ptr<engine::Sprite>>, 3> _mando;
     const std::vector<std::shared_ptr<engine::Sprite>>* _currentSprites = nullptr;
+    int _secuencia = 0;  // 1 to 4 while one runs
+    // The keys' names on the first three sequences' pictures, and what they were last written from.
+    std::array<RotulosTeclas, 3> _rotulos;
+    RotulosTeclas::Origen _origen;
+    bool _origenEscrito = false;
+    void SeguirTeclas();
     int _currentIndex = 0;
     bool _activo = false;
     float _cnt = 0.0f;

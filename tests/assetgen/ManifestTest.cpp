@@ -41,7 +41,8 @@ std::vector<std::string> CodeNames() {
         n.push_back(fmt::format("FlashBacks/{}_i", i));
     }
     for (const char* ui : {"m_tuto1-1", "m_tuto1-2", "m_tuto2-1", "m_tuto2-2", "m_tuto3-1", "m_tuto3-2", "m_tuto3-3",
-                           "m_tuto4-1", "m_tuto4-2", "controles1_m", "controles2_m", "controles3_m", "controles4_m",
+                           "m_tuto4-1", "m_tuto4-2", "m_tuto1-1_mando", "m_tuto1-2_mando", "m_tuto2-1_mando",
+                           "m_tuto2-2_mando", "m_tuto3-1_mando", "m_tuto3-2_mando", "m_tuto3-3_mando", "controles1_m", "controles2_m", "controles3_m", "controles4_m",
                            "careto_cerrado", "careto_abierto", "logo", "hueco_bola", "bola", "hueco_recuerdo",
                            "bola_recuerdo", "boton_pausa", "puntero", "icono_carga", "boton_menu", "boton_menu_foco",
                            "boton_menu_pulsado", "flecha_izquierda", "flecha_izquierda_foco", "flecha_izquierda_pulsada",

@@ -114,6 +114,16 @@ public:
         Wait();
         script_ += std::string("key ") + (down ? "down " : "up ") + name + "\n";
     }
+    // A pad of that family connects as pad id and a shoulder button (which does nothing in play) is
+    // pressed and let go on it: the pad is the device in use.
+    void PadInUse(int id, const std::string& family) {
+        engine::Input& input = engine.Use<engine::Input>();
+        input.Push(engine::InputEvent::PadConnected(id, family));
+        input.Push(engine::InputEvent::PadButton(true, id, "leftshoulder"));
+        Frames(2);
+        input.Push(engine::InputEvent::PadButton(false, id, "leftshoulder"));
+        Frames(2);
+    }
     // The keys given so far as an input script, with the frames between them as waits.
     std::string Script() {
         Wait();

@@ -22,12 +22,7 @@ TEST_F(GameRun, WhileAPadIsInUseTheTutorialNamesItsButtons) {
     EXPECT_FALSE(pista.gameObject().activeInHierarchy()) << "no pad in use: the pictures say it all";
 
     // A PlayStation pad connects and a shoulder button (which does nothing in play) is pressed.
-    engine::Input& input = game.engine.Use<engine::Input>();
-    input.Push(engine::InputEvent::PadConnected(0, "playstation"));
-    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
-    game.Frames(2);
-    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
-    game.Frames(2);
+    game.PadInUse(0, "playstation");
     EXPECT_EQ(tutorial->CurrentTutorial(), TutorialBase::TUTO_AVANZAR_RETROCEDER);
     EXPECT_TRUE(pista.gameObject().activeInHierarchy());
     EXPECT_EQ(pista.text(), "Walk: D-pad / left stick");
@@ -60,12 +55,7 @@ TEST_F(GameRun, ThePadLineIsInTheGamesLanguage) {
         ASSERT_NE(tutorial, nullptr);
         ASSERT_GE(game.Until([&] { return tutorial->CurrentTutorial() == TutorialBase::TUTO_AVANZAR_RETROCEDER; }, 40 * 60),
                   0);
-        engine::Input& input = game.engine.Use<engine::Input>();
-        input.Push(engine::InputEvent::PadConnected(0, c.family));
-        input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
-        game.Frames(2);
-        input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
-        game.Frames(2);
+        game.PadInUse(0, c.family);
         ASSERT_TRUE(tutorial->txtMando->gameObject().activeInHierarchy());
         EXPECT_EQ(tutorial->txtMando->text(), c.line);
         // The jump's south button by its own name or letter.

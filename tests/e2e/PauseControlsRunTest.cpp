@@ -20,8 +20,7 @@ namespace {
 
 std::map<MapaTeclas::Accion, std::string> Escritas(const ControlesPausa& controles) {
     std::map<MapaTeclas::Accion, std::string> out;
-    for (const auto& t : controles.teclas())
-        if (t.texto->gameObject().activeInHierarchy()) out[t.accion] = t.texto->text();
+    for (const RotulosTeclas& r : controles.rotulos()) out.merge(r.Escritas());
     return out;
 }
 
@@ -65,16 +64,10 @@ TEST_F(GameRun, ThePauseMenusControlPicturesShowTheBoundKeysAndThePadInUse) {
         const char* family;
         const char* letter;
     } pads[] = {{"playstation", "\xC3\x97"}, {"nintendo", "B"}, {"xbox", "A"}};
-    engine::Input& input = game.engine.Use<engine::Input>();
     int id = 0;
     for (const auto& p : pads) {
         SCOPED_TRACE(p.family);
-        input.Push(engine::InputEvent::PadConnected(id, p.family));
-        input.Push(engine::InputEvent::PadButton(true, id, "leftshoulder"));
-        game.Frames(2);
-        input.Push(engine::InputEvent::PadButton(false, id, "leftshoulder"));
-        game.Frames(2);
-        ++id;
+        game.PadInUse(id++, p.family);
         EXPECT_TRUE(controles->conMando());
         EXPECT_TRUE(Escritas(*controles).empty()) << "no keys over the pad";
         ASSERT_NE(controles->letraSur(), nullptr);

@@ -288,11 +288,13 @@ TEST_F(EsferaRun, TheRealWindowShowsTheSphereItsSmallBallsAndTheSlots) {
     auto picture = engine::ImageFile::Load(shot);
     ASSERT_TRUE(picture) << run.log;
     if (const char* keep = std::getenv("INWARD_KEEP_SCREENSHOTS")) fs::copy_file(shot, fs::path(keep) / "esfera.png", fs::copy_options::overwrite_existing);
-    // The middle of the picture: the sphere's blue-grey, the small balls' light blue (four) and the
-    // free slot balls' dark grey (three), and the rings round the sockets.
+    // The middle of the picture below the pointer's tutorial card (which covers the sphere's top from
+    // the screen's top margin down to just above the centre): the sphere's blue-grey, the light blue
+    // of the small balls there (two of the four) and the free slot balls' dark grey (three), and the
+    // rings round the sockets.
     const int w = picture->width(), h = picture->height();
     int esfera = 0, azules = 0, grises = 0, muestras = 0;
-    for (int y = h / 4; y < 3 * h / 4; y += 2)
+    for (int y = h / 2; y < 3 * h / 4; y += 2)
         for (int x = w / 3; x < 2 * w / 3; x += 2) {
             const glm::vec4 c = picture->GetPixel(x, y);
             ++muestras;
@@ -301,7 +303,7 @@ TEST_F(EsferaRun, TheRealWindowShowsTheSphereItsSmallBallsAndTheSlots) {
             else if (c.b > c.r + 0.12f && c.b > 0.35f) ++esfera;
         }
     EXPECT_GT(esfera, muestras / 6) << "the sphere fills the middle";
-    EXPECT_GT(azules, 200) << "the four small balls that take no collected ball";
+    EXPECT_GT(azules, 100) << "the small balls that take no collected ball";
     EXPECT_GT(grises, 100) << "the three free slot balls";
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/DataFiles.h"
+#include "app/MapaTeclas.h"
 #include "app/UserData.h"
 #include "app/UserGameData.h"
 #include "engine/render/ImageFile.h"
@@ -124,6 +125,15 @@ protected:
     void SaveDepth(float z) {
         UserGameData progress;
         progress.lastZ = z;
+        DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    }
+    // Saved at depth z with the walking tutorial done (and the jump's, when jumpDone), so that the
+    // tutorial of the next move is the one that comes up.
+    void SaveAfterTutorials(float z, bool jumpDone) {
+        UserGameData progress;
+        progress.lastZ = z;
+        progress.tutoAndar = true;
+        progress.tutoSalto = jumpDone;
         DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
     }
 
@@ -458,15 +468,41 @@ void CheckCartaDentro(const Carta& k, const Shot& shot) {
     EXPECT_LE(k.y1, shot.height() - 1 - margin) << "clear of the bottom (" << shot.file << ")";
 }
 
+// A place on the 512 x 320 tutorial card (its own pixels from the top-left) in the screenshot, from
+// the card's rim box (the rim runs 2 to 6 pixels inside the card's edge).
+glm::vec2 EnCarta(const Carta& k, glm::vec2 p) {
+    return {float(k.x0) + (p.x - 4.0f) / 504.0f * float(k.x1 - k.x0), float(k.y0) + (p.y - 4.0f) / 312.0f * float(k.y1 - k.y0)};
+}
+
+// What is written on a key cap of the card: the share of the cap's inner width that its dark ink spans
+// (0 when blank), and the ink pixels. The cap's own outline stays outside the inner box.
+struct Tinta {
+    float spread = 0.0f;
+    int pixels = 0;
+};
+Tinta TintaEnTecla(const Shot& shot, const Carta& k, glm::vec2 centre, glm::vec2 size) {
+    const glm::vec2 a = EnCarta(k, centre - size * 0.38f), b = EnCarta(k, centre + size * 0.38f);
+    int x0 = int(b.x), x1 = -1;
+    Tinta t;
+    for (int y = int(a.y); y <= int(b.y); ++y)
+        for (int x = int(a.x); x <= int(b.x); ++x) {
+            const glm::vec4 c = shot.picture->GetPixel(x, y);
+            if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.3f) continue;
+            ++t.pixels;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+        }
+    t.spread = x1 < x0 ? 0.0f : float(x1 - x0 + 1) / std::max(1.0f, b.x - a.x);
+    return t;
+}
+
+// The jump card's key (its blank cap painted at 60..320 x 200..276 on the card).
+const glm::vec2 kTeclaSalto{190, 238}, kTamTeclaSalto{260, 76};
+
 // The side-step tile of panel 9: walking onto it stops her there and brings up the side-step
 // tutorial, its picture (the Left and Right keys) whole inside the screen's safe area; nothing of it before.
 TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
     const std::string size = GetParam();
-    UserGameData progress;
-    progress.lastZ = 12.9f;
-    progress.tutoAndar = true;
-    progress.tutoSalto = true;
-    DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    SaveAfterTutorials(12.9f, true);
     const Partida r = Play(size, "--fullscreen --skip-menu",
                            "wait 2.2\nshot before\nkey down Up\nwait 0.55\nkey up Up\nwait 1.2\nshot tile\nstate tile\n");
     ASSERT_EQ(r.code, 0) << r.log;
@@ -486,10 +522,7 @@ TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
 // inside the safe area, half-way up.
 TEST_P(ScreensAt, AtTheJumpsLimitItsTutorialSitsAtTheRightInsideTheSafeArea) {
     const std::string size = GetParam();
-    UserGameData progress;
-    progress.lastZ = 4.0f;
-    progress.tutoAndar = true;
-    DataFiles::Save(dir / "data" / "data" / "dataugd.json", progress.ToJson().dump());
+    SaveAfterTutorials(4.0f, false);
     const Partida r = Play(size, "--fullscreen --skip-menu",
                            "wait 2.2\nshot before\nkey down Up\nwait 1.2\nkey up Up\nwait 1.0\nshot jump\nstate jump\n");
     ASSERT_EQ(r.code, 0) << r.log;
@@ -504,6 +537,60 @@ TEST_P(ScreensAt, AtTheJumpsLimitItsTutorialSitsAtTheRightInsideTheSafeArea) {
     // As far from the right edge as a side-step card from the left: one margin for every card.
     const float gap = float(jump.width() - 1 - card.x1);
     EXPECT_LT(gap, 0.07f * float(std::min(jump.width(), jump.height()))) << "against the right edge (" << jump.file << ")";
+    // The default jump key written across its cap.
+    const Tinta space = TintaEnTecla(jump, card, kTeclaSalto, kTamTeclaSalto);
+    EXPECT_GT(space.spread, 0.45f) << "SPACE across the jump key (" << jump.file << ")";
+}
+
+// Jump rebound to J and walking to W in the settings file: W walks her to the jump's limit, and its
+// tutorial writes J on its key; a pad's button turns the card to the pad's picture with that pad's
+// letter on its lit south button; a key brings J back.
+TEST_P(ScreensAt, TheJumpTutorialsKeyShowsTheBoundKeyAndThePadsPictureWhileOneIsInUse) {
+    const std::string size = GetParam();
+    SaveAfterTutorials(4.0f, false);
+    UserData settings;
+    settings.lang = "en";
+    settings.keys.Asignar(MapaTeclas::SALTO, "j");
+    settings.keys.Asignar(MapaTeclas::ADELANTE, "w");
+    DataFiles::Save(dir / "data" / "data" / "datau.json", settings.ToJson().dump());
+    std::string script = "wait 2.2\nshot before\nkey down W\nwait 1.2\nkey up W\nwait 1.0\nshot j\nstate j\nwait 0.1\n";
+    script += "pad added 0 playstation\npad down 0 leftshoulder\nwait 0.05\npad up 0 leftshoulder\nwait 0.3\nshot pad\nwait 0.1\n";
+    script += Press("Left", 0.3f) + "shot j_again\n";
+    const Partida r = Play(size, "--fullscreen --skip-menu", script);
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.shots.size(), 4u) << r.log;
+    EXPECT_GT(r.states.at("j")["z"].get<float>(), 4.5f) << "W walked her to the limit";
+    const Shot &before = r.shots.at("before"), &j = r.shots.at("j"), &pad = r.shots.at("pad"), &again = r.shots.at("j_again");
+    const Carta card = CartaNueva(before, j);
+    CheckCartaDentro(card, j);
+    // One narrow letter on the jump key, not SPACE, and not a blank cap.
+    for (const Shot* shot : {&j, &again}) {
+        const Tinta t = TintaEnTecla(*shot, card, kTeclaSalto, kTamTeclaSalto);
+        EXPECT_GT(t.pixels, 20) << "a key name on the cap (" << shot->file << ")";
+        EXPECT_LT(t.spread, 0.25f) << "J, a single letter (" << shot->file << ")";
+    }
+    // Mean luminance and dark ink pixels in a box of the card (its pixels).
+    auto look = [&](const Shot& shot, glm::vec2 centre, glm::vec2 half) {
+        const glm::vec2 p0 = EnCarta(card, centre - half), p1 = EnCarta(card, centre + half);
+        double sum = 0.0;
+        int n = 0, ink = 0;
+        for (int y = int(p0.y); y <= int(p1.y); ++y)
+            for (int x = int(p0.x); x <= int(p1.x); ++x, ++n) {
+                const glm::vec4 c = shot.picture->GetPixel(x, y);
+                const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+                sum += l;
+                ink += l < 0.3f;
+            }
+        return std::pair<float, int>(n ? float(sum / n) : 0.0f, ink);
+    };
+    // The pad: its light body right of the d-pad where the keyboard's card is dark plate, and the
+    // letter in ink inside its south button (at 222, 200 on the card; its own outline lies outside
+    // the box looked at).
+    const glm::vec2 body{252, 146}, bodyHalf{6, 6};
+    EXPECT_LT(look(j, body, bodyHalf).first, 0.3f) << "the keyboard's card (" << j.file << ")";
+    EXPECT_GT(look(pad, body, bodyHalf).first, 0.6f) << "the pad's picture (" << pad.file << ")";
+    EXPECT_GT(look(pad, {222, 200}, {8, 8}).second, 4) << "the pad's letter on its south button (" << pad.file << ")";
+    EXPECT_LT(look(again, body, bodyHalf).first, 0.3f) << "the keyboard's card again (" << again.file << ")";
 }
 
 // The opening narration's first line with the band off and on, in the same frame of play (a script's

@@ -144,65 +144,10 @@ void Ball(cairo_t* cr, double x, double y, double r, const Rgb& c) {
     cairo_pattern_destroy(g);
 }
 
-// Tutorial frames: 512 x 320 cards.
-Image Tutorial(int n, int frame) {
-    Image img = Card(512, 320);
-    cairo_t* cr = img.Cr();
-    switch (n) {
-    case 1: {  // walk forward and back
-        const bool up = frame == 2;
-        Key(cr, 86, 56, 84, 84, "\xE2\x86\x91", up);
-        Key(cr, 86, 160, 84, 84, "\xE2\x86\x93", false);
-        Key(cr, 190, 56, 84, 84, "W", up);
-        Key(cr, 190, 160, 84, 84, "S", false);
-        Figure(cr, 390, 250 - (up ? 20 : 0), up ? 0.85 : 1.0);
-        if (up) {
-            Arrow(cr, 390, 130, 390, 60, kAccent, 8);
-        }
-        break;
-    }
-    case 2: {  // jump
-        const bool down = frame == 2;
-        Key(cr, 60, 200, 260, 76, "SPACE", down);
-        Figure(cr, 410, 250, 1.0, 0, down ? 70 : 0);
-        if (down) {
-            cairo_set_line_width(cr, 6);
-            SetColor(cr, kAccent);
-            cairo_arc(cr, 410, 200, 70, kPi * 1.1, kPi * 1.9);
-            cairo_stroke(cr);
-        }
-        Text(cr, "\xE2\x87\xA7", 190, 110, 80, kAccent);
-        break;
-    }
-    case 3: {  // side steps and turns
-        const bool left = frame == 2, right = frame == 3;
-        Key(cr, 60, 120, 84, 84, "\xE2\x86\x90", left);
-        Key(cr, 160, 120, 84, 84, "\xE2\x86\x92", right);
-        Figure(cr, 380 + (left ? -40 : (right ? 40 : 0)), 250, 1.0, left ? -0.2 : (right ? 0.2 : 0));
-        if (left) Arrow(cr, 380, 120, 300, 120, kAccent, 8);
-        if (right) Arrow(cr, 380, 120, 460, 120, kAccent, 8);
-        break;
-    }
-    default: {  // pointer: drag a ball into the puzzle
-        const bool down = frame == 2;
-        Mouse(cr, 130, 170, down);
-        Ball(cr, down ? 380 : 300, down ? 110 : 230, 28, Hex(0x6ac0ff));
-        cairo_set_line_width(cr, 5);
-        SetColor(cr, kAccent);
-        cairo_arc(cr, 400, 110, 44, 0, 2 * kPi);
-        cairo_stroke(cr);
-        if (down) {
-            Arrow(cr, 300, 230, 370, 130, kAccent, 6);
-        }
-        break;
-    }
-    }
-    return img;
-}
-
 // A gamepad seen from above, centred on (cx, cy): the d-pad with the arms that are used lit (up and
-// down, or left and right), and the face buttons with the south one lit for the jump.
-enum class PadLit { UpDown, LeftRight, South };
+// down, or left and right, or one of them as it is pressed), and the face buttons with the south one
+// lit for the jump; None lights nothing.
+enum class PadLit { None, UpDown, LeftRight, Up, Left, Right, South };
 void Pad(cairo_t* cr, double cx, double cy, PadLit lit) {
     RoundRect(cr, cx - 120, cy - 62, 240, 124, 56);
     SetColor(cr, Hex(0xe6e8ea));
@@ -215,10 +160,10 @@ void Pad(cairo_t* cr, double cx, double cy, PadLit lit) {
     const struct {
         double x, y, w, h;
         bool on;
-    } arms[] = {{dx - thick / 2, dy - thick / 2 - arm, thick, arm, lit == PadLit::UpDown},
+    } arms[] = {{dx - thick / 2, dy - thick / 2 - arm, thick, arm, lit == PadLit::UpDown || lit == PadLit::Up},
                 {dx - thick / 2, dy + thick / 2, thick, arm, lit == PadLit::UpDown},
-                {dx - thick / 2 - arm, dy - thick / 2, arm, thick, lit == PadLit::LeftRight},
-                {dx + thick / 2, dy - thick / 2, arm, thick, lit == PadLit::LeftRight}};
+                {dx - thick / 2 - arm, dy - thick / 2, arm, thick, lit == PadLit::LeftRight || lit == PadLit::Left},
+                {dx + thick / 2, dy - thick / 2, arm, thick, lit == PadLit::LeftRight || lit == PadLit::Right}};
     cairo_rectangle(cr, dx - thick / 2, dy - thick / 2, thick, thick);
     SetColor(cr, Hex(0x3a4a52));
     cairo_fill(cr);
@@ -242,9 +187,78 @@ void Pad(cairo_t* cr, double cx, double cy, PadLit lit) {
     // The two sticks below.
     for (const double sx : {cx - 30.0, cx + 30.0}) {
         cairo_arc(cr, sx, cy + 34, 16, 0, 2 * kPi);
-        SetColor(cr, lit == PadLit::UpDown && sx < cx ? kAccent : Hex(0x2a363c));
+        SetColor(cr, (lit == PadLit::UpDown || lit == PadLit::Up) && sx < cx ? kAccent : Hex(0x2a363c));
         cairo_fill(cr);
     }
+}
+
+
+// Tutorial frames: 512 x 320 cards. The keys are blank: the tutorial writes the keys the player bound
+// on them (a pressed key sinks, and its name with it). With a pad, the pad's controls instead, lit as
+// they are pressed; the tutorial writes that pad's letter on its south button.
+Image Tutorial(int n, int frame, bool pad) {
+    Image img = Card(512, 320);
+    cairo_t* cr = img.Cr();
+    switch (n) {
+    case 1: {  // walk forward and back
+        const bool up = frame == 2;
+        if (pad) {
+            Pad(cr, 150, 160, up ? PadLit::Up : PadLit::None);
+        } else {
+            Key(cr, 90, 56, 110, 84, "", up);
+            Key(cr, 90, 160, 110, 84, "", false);
+        }
+        Figure(cr, 390, 250 - (up ? 20 : 0), up ? 0.85 : 1.0);
+        if (up) {
+            Arrow(cr, 390, 130, 390, 60, kAccent, 8);
+        }
+        break;
+    }
+    case 2: {  // jump
+        const bool down = frame == 2;
+        if (pad) {
+            Pad(cr, 160, 180, down ? PadLit::South : PadLit::None);
+        } else {
+            Key(cr, 60, 200, 260, 76, "", down);
+            Text(cr, "\xE2\x87\xA7", 190, 110, 80, kAccent);
+        }
+        Figure(cr, 410, 250, 1.0, 0, down ? 70 : 0);
+        if (down) {
+            cairo_set_line_width(cr, 6);
+            SetColor(cr, kAccent);
+            cairo_arc(cr, 410, 200, 70, kPi * 1.1, kPi * 1.9);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case 3: {  // side steps and turns
+        const bool left = frame == 2, right = frame == 3;
+        if (pad) {
+            Pad(cr, 150, 160, left ? PadLit::Left : (right ? PadLit::Right : PadLit::None));
+        } else {
+            Key(cr, 40, 120, 100, 84, "", left);
+            Key(cr, 156, 120, 100, 84, "", right);
+        }
+        Figure(cr, 380 + (left ? -40 : (right ? 40 : 0)), 250, 1.0, left ? -0.2 : (right ? 0.2 : 0));
+        if (left) Arrow(cr, 380, 120, 300, 120, kAccent, 8);
+        if (right) Arrow(cr, 380, 120, 460, 120, kAccent, 8);
+        break;
+    }
+    default: {  // pointer: drag a ball into the puzzle
+        const bool down = frame == 2;
+        Mouse(cr, 130, 170, down);
+        Ball(cr, down ? 380 : 300, down ? 110 : 230, 28, Hex(0x6ac0ff));
+        cairo_set_line_width(cr, 5);
+        SetColor(cr, kAccent);
+        cairo_arc(cr, 400, 110, 44, 0, 2 * kPi);
+        cairo_stroke(cr);
+        if (down) {
+            Arrow(cr, 300, 230, 370, 130, kAccent, 6);
+        }
+        break;
+    }
+    }
+    return img;
 }
 
 // Control pictures of the pause menu: 480 x 300. The keys are blank: the menu writes the keys the
@@ -650,25 +664,27 @@ void Grain(Image& img, uint64_t seed, double amount) {
 }  // namespace
 
 const std::vector<std::string>& UiPainter::AtlasNames() {
-    static const std::vector<std::string> names = {"m_tuto1-1", "m_tuto1-2", "m_tuto2-1", "m_tuto2-2", "m_tuto3-1",
-                                                   "m_tuto3-2", "m_tuto3-3", "m_tuto4-1", "m_tuto4-2", "controles1_m",
-                                                   "controles2_m", "controles3_m", "controles4_m", "controles1_mando",
-                                                   "controles2_mando", "controles3_mando"};
+    static const std::vector<std::string> names = {
+        "m_tuto1-1",        "m_tuto1-2",        "m_tuto2-1",        "m_tuto2-2",        "m_tuto3-1",
+        "m_tuto3-2",        "m_tuto3-3",        "m_tuto4-1",        "m_tuto4-2",        "m_tuto1-1_mando",
+        "m_tuto1-2_mando",  "m_tuto2-1_mando",  "m_tuto2-2_mando",  "m_tuto3-1_mando",  "m_tuto3-2_mando",
+        "m_tuto3-3_mando",  "controles1_m",     "controles2_m",     "controles3_m",     "controles4_m",
+        "controles1_mando", "controles2_mando", "controles3_mando"};
     return names;
 }
 
 std::vector<UiPicture> UiPainter::PaintAll() {
     std::vector<UiPicture> out;
     const auto add = [&out](const std::string& name, Image img) { out.push_back({"UI/" + name, std::move(img), 0.5, 0.5}); };
-    add("m_tuto1-1", Tutorial(1, 1));
-    add("m_tuto1-2", Tutorial(1, 2));
-    add("m_tuto2-1", Tutorial(2, 1));
-    add("m_tuto2-2", Tutorial(2, 2));
-    add("m_tuto3-1", Tutorial(3, 1));
-    add("m_tuto3-2", Tutorial(3, 2));
-    add("m_tuto3-3", Tutorial(3, 3));
-    add("m_tuto4-1", Tutorial(4, 1));
-    add("m_tuto4-2", Tutorial(4, 2));
+    const int frames[] = {2, 2, 3, 2};
+    for (int n = 1; n <= 4; ++n) {
+        for (int f = 1; f <= frames[n - 1]; ++f) {
+            const std::string name = "m_tuto" + std::to_string(n) + "-" + std::to_string(f);
+            add(name, Tutorial(n, f, false));
+            // The pointer's tutorial has no pad of its own.
+            if (n < 4) add(name + "_mando", Tutorial(n, f, true));
+        }
+    }
     for (int i = 1; i <= 4; ++i) {
         add("controles" + std::to_string(i) + "_m", Controls(i, false));
     }

@@ -229,7 +229,7 @@ TEST_F(SmallControlsTest, ATemplateCopyCarriesItsTreeAndStaysApartFromTheTemplat
 TEST_F(SmallControlsTest, TheAtlasLoadsWhatItListsAndReportsWhatIsMissing) {
     auto atlas = AtlasUI::Load(resources);
     ASSERT_TRUE(atlas);
-    EXPECT_EQ(atlas->size(), 9u);
+    EXPECT_EQ(atlas->size(), 16u);
     ASSERT_TRUE(atlas->GetSprite("m_tuto3-2"));
     EXPECT_EQ(atlas->GetSprite("m_tuto3-2")->name, "UI/m_tuto3-2");
     EXPECT_EQ(atlas->GetSprite("controles1_m"), nullptr);

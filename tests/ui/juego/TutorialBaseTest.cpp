@@ -1,7 +1,12 @@
-// The tutorial overlay: frame sequences and their flipping, placement per tutorial, fades and what
-// CurrentTutorial reports meanwhile, the 16 s self-hide, immediate hides and the reset.
+// The tutorial overlay: frame sequences and their flipping, placement per tutorial inside the safe
+// area, fades and what CurrentTutorial reports meanwhile, the 16 s self-hide, immediate hides and the
+// reset, the bound keys written on its pictures and the pad's pictures.
+#include <map>
+
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "ui/AtlasUI.h"
+#include "ui/RotulosTeclas.h"
 #include "ui/juego/UiJuegoFixture.h"
 
 using namespace uijuego;
@@ -277,4 +282,126 @@ TEST_F(UiJuegoTest, ThePadLineNamesThePadsOwnButtonsForEachTutorial) {
         }
     }
     EXPECT_EQ(TutorialBase::PistaMando(TutorialBase::TUTO_SALTO, ""), "") << "no pad in use, no line";
+}
+
+namespace {
+
+// The names the running tutorial shows on its keys (only the labels that are on screen).
+std::map<MapaTeclas::Accion, std::string> Escritas(const TutorialBase& t) {
+    return t.CurrentRotulos() ? t.CurrentRotulos()->Escritas() : std::map<MapaTeclas::Accion, std::string>();
+}
+
+std::string SurVisible(const TutorialBase& t) {
+    const RotulosTeclas* r = t.CurrentRotulos();
+    engine::Text* letra = r ? r->letraSur() : nullptr;
+    return letra && letra->gameObject().activeInHierarchy() ? letra->text() : std::string();
+}
+
+}  // namespace
+
+TEST_F(UiJuegoTest, TheTutorialsKeysShowTheBoundKeysAndAPadsPicturesWithItsLetter) {
+    using A = MapaTeclas;
+    UserData settings;
+    settings.keys.Asignar(A::SALTO, "j");
+    settings.keys.Asignar(A::ADELANTE, "w");
+    tutorial->ajustes = &settings;
+    const char* down = "\xE2\x86\x93";
+    const char* left = "\xE2\x86\x90";
+    const char* right = "\xE2\x86\x92";
+    struct Case {
+        int tuto;
+        std::map<A::Accion, std::string> keys;  // with the keyboard
+        const char* frame;                        // the first frame's atlas name, keyboard
+        const char* padFrame;                     // and with a pad
+        const char* padLetter;                    // on the pad's south button (a Nintendo pad here)
+    };
+    const Case cases[] = {
+        {1, {{A::ADELANTE, "W"}, {A::ATRAS, down}}, "UI/m_tuto1-1", "UI/m_tuto1-1_mando", ""},
+        {2, {{A::SALTO, "J"}}, "UI/m_tuto2-1", "UI/m_tuto2-1_mando", "B"},
+        {3, {{A::IZQUIERDA, left}, {A::DERECHA, right}}, "UI/m_tuto3-1", "UI/m_tuto3-1_mando", ""},
+        {4, {{A::IZQUIERDA, left}, {A::DERECHA, right}}, "UI/m_tuto3-1", "UI/m_tuto3-1_mando", ""},
+        {5, {}, "UI/m_tuto4-1", "UI/m_tuto4-1", ""},  // the pointer's: no keys, no pad picture
+    };
+    auto show = [&](int tuto) {
+        tutorial->HideTuto(nullptr, true);
+        tutorial->ShowTuto(tuto);
+        Frames(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuto);
+        show(c.tuto);
+        EXPECT_EQ(Escritas(*tutorial), c.keys);
+        EXPECT_EQ(SurVisible(*tutorial), "");
+        ASSERT_TRUE(tutorial->imgTuto->sprite());
+        EXPECT_EQ(tutorial->imgTuto->sprite()->name, c.frame);
+    }
+    EXPECT_EQ(tutorial->CurrentRotulos(), nullptr) << "the pointer's picture has no keys";
+
+    // Rebound while it shows (the settings opened over play): the names follow the next frame.
+    show(TutorialBase::TUTO_SALTO);
+    settings.keys.Asignar(A::SALTO, "left shift");
+    Frames(1);
+    EXPECT_EQ(Escritas(*tutorial), (std::map<A::Accion, std::string>{{A::SALTO, "LEFT SHIFT"}}));
+    settings.keys.Asignar(A::SALTO, "j");
+
+    // A pad's button: the pad's pictures, no key names, that pad's letter on the jump's south button.
+    input.Push(engine::InputEvent::PadConnected(0, "nintendo"));
+    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
+    Frames(1);
+    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
+    Frames(1);
+    ASSERT_EQ(input.padInUse(), "nintendo");
+    EXPECT_EQ(tutorial->imgTuto->sprite()->name, "UI/m_tuto2-1_mando") << "the shown tutorial turns to the pad at once";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("pad ") + std::to_string(c.tuto));
+        show(c.tuto);
+        EXPECT_TRUE(Escritas(*tutorial).empty()) << "no key names over the pad";
+        EXPECT_EQ(SurVisible(*tutorial), c.padLetter);
+        EXPECT_EQ(tutorial->imgTuto->sprite()->name, c.padFrame);
+    }
+
+    // A key: the keyboard's pictures and the bound keys again.
+    show(TutorialBase::TUTO_AVANZAR_RETROCEDER);
+    input.Push(engine::InputEvent::Key(true, "left"));
+    Frames(1);
+    input.Push(engine::InputEvent::Key(false, "left"));
+    Frames(1);
+    EXPECT_EQ(tutorial->imgTuto->sprite()->name, "UI/m_tuto1-1");
+    EXPECT_EQ(Escritas(*tutorial), (std::map<A::Accion, std::string>{{A::ADELANTE, "W"}, {A::ATRAS, down}}));
+}
+
+TEST_F(UiJuegoTest, APressedKeysNameSinksWithItsKeyFrameByFrame) {
+    struct Case {
+        int tuto;
+        MapaTeclas::Accion pressed, still;  // still: a key of the same picture never pressed (or the same)
+    };
+    const Case cases[] = {{TutorialBase::TUTO_SALTO, MapaTeclas::SALTO, MapaTeclas::SALTO},
+                          {TutorialBase::TUTO_AVANZAR_RETROCEDER, MapaTeclas::ADELANTE, MapaTeclas::ATRAS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuto);
+        tutorial->HideTuto(nullptr, true);
+        tutorial->ShowTuto(c.tuto);
+        Frames(1);
+        auto y = [&](MapaTeclas::Accion a) {
+            for (const auto& k : Must(tutorial->CurrentRotulos()).teclas())
+                if (k.accion == a) return Comp<engine::RectTransform>(&k.texto->gameObject()).anchoredPosition().y;
+            ADD_FAILURE() << "no key for action " << a;
+            return 0.0f;
+        };
+        const float up = y(c.pressed), other = y(c.still);
+        const auto names = TutorialBase::FrameNames(c.tuto);
+        // Through the frames: the pressed frames' key sits 6 card pixels lower, the rest stay.
+        int frames = 0;
+        while (tutorial->CurrentTutorial() != c.tuto && frames++ < 60) Frames(1);
+        Seconds(0.25);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            const bool down = TutorialBase::TeclaPulsada(names[i]) == c.pressed;
+            EXPECT_NEAR(y(c.pressed), up - (down ? RotulosTeclas::HUNDIDO : 0.0f), 1e-3f);
+            if (c.still != c.pressed) {
+                EXPECT_NEAR(y(c.still), other, 1e-3f);
+            }
+            Seconds(0.5);
+        }
+    }
 }

@@ -90,7 +90,9 @@ public:
         std::string atlas = "{\"name\": \"atlasUI\", \"sprites\": {";
         int n = 0;
         for (const char* name : {"m_tuto1-1", "m_tuto1-2", "m_tuto2-1", "m_tuto2-2", "m_tuto3-1", "m_tuto3-2",
-                                 "m_tuto3-3", "m_tuto4-1", "m_tuto4-2"}) {
+                                 "m_tuto3-3", "m_tuto4-1", "m_tuto4-2", "m_tuto1-1_mando", "m_tuto1-2_mando",
+                                 "m_tuto2-1_mando", "m_tuto2-2_mando", "m_tuto3-1_mando", "m_tuto3-2_mando",
+                                 "m_tuto3-3_mando"}) {
             Picture(std::string("UI/") + name, n++);
             atlas += std::string(n > 1 ? ", " : "") + "\"" + name + "\": \"UI/" + name + "\"";
         }
