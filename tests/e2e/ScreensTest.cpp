@@ -516,6 +516,12 @@ TEST_P(ScreensAt, OnTheSideStepTileItsTutorialShowsTheKeysInsideTheScreen) {
     CheckCartaDentro(card, tile);
     EXPECT_LT(card.y1, tile.height() / 2) << "in the upper half (" << tile.file << ")";
     EXPECT_LT(card.x1, tile.width() / 2) << "at the left (" << tile.file << ")";
+    // The two bound keys (the arrows) written on the two caps (painted blank at 40 and 156, 120 on the card).
+    for (const glm::vec2 cap : {glm::vec2(90, 162), glm::vec2(206, 162)}) {
+        const Tinta arrow = TintaEnTecla(tile, card, cap, {100, 84});
+        EXPECT_GT(arrow.pixels, 10) << "the key's name on the cap at " << cap.x << " (" << tile.file << ")";
+        EXPECT_GT(arrow.spread, 0.2f) << "an arrow across it (" << tile.file << ")";
+    }
 }
 
 // The jump's limit in panel 5: walking up to it brings the jump tutorial against the right edge, whole
