@@ -467,7 +467,7 @@ void SoundManager::UpdatePersonEscenayPos(int id, const FondoSonido* data) {
 }
 
 void SoundManager::PlayLoop(int loop) {
-    spdlog::warn("PlayLoop->[{}]", loop);
+    spdlog::debug("PlayLoop->[{}]", loop);
     if (loop == 1) {
         Source* a = getAudioSource2D();
         audioSourceLoop1 = a;
@@ -512,7 +512,7 @@ void SoundManager::PlayLoop(int loop) {
 }
 
 void SoundManager::StopLoop(int loop) {
-    spdlog::warn("StopLoop->[{}]", loop);
+    spdlog::debug("StopLoop->[{}]", loop);
     switch (loop) {
         case 2: loopCaras = false; break;
         case 3: loopNotasMusicales = false; break;
@@ -680,7 +680,7 @@ void SoundManager::OnPuzzle(int status) {
 // ---- Reset ----
 
 void SoundManager::ResetAll() {
-    spdlog::warn("SoundManager - ResetAll");
+    spdlog::debug("SoundManager - ResetAll");
     initTween.Kill();
     initTween = {};
     currentFondoData = nullptr;

@@ -100,7 +100,7 @@ void ObjetoControladorPuertaPulpo::Init(PuertaData& data) {
             break;
         }
     }
-    spdlog::warn("CurrentTrigger ->{}", _currentTrigger);
+    spdlog::debug("CurrentTrigger ->{}", _currentTrigger);
 
     if (data.cerrada || _currentTrigger < TERMINADO) {
         SetImages();
@@ -189,7 +189,7 @@ void ObjetoControladorPuertaPulpo::TriggerPuertaCara(const std::string& triggerN
             SetImages();
             if (_currentTrigger < TERMINADO) {
                 TriggerData* next = _triggerDatas[_currentTrigger];
-                spdlog::warn("TriggerPuertaCara -> poniendo trigger en activo {}",
+                spdlog::debug("TriggerPuertaCara -> poniendo trigger en activo {}",
                              next ? next->name : NombreTrigger(_currentTrigger));
                 if (next) next->active = true;
             }

@@ -45,7 +45,7 @@ void ObjetoEntradaTeletransporte::PulsaBoton(bool /*force*/) {
     };
     auto teleport = [e, &controlBack](int n, bool slow) {
         if (n == 0 || !e) return controlBack();
-        spdlog::warn("[ SALIDA ENCONTRADA -> ] [{}]", n);
+        spdlog::debug("[ SALIDA ENCONTRADA -> ] [{}]", n);
         e->GotoObjetoSalidaTeletransporte(n, slow);
     };
 

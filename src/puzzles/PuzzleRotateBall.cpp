@@ -104,7 +104,7 @@ int PuzzleRotateBall::Colocadas() const {
 // ---- Board ----
 
 void PuzzleRotateBall::ConstruirTablero(engine::GameObject& parent) {
-    spdlog::warn("INIT PUZZLE ROTATE BALL");
+    spdlog::debug("INIT PUZZLE ROTATE BALL");
     PulsarFlashPuerta();
 
     engine::Resources* resources = scene().engine().Find<engine::Resources>();

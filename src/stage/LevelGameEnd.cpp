@@ -116,7 +116,7 @@ void LevelGameEnd::AndaEndLethe(Escenario& stage) {
     Escenario* const s = &stage;
     if (s->_andaEndPrimera) {
         s->_andaEndPrimera = false;
-        spdlog::error("Vamos alla");
+        spdlog::debug("Vamos alla");
         s->_andaEndAlcanzado = false;
     }
     if (s->_stopAndaLethe) {

@@ -391,7 +391,7 @@ void LevelLoopController::PaloBolaEnabledClones(const std::string& /*paloBola*/)
 }
 
 void LevelLoopController::PickBallClones(const std::string& ball) {
-    spdlog::warn("Racogiendo bola de palo {}", ball);
+    spdlog::debug("Racogiendo bola de palo {}", ball);
     ResetSubScreenClones();
     if (!_data) return;
     bool* bola = nullptr;
@@ -412,7 +412,7 @@ void LevelLoopController::PickBallClones(const std::string& ball) {
 void LevelLoopController::TodasLasBolas() {
     Escenario* stage = Stage();
     if (stage) stage->ProgresoJuego().allBalls = true;
-    spdlog::warn("Ya tenemos las 3, vams a ver que hacemos con ellas");
+    spdlog::debug("Ya tenemos las 3, vams a ver que hacemos con ellas");
     Personaja* personaja = stage ? stage->personaja : nullptr;
     if (personaja) {
         personaja->SetSpeed(0.0f);

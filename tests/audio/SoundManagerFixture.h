@@ -114,7 +114,9 @@ protected:
         Quillfen::Textos::Textos::Reset();
         sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096);
         previousLogger = spdlog::default_logger();
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+        auto logger = std::make_shared<spdlog::logger>("test", sink);
+        logger->set_level(spdlog::level::trace);  // the manager's traces are at debug level
+        spdlog::set_default_logger(logger);
 
         dir = std::filesystem::temp_directory_path() /
               ("inward-sound-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());

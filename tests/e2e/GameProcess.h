@@ -44,12 +44,12 @@ public:
         DataFiles::Save(Saves() / "dataf.json", level.dump(1));
     }
 
-    // --headless --skip-menu with the script; the saves stay for the next run.
-    RunResult Headless(const std::string& script) const {
+    // --headless --skip-menu with the script (and flags); the saves stay for the next run.
+    RunResult Headless(const std::string& script, const std::string& flags = "") const {
         const fs::path file = _dir / "script.txt";
         std::ofstream(file) << script;
         inward_test::GameCommand command;
-        command.args = "--headless --skip-menu --script " + file.string();
+        command.args = "--headless --skip-menu --script " + file.string() + (flags.empty() ? "" : " " + flags);
         command.data = _dir / "data";
         command.out = _dir;
         return inward_test::RunGame(command);

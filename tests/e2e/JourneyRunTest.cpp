@@ -194,7 +194,8 @@ TEST_F(JourneyRun, TheThirdFaceKeepsTheControlsUntilItsRingsHaveStoppedAndTheFou
         GameProcess game = Fresh("caras" + std::to_string(n++));
         game.SaveProgressAt(54.6f);
         const RunResult r =
-            game.Headless(TresCaras() + "wait " + p.wait + "\n" + (p.face4 ? CuartaCara() : std::string()) + "quit\n");
+            game.Headless(TresCaras() + "wait " + p.wait + "\n" + (p.face4 ? CuartaCara() : std::string()) + "quit\n",
+                          "--log-level debug");  // the faces' trace is at debug level
         ASSERT_EQ(r.code, 0) << r.log;
         EXPECT_NE(r.log.find("poniendo trigger en activo trigger_CarasPerro_3"), std::string::npos)
             << "faces 1 and 2 were not set by input";

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,18 @@ int CheckCheckpoints(const Played& run, const std::vector<std::string>& files) {
     return passed;
 }
 
+// The lines of a log at warning level or worse. A journey that goes as it should has none: they
+// are for faults, so a trace left at that level would bury the one that matters.
+std::string WarningsAndWorse(const std::string& log) {
+    std::string found;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+        for (const char* level : {"] warning ", "] error ", "] critical "})
+            if (line.find(level) != std::string::npos) found += line + "\n";
+    return found;
+}
+
 void Report(const char* what, const Played& run, int passed, std::size_t of) {
     std::printf("[ journey  ] %s: %.1f s of game time in %.1f s, %d of %zu checkpoints\n", what, run.gameSeconds,
                 run.wallSeconds, passed, of);
@@ -509,6 +522,7 @@ TEST_F(Journey, ByInputAloneStretchByStretchAndTheSameEveryTime) {
         const int passed = CheckCheckpoints(first, playthrough::StateFiles(script));
         Report(way.name.c_str(), first, passed, checkpoints);
         EXPECT_EQ(first.log.find("Exception"), std::string::npos) << first.log;
+        EXPECT_EQ(WarningsAndWorse(first.log), "");
 
         // The same script and seed on a clean folder: the same bytes at every checkpoint.
         const Played second = playthrough::Play(folder / "second", folder / "second" / "data", script, "--seed 7");
