@@ -51,8 +51,10 @@ void ControlesPausa::Refresh() {
     const bool pad = !_shown.family.empty();
     for (int i = 0; i < DIBUJOS; ++i) {
         engine::Image* image = _images[std::size_t(i)];
-        const auto& sprite = pad ? _mando[std::size_t(i)] : _teclado[std::size_t(i)];
+        // A pad's picture missing from the atlas: the keyboard's, with its keys' names.
+        const bool padPicture = pad && _mando[std::size_t(i)];
+        const auto& sprite = padPicture ? _mando[std::size_t(i)] : _teclado[std::size_t(i)];
         if (image && sprite) image->setSprite(sprite);
-        _rotulos[std::size_t(i)].Escribir(_shown);
+        _rotulos[std::size_t(i)].Escribir(_shown, padPicture);
     }
 }

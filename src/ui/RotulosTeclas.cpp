@@ -65,8 +65,8 @@ std::string RotulosTeclas::LetraSur(const std::string& family) {
     return "A";
 }
 
-void RotulosTeclas::Escribir(const Origen& origen) {
-    _pad = !origen.family.empty();
+void RotulosTeclas::Escribir(const Origen& origen, bool conDibujoMando) {
+    _pad = !origen.family.empty() && conDibujoMando;
     for (const Tecla& t : _teclas) {
         t.texto->gameObject().SetActive(_shown && !_pad);
         const std::string name = NombreTecla(origen.keys.Tecla(t.accion));

@@ -51,8 +51,10 @@ public:
     RotulosTeclas(engine::Image& image, glm::vec2 card, std::span<const Hueco> huecos, std::optional<glm::vec2> sur,
                   float fontSize);
 
-    // Writes the keys of origen on the caps or, with a pad, the pad's letter; nothing shows while hidden.
-    void Escribir(const Origen& origen);
+    // Writes the keys of origen on the caps or, with a pad whose picture is shown (conDibujoMando), the
+    // pad's letter; without the pad's picture the keyboard's stays, and so do its keys' names. Nothing
+    // shows while hidden.
+    void Escribir(const Origen& origen, bool conDibujoMando = true);
     // Shows or hides every label (a picture that shows other caps now).
     void Mostrar(bool shown);
     // The cap of that action drawn pressed (sunk) in the frame shown now; none with nullopt.

@@ -115,6 +115,10 @@ void TutorialBase::BuildSequences() {
             sequences[s]->push_back(atlasUI ? atlasUI->GetSprite("m_" + name) : nullptr);
             if (s < 3) _mando[std::size_t(s)].push_back(atlasUI ? atlasUI->GetSprite("m_" + name + "_mando") : nullptr);
         }
+        if (s < 3) {
+            const auto& frames = _mando[std::size_t(s)];
+            _mandoEntero[std::size_t(s)] = std::all_of(frames.begin(), frames.end(), [](const auto& f) { return f != nullptr; });
+        }
     }
     if (!imgTuto) return;
     const std::span<const Hueco> huecos[] = {kAndar, kSalto, kLados};
@@ -133,7 +137,7 @@ void TutorialBase::SeguirTeclas() {
     if (_origenEscrito && now == _origen) return;
     _origenEscrito = true;
     _origen = now;
-    for (RotulosTeclas& r : _rotulos) r.Escribir(_origen);
+    for (std::size_t s = 0; s < _rotulos.size(); ++s) _rotulos[s].Escribir(_origen, _mandoEntero[s]);
     ShowFrame();
 }
 
@@ -271,11 +275,10 @@ void TutorialBase::ShowFrame() {
     const auto& sprites = CurrentSprites();
     const std::size_t i = std::size_t(_currentIndex);
     std::shared_ptr<engine::Sprite> sprite = i < sprites.size() ? sprites[i] : nullptr;
-    // While a pad is in use its own picture, where the asset build has one.
-    const bool pad = !_origen.family.empty() && _secuencia >= 1 && _secuencia <= 3;
-    if (pad) {
+    // While a pad is in use its own pictures, where the asset build has them all.
+    if (!_origen.family.empty() && _secuencia >= 1 && _secuencia <= 3 && _mandoEntero[std::size_t(_secuencia - 1)]) {
         const auto& frames = _mando[std::size_t(_secuencia - 1)];
-        if (i < frames.size() && frames[i]) sprite = frames[i];
+        if (i < frames.size()) sprite = frames[i];
     }
     imgTuto->setSprite(sprite);
     // A missing frame draws nothing rather than a blank box.

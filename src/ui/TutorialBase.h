@@ -118,8 +118,10 @@ private:
     engine::Tweener& Tweens() const;
 
     std::vector<std::shared_ptr<engine::Sprite>> _tuto1, _tuto2, _tuto3, _tuto4;
-    // The pad's versions of the first three sequences, frame for frame.
+    // The pad's versions of the first three sequences, frame for frame, and whether each is whole (a
+    // sequence missing one of them keeps the keyboard's pictures, with the keys' names, for a pad too).
     std::array<std::vector<std::shared_ptr<engine::Sprite>>, 3> _mando;
+    std::array<bool, 3> _mandoEntero{};
     const std::vector<std::shared_ptr<engine::Sprite>>* _currentSprites = nullptr;
     int _secuencia = 0;  // 1 to 4 while one runs
     // The keys' names on the first three sequences' pictures, and what they were last written from.

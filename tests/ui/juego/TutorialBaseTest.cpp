@@ -405,3 +405,31 @@ TEST_F(UiJuegoTest, APressedKeysNameSinksWithItsKeyFrameByFrame) {
         }
     }
 }
+
+TEST_F(UiJuegoTest, WithoutThePadsPicturesAPadStillSeesTheKeyboardsWithTheKeysNamed) {
+    // The atlas lists the keyboard's frames only.
+    std::string atlas = "{\"name\": \"atlasUI\", \"sprites\": {";
+    bool first = true;
+    for (int s = 1; s <= 4; ++s)
+        for (const std::string& name : TutorialBase::FrameNames(s)) {
+            atlas += std::string(first ? "" : ", ") + "\"m_" + name + "\": \"UI/m_" + name + "\"";
+            first = false;
+        }
+    std::ofstream(assets.dir / "UI" / "atlasUI.json") << atlas << "}}";
+    resources.Release("UI/atlasUI");
+    TutorialBase& bare = InGameLayout::BuildTutorialBase(*root, &resources);
+    input.Push(engine::InputEvent::PadConnected(0, "xbox"));
+    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
+    Frames(1);
+    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
+    Frames(1);
+    ASSERT_EQ(input.padInUse(), "xbox");
+    bare.ShowTuto(TutorialBase::TUTO_SALTO);
+    Frames(1);
+    EXPECT_GE(log.Count("No sprite m_tuto2-1_mando"), 1) << "the missing picture is reported";
+    ASSERT_TRUE(bare.imgTuto->sprite());
+    EXPECT_EQ(bare.imgTuto->sprite()->name, "UI/m_tuto2-1");
+    EXPECT_EQ(Escritas(bare), (std::map<MapaTeclas::Accion, std::string>{{MapaTeclas::SALTO, "SPACE"}}))
+        << "no blank key: its name stays on it";
+    EXPECT_EQ(SurVisible(bare), "");
+}
