@@ -54,11 +54,7 @@ TEST_F(UiJuegoTest, PauseControlsWithoutAPadsPictureKeepTheKeyboardsWithItsKeysN
                                                             {A::SALTO, "J"}}));
     EXPECT_EQ(dibujo(0), "UI/controles1_m");
 
-    input.Push(engine::InputEvent::PadConnected(0, "nintendo"));
-    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
-    Frames(1);
-    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
-    Frames(1);
+    PadInUse("nintendo");
     controles.Refresh();
     EXPECT_TRUE(controles.conMando());
     EXPECT_EQ(dibujo(0), "UI/controles1_mando") << "the pad's walking picture";

@@ -345,11 +345,7 @@ TEST_F(UiJuegoTest, TheTutorialsKeysShowTheBoundKeysAndAPadsPicturesWithItsLette
     settings.keys.Asignar(A::SALTO, "j");
 
     // A pad's button: the pad's pictures, no key names, that pad's letter on the jump's south button.
-    input.Push(engine::InputEvent::PadConnected(0, "nintendo"));
-    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
-    Frames(1);
-    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
-    Frames(1);
+    PadInUse("nintendo");
     ASSERT_EQ(input.padInUse(), "nintendo");
     EXPECT_EQ(tutorial->imgTuto->sprite()->name, "UI/m_tuto2-1_mando") << "the shown tutorial turns to the pad at once";
     for (const Case& c : cases) {
@@ -418,11 +414,7 @@ TEST_F(UiJuegoTest, WithoutThePadsPicturesAPadStillSeesTheKeyboardsWithTheKeysNa
     std::ofstream(assets.dir / "UI" / "atlasUI.json") << atlas << "}}";
     resources.Release("UI/atlasUI");
     TutorialBase& bare = InGameLayout::BuildTutorialBase(*root, &resources);
-    input.Push(engine::InputEvent::PadConnected(0, "xbox"));
-    input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
-    Frames(1);
-    input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
-    Frames(1);
+    PadInUse("xbox");
     ASSERT_EQ(input.padInUse(), "xbox");
     bare.ShowTuto(TutorialBase::TUTO_SALTO);
     Frames(1);

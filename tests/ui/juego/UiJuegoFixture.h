@@ -249,6 +249,14 @@ protected:
     }
     static float Alpha(engine::Image* image) { return Comp<engine::CanvasGroup>(&Must(image).gameObject()).alpha(); }
 
+    // A pad of that family connects and a shoulder button is pressed on it: the pad is in use.
+    void PadInUse(const std::string& family) {
+        input.Push(engine::InputEvent::PadConnected(0, family));
+        input.Push(engine::InputEvent::PadButton(true, 0, "leftshoulder"));
+        Frames(1);
+        input.Push(engine::InputEvent::PadButton(false, 0, "leftshoulder"));
+        Frames(1);
+    }
     // The pointer in screen pixels from the bottom-left, as the UI measures.
     void PointerTo(glm::vec2 at) { input.Push(engine::InputEvent::PointerAt(at.x, 1080.0f - at.y)); }
     void PointerButton(bool down) { input.Push(engine::InputEvent::Pointer(down)); }
