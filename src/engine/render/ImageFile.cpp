@@ -36,6 +36,21 @@
 namespace engine {
 
 namespace {
+// A picture file read back when the picture's copy in memory went and is wanted again (a GL context
+// made anew, a read of its pixels).
+class FilePixels : public PixelSource {
+public:
+    explicit FilePixels(std::filesystem::path file) : file_(std::move(file)) {}
+    bool ready() const override { return false; }
+    std::vector<std::uint8_t> Take() override {
+        int w = 0, h = 0;
+        return ImageFile::DecodePixels(file_, w, h);
+    }
+
+private:
+    const std::filesystem::path file_;
+};
+
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -72,15 +87,11 @@ std::optional<std::vector<std::uint8_t>> ImageFile::EncodePng(const Texture& tex
 }
 
 std::shared_ptr<Texture> ImageFile::Load(const std::filesystem::path& file) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        spdlog::warn("Picture {} cannot be read: {}", file.string(), stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture>(w, h);
-    std::memcpy(texture->pixels().data(), data, std::size_t(w) * h * 4);
-    stbi_image_free(data);
+    int w = 0, h = 0;
+    auto pixels = DecodePixels(file, w, h);
+    if (pixels.empty()) return nullptr;
+    // Its file can make it again: once on the GPU, the picture need not stay in memory too.
+    auto texture = std::make_shared<Texture>(w, h, std::move(pixels), std::make_shared<FilePixels>(file));
     texture->setName(file.stem().string());
     return texture;
 }

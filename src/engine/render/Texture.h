@@ -37,6 +37,13 @@ public:
     // again, so the copy in memory may go once the GPU has its own (ReleasePixels).
     Texture(int width, int height, std::shared_ptr<PixelSource> source, bool remakeable)
         : width_(width), height_(height), source_(std::move(source)), remakeable_(remakeable), resident_(false) {}
+    // A picture whose pixels are at hand now and that `remake` can make again (a file read back):
+    // the copy in memory may go once the GPU has its own.
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, std::shared_ptr<PixelSource> remake)
+        : width_(width), height_(height), pixels_(std::move(pixels)), source_(std::move(remake)), remakeable_(true) {
+        const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * 4;
+        if (pixels_.size() != bytes) pixels_.assign(bytes, 0);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }

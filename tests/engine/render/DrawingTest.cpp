@@ -243,6 +243,43 @@ TEST_F(DrawFixture, ChangedPicturesAreUploadedAgainWholeOrByRows) {
     EXPECT_COLOUR(At(*picture, -4.99f, -4.99f), kBlue);
 }
 
+TEST_F(DrawFixture, APictureFromItsFileLeavesMemoryOnceUpAndComesBackFromTheFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_plain_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Texture file(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) file.SetPixel(x, y, x < 20 ? kRed : kGreen);
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "board.png"));
+    auto texture = ImageFile::Load(dir / "board.png");
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->pixelsResident()) << "decoded when loaded, as before";
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = glm::vec4(0, 0, 40, 40);
+    sprite->pixelsPerUnit = 4.0f;  // the whole screen
+    engine->scene().CreateGameObject("board").AddComponent<SpriteRenderer>().setSprite(sprite);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -2.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 2.5f, 0), kGreen);
+    EXPECT_FALSE(texture->pixelsResident()) << "its GPU copy is enough";
+    EXPECT_EQ(texture->GetPixel(30, 5), kGreen) << "a read decodes the file again";
+
+    // A renderer made anew (a lost context) has no copy of it: it goes up again from the file.
+    texture->ReleasePixels();
+    engine.reset();
+    SetUp();
+    engine->scene().CreateGameObject("board").AddComponent<SpriteRenderer>().setSprite(sprite);
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, -2.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 2.5f, 0), kGreen);
+    EXPECT_FALSE(texture->pixelsResident()) << "and left memory again";
+
+    // The file gone meanwhile: a transparent picture of its size, nothing else lost.
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(texture->GetPixel(30, 5), glm::vec4(0.0f));
+    EXPECT_EQ(texture->width(), 40);
+}
+
 TEST_F(DrawFixture, AFullBatchFlushesWithoutLosingTheNextTexture) {
     // Straight through the batch: a buffer's worth of quads in one picture, then one in another.
     auto red = SolidSprite(2, 2, kRed)->texture, green = SolidSprite(2, 2, kGreen)->texture;
