@@ -51,6 +51,15 @@ private:
     const std::filesystem::path file_;
 };
 
+// Four bytes a pixel for the encoder: a one-channel picture is white with its channel as alpha.
+const std::uint8_t* RgbaPixels(const Texture& texture, std::vector<std::uint8_t>& expanded) {
+    const auto& px = texture.pixels();
+    if (texture.format() != Texture::Format::Alpha) return px.data();
+    expanded.assign(px.size() * 4, 255);
+    for (std::size_t i = 0; i < px.size(); ++i) expanded[i * 4 + 3] = px[i];
+    return expanded.data();
+}
+
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -77,10 +86,10 @@ std::shared_ptr<Texture> ImageFile::Decode(std::span<const std::uint8_t> bytes, 
 
 std::optional<std::vector<std::uint8_t>> ImageFile::EncodePng(const Texture& texture) {
     if (texture.width() <= 0 || texture.height() <= 0 ||
-        texture.pixels().size() < std::size_t(texture.width()) * std::size_t(texture.height()) * 4)
+        texture.pixels().size() < std::size_t(texture.width()) * std::size_t(texture.height()) * texture.bytesPerPixel())
         return std::nullopt;
-    std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), 4, texture.pixels().data(),
+    std::vector<std::uint8_t> png, expanded;
+    if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), 4, RgbaPixels(texture, expanded),
                                 texture.width() * 4))
         return std::nullopt;
     return png;
@@ -137,9 +146,10 @@ void ImageFile::ReadSpriteMeta(const Resources& resources, const std::string& pa
 bool ImageFile::SavePng(const Texture& texture, const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::vector<std::uint8_t> expanded;
     const bool ok = texture.width() > 0 &&
-                    stbi_write_png(file.string().c_str(), texture.width(), texture.height(), 4, texture.pixels().data(),
-                                   texture.width() * 4) != 0;
+                    stbi_write_png(file.string().c_str(), texture.width(), texture.height(), 4,
+                                   RgbaPixels(texture, expanded), texture.width() * 4) != 0;
     if (!ok) spdlog::error("Picture {} cannot be written", file.string());
     return ok;
 }

@@ -358,8 +358,18 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
         glBindTexture(GL_TEXTURE_2D, it->second.handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool fresh = t.gpuRevision == 0 || it->second.width != t.width() || it->second.height != t.height();
+        const bool alpha = t.format() == Texture::Format::Alpha;
+        const GLenum format = alpha ? GL_RED : GL_RGBA;
         if (fresh) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
+                         pixels.data());
+            // One channel read as white with that channel's alpha: the shaders see RGBA either way.
+            const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
+                                      alpha ? GL_RED : GL_ALPHA};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -367,13 +377,14 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
             it->second.width = t.width();
             it->second.height = t.height();
             it->second.filled = true;
-            SetBytes(it->second, t.mipmapped ? LevelBytes(t.width(), t.height(), 0, int(std::log2(std::max(1, std::max(t.width(), t.height())))))
-                                             : LevelBytes(t.width(), t.height(), 0, 0));
+            const std::size_t bytes = t.mipmapped ? LevelBytes(t.width(), t.height(), 0, int(std::log2(std::max(1, std::max(t.width(), t.height())))))
+                                                  : LevelBytes(t.width(), t.height(), 0, 0);
+            SetBytes(it->second, bytes / 4 * t.bytesPerPixel());
         } else if (t.dirtyFrom() < t.dirtyTo()) {
             // Only the rows that changed (new glyphs, say).
             const int from = t.dirtyFrom(), to = std::min(t.dirtyTo(), t.height());
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width(), to - from, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels.data() + std::size_t(from) * std::size_t(t.width()) * 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width(), to - from, format, GL_UNSIGNED_BYTE,
+                            pixels.data() + std::size_t(from) * std::size_t(t.width()) * t.bytesPerPixel());
         }
         if (t.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
         t.clearDirty();

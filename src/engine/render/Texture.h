@@ -1,4 +1,5 @@
-// A picture in memory (RGBA, 8 bits per channel, rows from the top). The renderer uploads it on first use.
+// A picture in memory (RGBA, 8 bits per channel, rows from the top; or one channel, the alpha over
+// white, for glyphs). The renderer uploads it on first use.
 // Its pixels may come later from a PixelSource (a decode on a worker thread): reading them waits for it.
 #pragma once
 
@@ -31,8 +32,14 @@ public:
 
 class Texture {
 public:
+    // Rgba: four bytes a pixel. Alpha: one byte a pixel, the coverage of white (a quarter of the
+    // memory, here and on the GPU, for pictures that are white throughout).
+    enum class Format { Rgba, Alpha };
+
     Texture() = default;
     Texture(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0) {}
+    Texture(int width, int height, Format format)
+        : width_(width), height_(height), format_(format), pixels_(std::size_t(width) * height * bytesPerPixel(), 0) {}
     // A picture of this size whose pixels come from source. remakeable: the source can make them
     // again, so the copy in memory may go once the GPU has its own (ReleasePixels).
     Texture(int width, int height, std::shared_ptr<PixelSource> source, bool remakeable)
@@ -47,6 +54,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    Format format() const { return format_; }
+    std::size_t bytesPerPixel() const { return format_ == Format::Alpha ? 1 : 4; }
     const std::vector<std::uint8_t>& pixels() const {
         Resolve();
         return pixels_;
@@ -129,14 +138,15 @@ private:
         }
         if (!remakeable_) source_.reset();
         // A source that failed leaves a transparent picture of the promised size.
-        if (pixels_.size() != std::size_t(width_) * std::size_t(height_) * 4) {
-            pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
+        if (pixels_.size() != std::size_t(width_) * std::size_t(height_) * bytesPerPixel()) {
+            pixels_.assign(std::size_t(width_) * std::size_t(height_) * bytesPerPixel(), 0);
             mips_.clear();
         }
     }
 
     int width_ = 0;
     int height_ = 0;
+    Format format_ = Format::Rgba;
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::vector<std::vector<std::uint8_t>> mips_;
     mutable std::shared_ptr<PixelSource> source_;

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -33,12 +34,10 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, int faceInde
     }
     font->face_ = face;
     font->family_ = face->family_name ? face->family_name : file.stem().string();
-    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
+    // The coverage alone, read as white with that alpha: the label's colour tints it.
+    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::Alpha);
     font->atlas_->setName("glyphs " + font->family_);
     font->atlas_->mipmapped = false;  // glyphs are drawn at the size they were made
-    // White everywhere: the coverage goes into alpha, the label's colour tints it.
-    auto& px = font->atlas_->pixels();
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
     return font;
 }
 
@@ -128,13 +127,13 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, float pixelSize) {
                 shelf_ = {1, 1};
                 shelfHeight_ = 0;
                 auto& px = atlas_->pixels();
-                for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+                std::fill(px.begin(), px.end(), std::uint8_t{0});
                 Pack(int(bmp.width), int(bmp.rows), at);
             }
             auto& px = atlas_->pixelsForRows(at.y, at.y + int(bmp.rows));
             for (unsigned y = 0; y < bmp.rows; ++y)
                 for (unsigned x = 0; x < bmp.width; ++x)
-                    px[(std::size_t(at.y + int(y)) * kAtlasSize + std::size_t(at.x) + x) * 4 + 3] =
+                    px[std::size_t(at.y + int(y)) * kAtlasSize + std::size_t(at.x) + x] =
                         bmp.buffer[std::size_t(y) * std::size_t(std::abs(bmp.pitch)) + x];
             g.rect = glm::vec4(at.x, at.y, bmp.width, bmp.rows);
         }

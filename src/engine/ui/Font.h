@@ -1,5 +1,5 @@
-// A FreeType font and its glyphs at pixel sizes, packed into one picture (white, coverage in alpha)
-// that the UI draws from. Found by family name through fontconfig.
+// A FreeType font and its glyphs at pixel sizes, packed into one picture of one channel (the coverage,
+// drawn as white with that alpha) that the UI draws from. Found by family name through fontconfig.
 #pragma once
 
 #include <cstdint>

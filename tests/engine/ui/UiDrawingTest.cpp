@@ -80,12 +80,16 @@ TEST_F(UiDraw, ALabelDrawsItsGlyphsInsideItsRectangle) {
             const glm::vec4 p = picture->GetPixel(x, y);
             if (p.r < 0.5f) continue;
             EXPECT_LT(p.b, 0.1f) << "text is yellow";
+            EXPECT_NEAR(p.g, p.r, 0.05f) << "text is yellow: the glyphs' one channel reads as white";
             if (x >= 80 && x < 880 && y >= 220 && y < 320) ++lit;
             else ++outside;
         }
     EXPECT_GT(lit, 2000) << "glyphs in the label's box";
     EXPECT_EQ(outside, 0);
     EXPECT_LE(renderer->stats().drawCalls, 2) << "one camera call, one UI call";
+    const auto& atlas = *ui->font()->atlas();
+    EXPECT_LE(renderer->gpuBytes(), std::size_t(atlas.width()) * std::size_t(atlas.height()) + 64u * 1024u)
+        << "the glyphs' picture takes a byte a pixel on the GPU";
 }
 
 TEST_F(UiDraw, PointerPictureFollowsThePointer) {
