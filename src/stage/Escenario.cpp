@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "app/Aplicacion.h"
 #include "app/PlatformManager.h"
@@ -448,9 +449,13 @@ void Escenario::PrefetchNextSprites() {
     const int first = _fondos.front()->Orden();
     const int last = _fondos.back()->Orden();
     const int after = enLoop && escenarioLoop ? escenarioLoop->Orden() : (last + 1 > n ? 1 : last + 1);
-    for (int order : {first == 1 ? n : first - 1, after}) {
+    // Walking back, the one before shows at once larger than the screen; walking on, the one after
+    // comes in at the far end of the window, a speck.
+    const std::pair<int, engine::PictureStreamer::Ahead> ahead[] = {
+        {first == 1 ? n : first - 1, engine::PictureStreamer::Ahead::Whole}, {after, engine::PictureStreamer::Ahead::Small}};
+    for (const auto& [order, how] : ahead) {
         const std::string path = SpritePathAtOrder(order);
-        if (!path.empty()) streamer.Prefetch(path);
+        if (!path.empty()) streamer.Prefetch(path, how);
     }
 }
 

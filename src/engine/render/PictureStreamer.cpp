@@ -262,11 +262,12 @@ std::shared_ptr<Sprite> PictureStreamer::Load(const std::string& path) {
     return sprite;
 }
 
-void PictureStreamer::Prefetch(const std::string& path) {
+void PictureStreamer::Prefetch(const std::string& path, Ahead ahead) {
     Entry* e = Find(path);
     if (!e) e = Add(path);
     if (!e) return;
     e->lastUse = ++useClock_;
+    e->sprite->texture->coarseAhead = ahead == Ahead::Small;
     Trim();
 }
 

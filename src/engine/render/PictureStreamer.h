@@ -50,8 +50,11 @@ public:
 
     // The sprite of a picture resource ("Escenarios/x"); null (logged once) when there is none.
     std::shared_ptr<Sprite> Load(const std::string& path);
+    // How a picture asked for ahead will first show. Whole: at its size or larger (its GPU copy goes up
+    // whole). Small: far smaller than it is (only its coarse levels go up ahead).
+    enum class Ahead { Whole, Small };
     // Asks for a picture that will be needed soon, so that it is decoded by then.
-    void Prefetch(const std::string& path);
+    void Prefetch(const std::string& path, Ahead ahead = Ahead::Whole);
     bool Cached(const std::string& path) const;
     std::size_t cachedCount() const { return entries_.size(); }
     // Blocks until the worker has nothing queued (tests, benchmarks).

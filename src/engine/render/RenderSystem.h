@@ -48,6 +48,10 @@ public:
     const std::shared_ptr<RenderTarget>& screenTarget() const { return screenTarget_; }
     // Off: the frame runs without drawing (benchmarks compare the two).
     void setDrawingEnabled(bool on) { drawing_ = on; }
+    // See SpriteBatch::kSmallCopyBytes.
+    void setSmallCopyBytes(std::size_t bytes) {
+        if (batch_) batch_->setSmallCopyBytes(bytes);
+    }
     // Textures one sprite batch may hold; see SpriteBatch::setTexturesPerCall.
     void setTexturesPerCall(int n) {
         if (batch_) batch_->setTexturesPerCall(n);
@@ -82,6 +86,7 @@ public:
     std::size_t gpuTextures() const { return batch_ ? batch_->gpuTextures() : 0; }
     // Bytes of those pictures on the GPU (mip levels included).
     std::size_t gpuBytes() const { return batch_ ? batch_->gpuBytes() : 0; }
+    std::size_t peakGpuBytes() const { return batch_ ? batch_->peakGpuBytes() : 0; }
     // The level of a picture's full size its GPU copy starts at; -1: none (see SpriteBatch::EndFrame).
     int gpuBaseLevel(const Texture& texture) const { return batch_ ? batch_->gpuBaseLevel(texture) : -1; }
 

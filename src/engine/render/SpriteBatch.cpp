@@ -76,6 +76,13 @@ std::size_t LevelBytes(int width, int height, int first, int last) {
     return bytes;
 }
 
+// The finest level of a picture of this size that takes no more than `bytes`.
+int SmallLevel(int width, int height, std::size_t bytes, int last) {
+    int level = 0;
+    while (level < last && LevelBytes(width, height, level, level) > bytes) ++level;
+    return level;
+}
+
 }  // namespace
 
 SpriteBatch::SpriteBatch() {
@@ -264,10 +271,8 @@ void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
     SetBytes(e, LevelBytes(t.width(), t.height(), base, e.lastLevel));
 }
 
-void SpriteBatch::NoteDrawnSize(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv) {
-    if (viewport_.x <= 0 || viewport_.y <= 0 || !texture || !texture->remakeable()) return;
-    auto it = gpu_.find(texture.get());
-    if (it == gpu_.end() || !it->second.levels) return;
+int SpriteBatch::DrawnLevel(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv) const {
+    if (viewport_.x <= 0 || viewport_.y <= 0 || !texture || !texture->remakeable()) return -1;
     glm::vec2 at[4];
     for (int i : {0, 1, 3}) {
         const glm::vec4 clip = projection_ * glm::vec4(corners[i], 1.0f);
@@ -278,7 +283,13 @@ void SpriteBatch::NoteDrawnSize(const std::shared_ptr<Texture>& texture, const g
     const float alongU = std::abs(uv.z - uv.x) * float(texture->width()) / std::max(1e-6f, glm::distance(at[0], at[1]));
     const float alongV = std::abs(uv.w - uv.y) * float(texture->height()) / std::max(1e-6f, glm::distance(at[0], at[3]));
     const float ratio = std::max(alongU, alongV);
-    const int level = ratio > 1.0f ? int(std::floor(std::log2(ratio))) : 0;
+    return ratio > 1.0f ? int(std::floor(std::log2(ratio))) : 0;
+}
+
+void SpriteBatch::NoteDrawnSize(const std::shared_ptr<Texture>& texture, int level) {
+    if (level < 0) return;
+    auto it = gpu_.find(texture.get());
+    if (it == gpu_.end() || !it->second.levels) return;
     it->second.drawnLevel = std::min(it->second.drawnLevel, level);
 }
 
@@ -290,18 +301,19 @@ void SpriteBatch::EndFrame() {
         if (!t || !t->remakeable()) continue;
         // One level finer than it showed: it may grow twice as large before a finer copy is up.
         const int want = std::clamp(drawn - 1, 0, e.lastLevel);
+        const int keep = std::min(want, SmallLevel(t->width(), t->height(), smallCopyBytes_, e.lastLevel));
         if (e.base > want) {
             e.rebasing = true;
-            e.targetBase = want;
+            e.targetBase = keep;
             // Without a worker to make the pixels again, they are made here and go up at once.
             if (!t->RequestPixels()) {
                 std::size_t all = SIZE_MAX;
                 if (!std::as_const(*t).mipLevels().empty()) UploadLevels(e, *t, all);
                 e.rebasing = false;
             }
-        } else if (e.base < want - 1) {
+        } else if (e.base < keep - 1) {
             // Much smaller than its copy: keep only the levels it can show.
-            CutDown(e, *t, want);
+            CutDown(e, *t, keep);
         }
     }
 }
@@ -331,10 +343,14 @@ bool SpriteBatch::UploadAhead(const std::shared_ptr<Texture>& texture, std::size
     if (!texture->pixelsReady() || budget == 0) return false;
     if (!texture->mipmapped || std::as_const(*texture).mipLevels().empty()) return false;
     GpuEntry* e = Entry(texture);
-    return !e || UploadLevels(*e, *texture, budget);
+    if (!e) return true;
+    if (!e->filled && !e->partial && texture->coarseAhead)
+        e->targetBase = SmallLevel(texture->width(), texture->height(), smallCopyBytes_,
+                                   int(std::as_const(*texture).mipLevels().size()));
+    return UploadLevels(*e, *texture, budget);
 }
 
-unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
+unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int drawnLevel) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
     GpuEntry* entry = Entry(texture);
     if (!entry) return texture->gpuHandle;
@@ -342,6 +358,12 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture) {
     // A picture with its own mip levels, or one partly uploaded ahead: the rest now.
     if (texture->gpuRevision != texture->revision() &&
         (entry->partial || (texture->mipmapped && !std::as_const(*texture).mipLevels().empty()))) {
+        // Drawn before it went up ahead: from the level this quad needs (as EndFrame would keep it).
+        if (!entry->partial && !entry->filled && drawnLevel >= 0) {
+            const int last = int(std::as_const(*texture).mipLevels().size());
+            entry->targetBase = std::min(std::clamp(drawnLevel - 1, 0, last),
+                                         SmallLevel(texture->width(), texture->height(), smallCopyBytes_, last));
+        }
         std::size_t all = SIZE_MAX;
         UploadLevels(*entry, *texture, all);
         return entry->handle;
@@ -466,8 +488,9 @@ void SpriteBatch::Add(const std::shared_ptr<Texture>& texture, const glm::vec3 c
     }
     // A full buffer flushes before a texture slot is chosen: a flush empties the slots.
     if (vertices_.size() / 4 >= kMaxQuads) Flush();
-    const unsigned handle = GpuTexture(texture);
-    NoteDrawnSize(texture, corners, uv);
+    const int level = DrawnLevel(texture, corners, uv);
+    const unsigned handle = GpuTexture(texture, level);
+    NoteDrawnSize(texture, level);
     int slot = Slot(handle);
     if (slot < 0) {
         if (boundCount_ == texturesPerCall_) Flush();
@@ -492,8 +515,9 @@ void SpriteBatch::AddMasked(const std::shared_ptr<Texture>& texture, const glm::
         return;
     }
     if (vertices_.size() / 4 >= kMaxQuads) Flush();
-    const unsigned handle = GpuTexture(texture);
-    NoteDrawnSize(texture, corners, uv);
+    const int level = DrawnLevel(texture, corners, uv);
+    const unsigned handle = GpuTexture(texture, level);
+    NoteDrawnSize(texture, level);
     const unsigned maskHandle = GpuTexture(mask.texture);
     int slot = Slot(handle);
     int maskSlot = Slot(maskHandle);

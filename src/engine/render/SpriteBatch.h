@@ -87,8 +87,9 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
-    // The GL texture of a picture, uploading it when needed.
-    unsigned GpuTexture(const std::shared_ptr<Texture>& texture);
+    // The GL texture of a picture, uploading it when needed. drawnLevel: the mip level a quad of it
+    // shows now (-1: not known), where a picture its source can make again starts its first copy.
+    unsigned GpuTexture(const std::shared_ptr<Texture>& texture, int drawnLevel = -1);
     // Uploads part of a picture that came with its mip levels, ahead of its first use: about
     // `budget` bytes, taken off the budget. True once the whole picture is on the GPU; a picture
     // whose pixels are not there yet is left for later.
@@ -104,7 +105,12 @@ public:
     // A picture whose source can make it again (the stage's panels) goes up from the mip level that
     // matches the largest size it was drawn at in the last frame, one level finer for growth; it is
     // made again off the main thread when it is drawn larger, and its GPU copy cut down (from the
-    // GPU's own levels) when it is drawn much smaller. Called once a frame after drawing.
+    // GPU's own levels) when it is drawn much smaller. A copy of kSmallCopyBytes a level or less is
+    // never cut finer than that: a picture growing from a speck needs no decode until it nears that
+    // size. Called once a frame after drawing.
+    static constexpr std::size_t kSmallCopyBytes = std::size_t{1} << 20;
+    // 0: every copy is cut to the levels it shows.
+    void setSmallCopyBytes(std::size_t bytes) { smallCopyBytes_ = bytes; }
     void EndFrame();
     // The level of a picture's full size its GPU copy starts at (0: the full size); -1: none.
     int gpuBaseLevel(const Texture& texture) const;
@@ -149,7 +155,10 @@ private:
     unsigned NewLevelsTexture(int width, int height, int first, int last);
     // Replaces the entry's copy by one from level base on, made from the GPU copy's own levels.
     void CutDown(GpuEntry& entry, Texture& texture, int base);
-    void NoteDrawnSize(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv);
+    // The mip level a quad of a picture its source can make again shows (texels per screen pixel,
+    // as GL picks it); -1 when not measured.
+    int DrawnLevel(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv) const;
+    void NoteDrawnSize(const std::shared_ptr<Texture>& texture, int level);
     void SetBytes(GpuEntry& entry, std::size_t bytes);
     void DeleteEntry(GpuEntry& entry);
 
@@ -170,6 +179,7 @@ private:
     glm::mat4 projection_{1.0f};
     glm::ivec2 viewport_{0, 0};
     std::size_t gpuBytes_ = 0, peakGpuBytes_ = 0;
+    std::size_t smallCopyBytes_ = kSmallCopyBytes;
     bool textureStorage_ = false;  // glTexStorage2D: exactly the levels asked for, nothing guessed
     float alphaTest_ = -1.0f;
     int drawCalls_ = 0;

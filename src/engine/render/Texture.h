@@ -114,6 +114,9 @@ public:
     }
     // Mipmaps for pictures seen smaller than they are; off for pictures drawn at their own size (glyphs).
     bool mipmapped = true;
+    // Goes up ahead of its first draw from its coarse levels only: it will first show far smaller
+    // than it is (the renderer asks for the finer levels once it is drawn larger).
+    bool coarseAhead = false;
     // Colour of pixel (x, y) as floats in [0, 1].
     glm::vec4 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const glm::vec4& colour);

@@ -486,6 +486,7 @@ TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
     for (const bool worker : {true, false}) {
         engine->Use<Resources>().setRoot(dir);
         SCOPED_TRACE(worker ? "decoded again on the worker" : "decoded again on the main thread");
+        renderer->setSmallCopyBytes(0);  // every copy cut to the levels it shows, however small
         auto& streamer = engine->Use<PictureStreamer>();
         streamer.setBackgroundDecoding(worker);
         auto sprite = streamer.Load("Escenarios/panel");
@@ -500,6 +501,7 @@ TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
         auto picture = Draw();
         EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 3) << "one level finer than the 16 x 16 drawn";
         EXPECT_LT(renderer->gpuBytes(), 256u * 256u * 4u / 32u) << "a 32 x 32 copy and its levels";
+        EXPECT_LT(renderer->peakGpuBytes(), 256u * 256u * 4u / 32u) << "never whole on the GPU on the way";
         picture = Draw();
         EXPECT_COLOUR(At(*picture, -0.3f, 0), kRed);
         EXPECT_COLOUR(At(*picture, 0.3f, 0), kGreen);
@@ -520,5 +522,52 @@ TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
         engine.reset();
         SetUp();
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DrawFixture, APanelAskedForAsSmallGoesUpCoarseAndGrowsFromASpeckWithoutADecodeUntilNearItsSize) {
+    // 1024 x 1024, left half red, right half green: its level 1 (512 x 512) is the small copy.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_small_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    Texture file(1024, 1024);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) file.SetPixel(x, y, x < 512 ? kRed : kGreen);
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "Escenarios" / "panel.png"));
+    engine->Use<Resources>().setRoot(dir);
+    auto& streamer = engine->Use<PictureStreamer>();
+    streamer.setBackgroundDecoding(true);
+    streamer.Prefetch("Escenarios/panel", PictureStreamer::Ahead::Small);
+    streamer.WaitIdle();
+    auto sprite = streamer.Load("Escenarios/panel");
+    ASSERT_TRUE(sprite);
+    for (int frame = 0; frame < 10 && renderer->gpuBaseLevel(*sprite->texture) < 0; ++frame)
+        renderer->UploadAhead(SpriteBatch::kSmallCopyBytes);
+    EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 1) << "the small copy, not the whole picture";
+    EXPECT_LT(renderer->gpuBytes(), 1024u * 1024u * 4u / 2u);
+
+    sprite->pixelsPerUnit = 102.4f;  // 10 units: the whole screen at scale 1
+    auto& panel = engine->scene().CreateGameObject("panel");
+    panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+    const auto Show = [&](float scale) {
+        panel.transform().setLocalScale(glm::vec3(scale));
+        for (int frame = 0; frame < 10; ++frame) {  // a finer copy goes up a slice a frame
+            renderer->OnRender();
+            streamer.WaitIdle();
+        }
+    };
+    // A speck, then a quarter and the whole of this 100-pixel screen: 512 x 512 is fine enough for all.
+    for (const float scale : {0.02f, 0.25f, 1.0f}) {
+        Show(scale);
+        EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 1) << "at scale " << scale;
+        EXPECT_EQ(streamer.stats().workerDecodes, 1) << "no decode growing to scale " << scale;
+    }
+    // Ten screens wide, a texel a pixel: now the whole picture is wanted, and made again once.
+    Show(10.0f);
+    EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 0);
+    EXPECT_EQ(streamer.stats().workerDecodes, 2);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -0.5f, 0), kRed);
+    EXPECT_COLOUR(At(*picture, 0.5f, 0), kGreen);
+    sprite.reset();
     std::filesystem::remove_all(dir);
 }
