@@ -566,12 +566,17 @@ void CreateAvisos(engine::Engine& engine, MainController& controller) {
     };
 }
 
+// Headless, nothing is drawn: a picture is decoded only if something reads its pixels.
+engine::ImageFile::Decoding PictureDecoding(const GameOptions& options) {
+    return options.headless ? engine::ImageFile::Decoding::WhenRead : engine::ImageFile::Decoding::AtLoad;
+}
+
 }  // namespace
 
 MainController& CreateGame(engine::Engine& engine, const GameOptions& options, bool withStage) {
     auto& resources = engine.Use<engine::Resources>();
     // The game's sprites and sheets load while the scene is built, before the host starts.
-    engine::ImageFile::RegisterLoaders(resources);
+    engine::ImageFile::RegisterLoaders(resources, PictureDecoding(options));
     // The scheduler every tween and delayed call of the game runs on.
     Quillfen::Tweens::Juggler::Create(engine.scene());
     // The input mapper is the first object, so it runs before every other behaviour of the frame.
@@ -670,7 +675,7 @@ CargaPorPartes PlanDeCarga(engine::Engine& engine, const GameOptions& options, s
 }  // namespace
 
 std::shared_ptr<const GameBuiltLater> CreateGameAfterIntro(engine::Engine& engine, const GameOptions& options) {
-    engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>());
+    engine::ImageFile::RegisterLoaders(engine.Use<engine::Resources>(), PictureDecoding(options));
     engine.Use<engine::UISystem>();
     VideoIntro& intro = VideoIntro::Create(engine.scene());
     // The video plays in full once; from then on each launch goes straight to the loading.

@@ -95,7 +95,18 @@ std::optional<std::vector<std::uint8_t>> ImageFile::EncodePng(const Texture& tex
     return png;
 }
 
-std::shared_ptr<Texture> ImageFile::Load(const std::filesystem::path& file) {
+std::shared_ptr<Texture> ImageFile::Load(const std::filesystem::path& file, Decoding decoding) {
+    if (decoding == Decoding::WhenRead) {
+        const auto size = ReadSize(file);
+        if (!size) {
+            spdlog::warn("Picture {} cannot be read: {}", file.string(),
+                         stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+            return nullptr;
+        }
+        auto texture = std::make_shared<Texture>(size->first, size->second, std::make_shared<FilePixels>(file), true);
+        texture->setName(file.stem().string());
+        return texture;
+    }
     int w = 0, h = 0;
     auto pixels = DecodePixels(file, w, h);
     if (pixels.empty()) return nullptr;
@@ -154,9 +165,11 @@ bool ImageFile::SavePng(const Texture& texture, const std::filesystem::path& fil
     return ok;
 }
 
-void ImageFile::RegisterLoaders(Resources& resources) {
+void ImageFile::RegisterLoaders(Resources& resources, Decoding decoding) {
     SpriteSheet::RegisterLoader(resources);
-    resources.RegisterLoader<Texture>({".png", ".jpg"}, [](const std::filesystem::path& f, const std::string&) { return Load(f); });
+    resources.RegisterLoader<Texture>({".png", ".jpg"}, [decoding](const std::filesystem::path& f, const std::string&) {
+        return Load(f, decoding);
+    });
     resources.RegisterLoader<Sprite>({".png", ".jpg"}, [&resources](const std::filesystem::path&, const std::string& path) {
         auto texture = resources.Load<Texture>(path);
         if (!texture) return std::shared_ptr<Sprite>();

@@ -18,8 +18,14 @@ class Resources;
 
 class ImageFile {
 public:
-    // Null (and a log line) when the file is missing or not a picture.
-    static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+    // When a picture loaded from a file is decoded: at once, or the first time its pixels are read.
+    // Without a screen nothing may ever read them, and a decoded copy of every picture would be memory
+    // for nothing; with one, decoding at load keeps the wait out of the first frame that draws it.
+    enum class Decoding { AtLoad, WhenRead };
+
+    // Null (and a log line) when the file is missing or not a picture (found from its header alone
+    // when decoding waits for a read).
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file, Decoding decoding = Decoding::AtLoad);
     static bool SavePng(const Texture& texture, const std::filesystem::path& file);
     // The picture in a PNG or JPEG file's bytes; null (and a log line naming `what`) when it is none.
     static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, const std::string& what);
@@ -34,7 +40,7 @@ public:
     static void ReadSpriteMeta(const Resources& resources, const std::string& path, struct Sprite& sprite);
     // Registers Texture, Sprite and SpriteSheet loaders: a sprite is the whole ".png", with the pixels
     // per unit and pivot of its "<path>.sprite.json" when there is one (else 100 and the centre).
-    static void RegisterLoaders(Resources& resources);
+    static void RegisterLoaders(Resources& resources, Decoding decoding = Decoding::AtLoad);
 };
 
 }  // namespace engine

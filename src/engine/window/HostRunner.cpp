@@ -24,7 +24,9 @@ namespace engine {
 int HostRunner::Run(Engine& engine, HostRunOptions options) {
     Input& input = engine.Use<Input>();
     engine.Use<Screen>();
-    ImageFile::RegisterLoaders(engine.Use<Resources>());
+    // Headless, nothing is drawn: a picture is decoded only if something reads its pixels.
+    ImageFile::RegisterLoaders(engine.Use<Resources>(),
+                               options.headless ? ImageFile::Decoding::WhenRead : ImageFile::Decoding::AtLoad);
 
     // A bad script is reported before anything runs.
     std::optional<InputScript> script;

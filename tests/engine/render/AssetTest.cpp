@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -19,29 +20,46 @@
 
 using namespace engine;
 
-TEST(ImageFile, PngRoundTripAndMissingFiles) {
+TEST(ImageFile, PngRoundTripAndMissingFilesDecodedAtLoadOrWhenRead) {
     const auto dir = std::filesystem::temp_directory_path() / "inward_image_test";
     std::filesystem::create_directories(dir / "Escenarios");
     Texture t(3, 2);
     t.SetPixel(0, 0, {1, 0, 0, 1});
     t.SetPixel(2, 1, {0, 0, 1, 0.5f});
     ASSERT_TRUE(ImageFile::SavePng(t, dir / "Escenarios" / "p.png"));
-
-    Engine engine;
-    auto& resources = engine.Use<Resources>();
-    resources.setRoot(dir);
-    ImageFile::RegisterLoaders(resources);
-    auto sprite = resources.Load<Sprite>("Escenarios/p");
-    ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->rect, glm::vec4(0, 0, 3, 2));
-    EXPECT_EQ(sprite->texture->GetPixel(0, 0), glm::vec4(1, 0, 0, 1)) << "rows from the top";
-    EXPECT_NEAR(sprite->texture->GetPixel(2, 1).a, 0.5f, 0.01f);
-    EXPECT_EQ(resources.Load<Texture>("Escenarios/p"), sprite->texture) << "sprite and texture share the cache";
-    EXPECT_FALSE(resources.Load<Sprite>("Escenarios/none"));
-
     std::filesystem::create_directories(dir / "Bad");
     { std::ofstream(dir / "Bad" / "broken.png") << "not a png"; }
-    EXPECT_FALSE(resources.Load<Sprite>("Bad/broken"));
+    // A whole header over a body cut short: its size can be known before it fails to decode.
+    std::vector<std::uint8_t> cut = *ImageFile::EncodePng(t);
+    cut.resize(40);
+    { std::ofstream(dir / "Bad" / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), 40); }
+
+    for (const ImageFile::Decoding decoding : {ImageFile::Decoding::AtLoad, ImageFile::Decoding::WhenRead}) {
+        const bool whenRead = decoding == ImageFile::Decoding::WhenRead;
+        SCOPED_TRACE(whenRead ? "when read" : "at load");
+        Engine engine;
+        auto& resources = engine.Use<Resources>();
+        resources.setRoot(dir);
+        ImageFile::RegisterLoaders(resources, decoding);
+        auto sprite = resources.Load<Sprite>("Escenarios/p");
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->rect, glm::vec4(0, 0, 3, 2));
+        EXPECT_EQ(sprite->texture->pixelsResident(), !whenRead) << "decoded only once its pixels are read";
+        EXPECT_EQ(sprite->texture->GetPixel(0, 0), glm::vec4(1, 0, 0, 1)) << "rows from the top";
+        EXPECT_NEAR(sprite->texture->GetPixel(2, 1).a, 0.5f, 0.01f);
+        EXPECT_TRUE(sprite->texture->pixelsResident());
+        EXPECT_EQ(resources.Load<Texture>("Escenarios/p"), sprite->texture) << "sprite and texture share the cache";
+        EXPECT_FALSE(resources.Load<Sprite>("Escenarios/none"));
+        EXPECT_FALSE(resources.Load<Sprite>("Bad/broken"));
+
+        // Cut short: no picture at load; when read, a transparent one of its size.
+        auto damaged = resources.Load<Texture>("Bad/cut");
+        ASSERT_EQ(damaged != nullptr, whenRead);
+        if (damaged) {
+            EXPECT_EQ(damaged->width(), 3);
+            EXPECT_EQ(damaged->GetPixel(0, 0), glm::vec4(0, 0, 0, 0));
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 
