@@ -148,7 +148,8 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, bool loo
             return false;
         }
         ApplyAll(v);
-        v.stream->Feed(Held(), false);
+        // Sounds now, as a held clip would: the worker fills the first buffer meanwhile.
+        v.stream->Feed(Held(), 1);
         return true;
     }
     const unsigned buffer = v.al ? system_->BufferFor(v.clip, v.reversed) : 0;
@@ -234,7 +235,7 @@ void AudioSource::setTime(float seconds) {
     main_.cursor = offset;
     if (main_.stream) {
         main_.stream->Seek(std::size_t(double(offset) * main_.clip->sampleRate()));
-        main_.stream->Feed(Held(), false);
+        main_.stream->Feed(Held(), 1);
     } else if (main_.al) {
         alSourcef(main_.al, AL_SEC_OFFSET, std::min(offset, std::max(0.0f, length - 1e-4f)));
     }
@@ -316,7 +317,7 @@ bool AudioSource::UpdateVoice(Voice& v, float dt, bool full) {
     if (v.stream) {
         if (full) ApplyAll(v);
         else if (spatialBlend_ > 0.0f) ApplyPlacement(v);
-        return v.stream->Feed(held, false, dt);
+        return v.stream->Feed(held, 0, dt);
     }
     ALint state = AL_STOPPED;
     alGetSourcei(v.al, AL_SOURCE_STATE, &state);
@@ -346,6 +347,7 @@ bool AudioSource::SwitchDirection(Voice& v) {
     const float mirrored = std::clamp(length - offset, 0.0f, std::max(0.0f, length - 1e-4f));
     if (!v.reversed && v.clip->streamed()) {
         v.stream = system_->StartStream(v.clip, v.al, std::size_t(double(mirrored) * v.clip->sampleRate()), v.loop);
+        if (v.stream) v.stream->Feed(Held(), 1);
         return v.stream != nullptr;
     }
     // Backwards a streamed clip is held whole: few sounds ever play backwards.
@@ -357,10 +359,10 @@ bool AudioSource::SwitchDirection(Voice& v) {
     return true;
 }
 
-void AudioSource::FeedStreams(bool wait) {
-    if (main_.stream) main_.stream->Feed(Held(), wait);
+void AudioSource::FeedStreams(int waitFor) {
+    if (main_.stream) main_.stream->Feed(Held(), waitFor);
     for (auto& v : shots_)
-        if (v.stream) v.stream->Feed(Held(), wait);
+        if (v.stream) v.stream->Feed(Held(), waitFor);
 }
 
 void AudioSource::Sync(float dt, bool full) {

@@ -103,7 +103,7 @@ private:
     bool UpdateVoice(Voice& v, float dt, bool full);
     // Pitch crossed zero: the other direction's buffer (or stream) at the mirrored place. False: none.
     bool SwitchDirection(Voice& v);
-    void FeedStreams(bool wait);
+    void FeedStreams(int waitFor);
     void ApplyAll(Voice& v);
     void ApplyPlacement(Voice& v);
     void ApplyGain(Voice& v);

@@ -58,9 +58,9 @@ void AudioStream::setLoop(bool loop) {
     streamer_->Wake();
 }
 
-bool AudioStream::Feed(bool held, bool wait, float dt) {
+bool AudioStream::Feed(bool held, int waitFor, float dt) {
     sinceLook_ += dt;
-    if (!wait && started_ && held == lastHeld_ && !queued_.empty() && sinceLook_ < kLookEvery) return true;
+    if (waitFor == 0 && started_ && held == lastHeld_ && !queued_.empty() && sinceLook_ < kLookEvery) return true;
     sinceLook_ = 0.0f;
     lastHeld_ = held;
     ALint processed = 0;
@@ -75,7 +75,7 @@ bool AudioStream::Feed(bool held, bool wait, float dt) {
     }
     while (queued_.size() < buffers_.size()) {
         std::optional<AudioStreamer::Filled> filled = job_->Take();
-        if (!filled && wait && !job_->Finished()) {
+        if (!filled && int(queued_.size()) < waitFor && !job_->Finished()) {
             streamer_->Wake();
             job_->Wait();
             filled = job_->Take();

@@ -13,8 +13,8 @@ namespace engine {
 
 class AudioStream {
 public:
-    // About 0.74 s at 44.1 kHz between them.
-    static constexpr int kBuffers = 4;
+    // About 1.5 s at 44.1 kHz between them: a stream outlasts a main thread held up that long.
+    static constexpr int kBuffers = 8;
     // How often the source is asked what it has played: well within what stays queued.
     static constexpr float kLookEvery = 0.05f;
 
@@ -28,9 +28,10 @@ public:
     void setLoop(bool loop);
     // Hands the played buffers back to be filled, queues the filled ones, and keeps the source playing
     // (held: paused). dt: seconds since the last call; the source is asked only every kLookEvery of
-    // them while neither held nor let go since. wait: looks now and blocks until the queue is full
-    // (the loopback device renders faster than real time). False once the clip has played to its end.
-    bool Feed(bool held, bool wait, float dt = 0.0f);
+    // them while neither held nor let go since. waitFor: looks now and blocks until that many buffers
+    // are queued (a start sounds at once; the loopback device renders faster than real time). False
+    // once the clip has played to its end.
+    bool Feed(bool held, int waitFor, float dt = 0.0f);
     // The clip's frame now playing, in seconds.
     double seconds() const;
     // Goes on from `frame`; the next Feed queues from there.

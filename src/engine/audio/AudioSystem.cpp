@@ -223,9 +223,9 @@ std::unique_ptr<AudioStream> AudioSystem::StartStream(const std::shared_ptr<Audi
     return stream;
 }
 
-void AudioSystem::FeedStreams(bool wait) {
+void AudioSystem::FeedStreams(int waitFor) {
     if (!streamer_ || streamer_->streams == 0) return;
-    for (AudioSource* s : sources_) s->FeedStreams(wait);
+    for (AudioSource* s : sources_) s->FeedStreams(waitFor);
 }
 
 std::size_t AudioSystem::deviceBytes() const { return clipBytes_ + (streamer_ ? streamer_->bufferBytes.load() : 0); }
@@ -240,7 +240,7 @@ std::vector<float> AudioSystem::Render(int frames) {
     constexpr int kSlice = int(AudioStreamer::kPieceFrames / 2);
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, kSlice);
-        FeedStreams(true);
+        FeedStreams(AudioStream::kBuffers);
         device_->Render(out.data() + std::size_t(done) * 2, n);
         done += n;
     }

@@ -72,8 +72,8 @@ private:
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip, bool reversed);
     std::unique_ptr<AudioStream> StartStream(const std::shared_ptr<AudioClip>& clip, unsigned voice, std::size_t frame,
                                              bool loop);
-    // The streams take what was decoded for them; wait: until each is full (loopback rendering).
-    void FeedStreams(bool wait);
+    // The streams queue what was filled for them, each waiting until it has waitFor buffers queued.
+    void FeedStreams(int waitFor);
     void NotePeak();
     void PurgeBuffers();
     void EnsureOpen();
