@@ -2,7 +2,8 @@
 // the game does at start-up (short clips decoded to 16 bits and handed to the device, long ones kept
 // as their file's bytes to stream), side by side with the way it was done before (every clip decoded
 // whole to floats, kept, and copied again into a float buffer of the device) in the same run. Then
-// one frame of the audio system while three long clips stream, against the same clips held whole.
+// the start of a long clip and one frame of the audio system while three long clips stream, against
+// the same clips held whole.
 // OpenAL's null output, which mixes on its own thread as a real card does.
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -189,6 +190,42 @@ void MusicFrame(benchmark::State& state, bool stream) {
     state.counters["device_MB"] = double(audio.deviceBytes()) / kMB;
 }
 
+// Play() of a long clip on the main thread: streamed it opens the file's bytes and fills a short
+// first buffer, held it only points its source at the device's copy.
+void MusicStart(benchmark::State& state, bool stream) {
+    spdlog::set_level(spdlog::level::err);
+    engine::Engine engine;
+    auto& audio = engine.Use<engine::AudioSystem>();
+    if (!audio.Open(engine::AudioSystem::Output::Default)) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    auto& resources = engine.Use<engine::Resources>();
+    resources.setRoot(Assets());
+    auto clip = resources.Load<engine::AudioClip>("Sonidos/acLoopFinal");
+    if (!clip) {
+        state.SkipWithError("no asset build");
+        return;
+    }
+    clip->setStreamed(stream);
+    auto& source = engine.scene().CreateGameObject("music").AddComponent<engine::AudioSource>();
+    source.setClip(clip);
+    source.setLoop(true);
+    // The held copy is made at the first start: not measured.
+    source.Play();
+    source.Stop();
+    for (auto _ : state) {
+        source.Play();
+        state.PauseTiming();
+        audio.Update(1.0f / 60.0f);
+        source.Stop();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MusicStart_Streamed(benchmark::State& state) { MusicStart(state, true); }
+void BM_MusicStart_Held(benchmark::State& state) { MusicStart(state, false); }
+
 void BM_MusicFrame_Streamed(benchmark::State& state) { MusicFrame(state, true); }
 void BM_MusicFrame_Held(benchmark::State& state) { MusicFrame(state, false); }
 
@@ -197,6 +234,8 @@ void BM_MusicFrame_Held(benchmark::State& state) { MusicFrame(state, false); }
 BENCHMARK(BM_SoundBank_FloatsAsBefore)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SoundBank_Game)->Unit(benchmark::kMillisecond)->Iterations(5);
 // 600 frames: ten seconds of play, some fifty refills of each stream.
+BENCHMARK(BM_MusicStart_Streamed)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_MusicStart_Held)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_MusicFrame_Streamed)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_MusicFrame_Held)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 

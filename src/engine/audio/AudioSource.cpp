@@ -148,7 +148,7 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, bool loo
             return false;
         }
         ApplyAll(v);
-        // Sounds now, as a held clip would: the worker fills the first buffer meanwhile.
+        // Sounds now, as a held clip would: its first buffer is filled already.
         v.stream->Feed(Held(), 1);
         return true;
     }

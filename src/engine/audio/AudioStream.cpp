@@ -31,6 +31,7 @@ std::unique_ptr<AudioStream> AudioStream::Start(AudioStreamer& streamer, const s
     s->idleAt_ = std::min(startFrame, s->frames_);
     s->buffers_ = std::move(buffers);
     for (unsigned b : s->buffers_) s->job_->Give(b);
+    s->job_->FillNow();
     streamer.Wake();
     // A source that held a whole clip before must start with an empty queue.
     alSourceStop(source);

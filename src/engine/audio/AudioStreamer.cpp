@@ -70,6 +70,7 @@ void AudioStreamer::Job::Restart(std::size_t frame) {
         decoder_->Seek(0);
     }
     atEnd_ = false;
+    first_ = true;
     ended_ = false;
 }
 
@@ -100,10 +101,12 @@ void AudioStreamer::Job::FillOne() {
     const auto inCh = std::size_t(inChannels_);
     const std::size_t start = pos;
     std::size_t frames = 0;
+    const std::size_t want = first_ ? kFirstFrames : kPieceFrames;
+    first_ = false;
     scratch_.resize(kPieceFrames * inCh);
     bool ended = false;  // at the end and not looping
     bool dead = false;   // nothing decodes even from the top
-    while (frames < kPieceFrames) {
+    while (frames < want) {
         if (atEnd_) {
             if (!loop) {
                 ended = true;
@@ -116,7 +119,7 @@ void AudioStreamer::Job::FillOne() {
             atEnd_ = false;
             pos = 0;
         }
-        const std::size_t n = decoder_->Read(scratch_.data() + frames * inCh, kPieceFrames - frames);
+        const std::size_t n = decoder_->Read(scratch_.data() + frames * inCh, want - frames);
         frames += n;
         pos += n;
         if (n == 0 && pos == 0) {

@@ -21,8 +21,10 @@ namespace engine {
 
 class AudioStreamer {
 public:
-    // Frames per buffer: about 0.19 s at 44.1 kHz.
+    // Frames per buffer: about 0.19 s at 44.1 kHz. The first after a start or a seek is shorter, so
+    // that a start waiting for it waits little.
     static constexpr std::size_t kPieceFrames = 8192;
+    static constexpr std::size_t kFirstFrames = 1024;
 
     // A device buffer the worker has filled.
     struct Filled {
@@ -40,6 +42,8 @@ public:
         int channels() const { return outChannels_; }
         // An empty device buffer to fill.
         void Give(unsigned buffer);
+        // Fills one buffer on the calling thread (a start: the short first one, without waiting for the worker).
+        void FillNow() { FillOne(); }
         // The next filled buffer, if one is ready.
         std::optional<Filled> Take();
         // Until a buffer is filled or the stream has ended.
@@ -66,6 +70,7 @@ public:
         int sampleRate_ = 0;
         std::vector<std::int16_t> scratch_;  // the worker's
         bool atEnd_ = false;                 // the decoder has reached the clip's end
+        bool first_ = true;                  // the next fill is the first since a start or a seek
         bool reportedShort_ = false;
 
         mutable std::mutex mutex_;
