@@ -190,8 +190,8 @@ void MusicFrame(benchmark::State& state, bool stream) {
     state.counters["device_MB"] = double(audio.deviceBytes()) / kMB;
 }
 
-// Play() of a long clip on the main thread: streamed it opens the file's bytes and fills a short
-// first buffer, held it only points its source at the device's copy.
+// Play() of a long clip on the main thread: streamed it hands the worker its buffers (which opens and
+// fills them), held it only points its source at the device's copy.
 void MusicStart(benchmark::State& state, bool stream) {
     spdlog::set_level(spdlog::level::err);
     engine::Engine engine;

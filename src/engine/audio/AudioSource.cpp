@@ -148,8 +148,7 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, bool loo
             return false;
         }
         ApplyAll(v);
-        // Sounds now, as a held clip would: its first buffer is filled already.
-        v.stream->Feed(Held(), 1);
+        // It sounds from the next frame on, once the worker has filled its first buffers.
         return true;
     }
     const unsigned buffer = v.al ? system_->BufferFor(v.clip, v.reversed) : 0;
@@ -235,7 +234,7 @@ void AudioSource::setTime(float seconds) {
     main_.cursor = offset;
     if (main_.stream) {
         main_.stream->Seek(std::size_t(double(offset) * main_.clip->sampleRate()));
-        main_.stream->Feed(Held(), 1);
+        main_.stream->Feed(Held(), 0);
     } else if (main_.al) {
         alSourcef(main_.al, AL_SEC_OFFSET, std::min(offset, std::max(0.0f, length - 1e-4f)));
     }
@@ -347,7 +346,6 @@ bool AudioSource::SwitchDirection(Voice& v) {
     const float mirrored = std::clamp(length - offset, 0.0f, std::max(0.0f, length - 1e-4f));
     if (!v.reversed && v.clip->streamed()) {
         v.stream = system_->StartStream(v.clip, v.al, std::size_t(double(mirrored) * v.clip->sampleRate()), v.loop);
-        if (v.stream) v.stream->Feed(Held(), 1);
         return v.stream != nullptr;
     }
     // Backwards a streamed clip is held whole: few sounds ever play backwards.

@@ -15,7 +15,7 @@ std::unique_ptr<AudioStream> AudioStream::Start(AudioStreamer& streamer, const s
         spdlog::error("Audio: the device has no buffers for the stream of {}", clip->name());
         return nullptr;
     }
-    auto job = streamer.Start(clip->OpenDecoder(), clip->name(), clip->frames(), startFrame, loop);
+    auto job = streamer.Start(clip, startFrame, loop);
     if (!job) {
         spdlog::error("Audio: {} cannot be decoded; it stays silent", clip->name());
         alDeleteBuffers(kBuffers, buffers.data());
@@ -31,7 +31,6 @@ std::unique_ptr<AudioStream> AudioStream::Start(AudioStreamer& streamer, const s
     s->idleAt_ = std::min(startFrame, s->frames_);
     s->buffers_ = std::move(buffers);
     for (unsigned b : s->buffers_) s->job_->Give(b);
-    s->job_->FillNow();
     streamer.Wake();
     // A source that held a whole clip before must start with an empty queue.
     alSourceStop(source);
@@ -90,7 +89,7 @@ bool AudioStream::Feed(bool held, int waitFor, float dt) {
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (held) {
         if (state == AL_PLAYING) alSourcePause(source_);
-    } else if (state != AL_PLAYING) {
+    } else if (state != AL_PLAYING && (started_ || queued_.size() >= kStartBuffers || job_->Finished())) {
         if (state == AL_STOPPED && started_ && !ranDryReported_) {
             spdlog::warn("Audio: the stream of {} ran dry (its decoding fell behind); it goes on", name_);
             ranDryReported_ = true;

@@ -17,6 +17,9 @@ public:
     static constexpr int kBuffers = 8;
     // How often the source is asked what it has played: well within what stays queued.
     static constexpr float kLookEvery = 0.05f;
+    // A stream starts once this many buffers are queued (0.37 s), so that a main thread held up right
+    // after the start does not leave it dry.
+    static constexpr std::size_t kStartBuffers = 2;
 
     // None when the clip cannot be decoded (logged) or the device gives no buffers.
     static std::unique_ptr<AudioStream> Start(AudioStreamer& streamer, const std::shared_ptr<AudioClip>& clip,
@@ -29,8 +32,8 @@ public:
     // Hands the played buffers back to be filled, queues the filled ones, and keeps the source playing
     // (held: paused). dt: seconds since the last call; the source is asked only every kLookEvery of
     // them while neither held nor let go since. waitFor: looks now and blocks until that many buffers
-    // are queued (a start sounds at once; the loopback device renders faster than real time). False
-    // once the clip has played to its end.
+    // are queued (the loopback device renders faster than real time). False once the clip has played
+    // to its end.
     bool Feed(bool held, int waitFor, float dt = 0.0f);
     // The clip's frame now playing, in seconds.
     double seconds() const;

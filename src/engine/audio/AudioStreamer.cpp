@@ -12,22 +12,15 @@ namespace {
 constexpr auto kLook = std::chrono::milliseconds(20);
 }
 
-AudioStreamer::Job::Job(std::unique_ptr<AudioDecoder> decoder, std::string name, std::size_t frames, std::size_t start,
-                        bool loop)
-    : decoder_(std::move(decoder)),
-      name_(std::move(name)),
-      frames_(frames),
-      inChannels_(decoder_->channels()),
-      outChannels_(std::min(decoder_->channels(), 2)),
-      sampleRate_(decoder_->sampleRate()),
-      next_(std::min(start, frames)),
-      loop_(loop) {
-    if (next_ > 0 && !decoder_->Seek(next_)) {
-        spdlog::warn("Audio: cannot seek in {}; it plays from its start", name_);
-        next_ = 0;
-        decoder_->Seek(0);
-    }
-}
+AudioStreamer::Job::Job(std::shared_ptr<const AudioClip> clip, std::size_t start, bool loop)
+    : clip_(std::move(clip)),
+      name_(clip_->name()),
+      frames_(clip_->frames()),
+      inChannels_(clip_->channels()),
+      outChannels_(std::min(clip_->channels(), 2)),
+      sampleRate_(clip_->sampleRate()),
+      next_(std::min(start, frames_)),
+      loop_(loop) {}
 
 void AudioStreamer::Job::Give(unsigned buffer) {
     std::lock_guard lock(mutex_);
@@ -65,12 +58,11 @@ void AudioStreamer::Job::Restart(std::size_t frame) {
     for (const Filled& f : filled_) empty_.push_back(f.buffer);
     filled_.clear();
     next_ = std::min(frame, frames_);
-    if (!decoder_->Seek(next_)) {
+    if (decoder_ && !decoder_->Seek(next_)) {
         next_ = 0;
         decoder_->Seek(0);
     }
     atEnd_ = false;
-    first_ = true;
     ended_ = false;
 }
 
@@ -98,11 +90,27 @@ void AudioStreamer::Job::FillOne() {
         buffer = empty_.back();
         empty_.pop_back();
     }
+    if (!decoder_) {
+        decoder_ = clip_->OpenDecoder();
+        if (decoder_ && pos > 0 && !decoder_->Seek(pos)) {
+            spdlog::warn("Audio: cannot seek in {}; it plays from its start", name_);
+            pos = 0;
+            decoder_->Seek(0);
+        }
+        if (!decoder_ || decoder_->channels() != inChannels_) {
+            spdlog::error("Audio: {} cannot be decoded; it stays silent", name_);
+            decoder_.reset();
+            std::lock_guard lock(mutex_);
+            empty_.push_back(buffer);
+            ended_ = true;
+            ready_.notify_all();
+            return;
+        }
+    }
     const auto inCh = std::size_t(inChannels_);
     const std::size_t start = pos;
     std::size_t frames = 0;
-    const std::size_t want = first_ ? kFirstFrames : kPieceFrames;
-    first_ = false;
+    const std::size_t want = kPieceFrames;
     scratch_.resize(kPieceFrames * inCh);
     bool ended = false;  // at the end and not looping
     bool dead = false;   // nothing decodes even from the top
@@ -165,10 +173,10 @@ AudioStreamer::~AudioStreamer() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::shared_ptr<AudioStreamer::Job> AudioStreamer::Start(std::unique_ptr<AudioDecoder> decoder, std::string name,
-                                                         std::size_t frames, std::size_t start, bool loop) {
-    if (!decoder || decoder->channels() <= 0) return nullptr;
-    auto job = std::make_shared<Job>(std::move(decoder), std::move(name), frames, start, loop);
+std::shared_ptr<AudioStreamer::Job> AudioStreamer::Start(std::shared_ptr<const AudioClip> clip, std::size_t start,
+                                                         bool loop) {
+    if (!clip || clip->channels() <= 0 || clip->frames() == 0) return nullptr;
+    auto job = std::make_shared<Job>(std::move(clip), start, loop);
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(job);

@@ -15,16 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 
 namespace engine {
 
 class AudioStreamer {
 public:
-    // Frames per buffer: about 0.19 s at 44.1 kHz. The first after a start or a seek is shorter, so
-    // that a start waiting for it waits little.
+    // Frames per buffer: about 0.19 s at 44.1 kHz.
     static constexpr std::size_t kPieceFrames = 8192;
-    static constexpr std::size_t kFirstFrames = 1024;
 
     // A device buffer the worker has filled.
     struct Filled {
@@ -37,13 +36,12 @@ public:
     // ones) and the worker (which fills them).
     class Job {
     public:
-        Job(std::unique_ptr<AudioDecoder> decoder, std::string name, std::size_t frames, std::size_t start, bool loop);
+        // The clip's bytes are opened by the worker, with the first fill.
+        Job(std::shared_ptr<const AudioClip> clip, std::size_t start, bool loop);
 
         int channels() const { return outChannels_; }
         // An empty device buffer to fill.
         void Give(unsigned buffer);
-        // Fills one buffer on the calling thread (a start: the short first one, without waiting for the worker).
-        void FillNow() { FillOne(); }
         // The next filled buffer, if one is ready.
         std::optional<Filled> Take();
         // Until a buffer is filled or the stream has ended.
@@ -62,6 +60,7 @@ public:
         void FillOne();      // the worker
 
         std::mutex decoding_;  // held while the worker decodes and fills
+        std::shared_ptr<const AudioClip> clip_;
         std::unique_ptr<AudioDecoder> decoder_;
         const std::string name_;
         const std::size_t frames_;
@@ -70,7 +69,6 @@ public:
         int sampleRate_ = 0;
         std::vector<std::int16_t> scratch_;  // the worker's
         bool atEnd_ = false;                 // the decoder has reached the clip's end
-        bool first_ = true;                  // the next fill is the first since a start or a seek
         bool reportedShort_ = false;
 
         mutable std::mutex mutex_;
@@ -88,9 +86,8 @@ public:
     AudioStreamer(const AudioStreamer&) = delete;
     AudioStreamer& operator=(const AudioStreamer&) = delete;
 
-    // Starts decoding from `start` (the thread starts with the first stream). None without a decoder.
-    std::shared_ptr<Job> Start(std::unique_ptr<AudioDecoder> decoder, std::string name, std::size_t frames,
-                               std::size_t start, bool loop);
+    // Starts decoding from `start` (the thread starts with the first stream). None for an empty clip.
+    std::shared_ptr<Job> Start(std::shared_ptr<const AudioClip> clip, std::size_t start, bool loop);
     // A stream changed or waits: the worker looks now rather than at its next round.
     void Wake();
 
