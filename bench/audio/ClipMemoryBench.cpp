@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,27 +150,40 @@ void BM_SoundBank_Game(benchmark::State& state) {
     state.counters["heap_MB"] = heap;
 }
 
-// One frame of the audio system (Update, as the frame loop calls it) while three long clips play, each
-// frame 1/60 s of real time apart so the device drains the streams as it would at 60 frames a second.
-void MusicFrame(benchmark::State& state, bool stream) {
+// The shipped clips at paths on the null device, streamed or held; none (and the benchmark skipped)
+// without the device or the asset build.
+std::vector<std::shared_ptr<engine::AudioClip>> ShippedClips(benchmark::State& state, engine::Engine& engine,
+                                                             std::initializer_list<const char*> paths, bool stream) {
     spdlog::set_level(spdlog::level::err);
-    engine::Engine engine;
-    auto& audio = engine.Use<engine::AudioSystem>();
-    if (!audio.Open(engine::AudioSystem::Output::Default)) {
+    if (!engine.Use<engine::AudioSystem>().Open(engine::AudioSystem::Output::Default)) {
         state.SkipWithError("no null device");
-        return;
+        return {};
     }
     auto& resources = engine.Use<engine::Resources>();
     resources.setRoot(Assets());
-    std::vector<engine::AudioSource*> sources;
-    for (const char* path : {"Sonidos/loop1", "Sonidos/loop1b", "Sonidos/acLoopCaras"}) {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (const char* path : paths) {
         auto clip = resources.Load<engine::AudioClip>(path);
         if (!clip) {
             state.SkipWithError("no asset build");
-            return;
+            return {};
         }
         clip->setStreamed(stream);
-        auto& s = engine.scene().CreateGameObject(path).AddComponent<engine::AudioSource>();
+        clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+// One frame of the audio system (Update, as the frame loop calls it) while three long clips play, each
+// frame 1/60 s of real time apart so the device drains the streams as it would at 60 frames a second.
+void MusicFrame(benchmark::State& state, bool stream) {
+    engine::Engine engine;
+    const auto clips = ShippedClips(state, engine, {"Sonidos/loop1", "Sonidos/loop1b", "Sonidos/acLoopCaras"}, stream);
+    if (clips.empty()) return;
+    auto& audio = engine.Use<engine::AudioSystem>();
+    std::vector<engine::AudioSource*> sources;
+    for (const auto& clip : clips) {
+        auto& s = engine.scene().CreateGameObject(clip->name()).AddComponent<engine::AudioSource>();
         s.setClip(clip);
         s.setLoop(true);
         s.Play();
@@ -193,23 +207,12 @@ void MusicFrame(benchmark::State& state, bool stream) {
 // Play() of a long clip on the main thread: streamed it hands the worker its buffers (which opens and
 // fills them), held it only points its source at the device's copy.
 void MusicStart(benchmark::State& state, bool stream) {
-    spdlog::set_level(spdlog::level::err);
     engine::Engine engine;
+    const auto clips = ShippedClips(state, engine, {"Sonidos/acLoopFinal"}, stream);
+    if (clips.empty()) return;
     auto& audio = engine.Use<engine::AudioSystem>();
-    if (!audio.Open(engine::AudioSystem::Output::Default)) {
-        state.SkipWithError("no null device");
-        return;
-    }
-    auto& resources = engine.Use<engine::Resources>();
-    resources.setRoot(Assets());
-    auto clip = resources.Load<engine::AudioClip>("Sonidos/acLoopFinal");
-    if (!clip) {
-        state.SkipWithError("no asset build");
-        return;
-    }
-    clip->setStreamed(stream);
     auto& source = engine.scene().CreateGameObject("music").AddComponent<engine::AudioSource>();
-    source.setClip(clip);
+    source.setClip(clips.front());
     source.setLoop(true);
     // The held copy is made at the first start: not measured.
     source.Play();
