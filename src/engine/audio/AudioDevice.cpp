@@ -67,7 +67,6 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Kind kind, int sampleRate) {
         alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
         if (rate > 0) d->sampleRate_ = rate;
     }
-    d->float32_ = alIsExtensionPresent("AL_EXT_FLOAT32");
     d->spatialize_ = alIsExtensionPresent("AL_SOFT_source_spatialize");
     d->sourceDistanceModel_ = alIsExtensionPresent("AL_EXT_source_distance_model");
     if (d->sourceDistanceModel_) alEnable(AL_SOURCE_DISTANCE_MODEL);

@@ -1,5 +1,5 @@
 // One OpenAL Soft device and context, with the extensions the audio layer uses: EFX (low-pass
-// filter, a reverb slot for the voice effect), float buffers, per-source distance models and
+// filter, a reverb slot for the voice effect), per-source distance models and
 // spatialised stereo. A loopback device renders on demand into memory (tests measure its samples).
 #pragma once
 
@@ -26,7 +26,6 @@ public:
     const std::string& name() const { return name_; }
 
     bool hasEfx() const { return efx_; }
-    bool hasFloat32() const { return float32_; }
     bool hasSpatialize() const { return spatialize_; }
     bool hasSourceDistanceModel() const { return sourceDistanceModel_; }
 
@@ -50,7 +49,6 @@ private:
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
     bool efx_ = false;
-    bool float32_ = false;
     bool spatialize_ = false;
     bool sourceDistanceModel_ = false;
     unsigned lowPassFilter_ = 0;

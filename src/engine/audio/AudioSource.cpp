@@ -63,6 +63,7 @@ void AudioSource::setLoop(bool l) {
     if (l == loop_) return;
     loop_ = l;
     main_.loop = l;
+    if (main_.stream) main_.stream->setLoop(l);
     Changed();
 }
 void AudioSource::setMute(bool m) {
@@ -140,6 +141,16 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, bool loo
     v.cursor = offset;
     if (system_->silent()) return true;
     v.al = system_->AcquireVoice();
+    if (v.al && v.clip->streamed() && !v.reversed) {
+        v.stream = system_->StartStream(v.clip, v.al, std::size_t(double(offset) * v.clip->sampleRate()), loop);
+        if (!v.stream) {
+            ReleaseVoice(v);
+            return false;
+        }
+        ApplyAll(v);
+        // It sounds from the next frame on, once the worker has filled its first buffers.
+        return true;
+    }
     const unsigned buffer = v.al ? system_->BufferFor(v.clip, v.reversed) : 0;
     if (!buffer) {
         ReleaseVoice(v);
@@ -153,6 +164,7 @@ bool AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, bool loo
 }
 
 void AudioSource::ReleaseVoice(Voice& v) {
+    v.stream.reset();
     if (v.al && system_) system_->ReleaseVoice(v.al);
     v.al = 0;
     v.active = false;
@@ -205,6 +217,7 @@ std::vector<std::shared_ptr<AudioClip>> AudioSource::oneShotClips() const {
 float AudioSource::time() const {
     if (!main_.active) return pendingTime_;
     if (!main_.al) return main_.reversed ? main_.clip->length() - float(main_.cursor) : float(main_.cursor);
+    if (main_.stream) return float(main_.stream->seconds());
     ALfloat offset = 0.0f;
     alGetSourcef(main_.al, AL_SEC_OFFSET, &offset);
     return main_.reversed ? main_.clip->length() - offset : offset;
@@ -219,7 +232,10 @@ void AudioSource::setTime(float seconds) {
     seconds = std::clamp(seconds, 0.0f, length);
     const float offset = main_.reversed ? length - seconds : seconds;
     main_.cursor = offset;
-    if (main_.al) {
+    if (main_.stream) {
+        main_.stream->Seek(std::size_t(double(offset) * main_.clip->sampleRate()));
+        main_.stream->Feed(Held(), 0);
+    } else if (main_.al) {
         alSourcef(main_.al, AL_SEC_OFFSET, std::min(offset, std::max(0.0f, length - 1e-4f)));
     }
 }
@@ -249,7 +265,8 @@ void AudioSource::ApplyAll(Voice& v) {
     AudioDevice* device = system_->device();
     const bool placed = spatialBlend_ > 0.0f;
     alSourcei(v.al, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcei(v.al, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    // A stream loops in its decoding; looping its queue would replay the last pieces.
+    alSourcei(v.al, AL_LOOPING, v.loop && !v.stream ? AL_TRUE : AL_FALSE);
     alSourcef(v.al, AL_PITCH, std::max(std::abs(pitch_), 1e-3f));
     alSourcef(v.al, AL_MAX_GAIN, 4.0f);
     if (device->hasSpatialize())
@@ -292,27 +309,58 @@ bool AudioSource::UpdateVoice(Voice& v, float dt, bool full) {
         }
         return false;
     }
+    if ((pitch_ < 0.0f) != v.reversed) {
+        if (!SwitchDirection(v)) return false;
+        full = true;
+    }
+    if (v.stream) {
+        if (full) ApplyAll(v);
+        else if (spatialBlend_ > 0.0f) ApplyPlacement(v);
+        return v.stream->Feed(held, 0, dt);
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(v.al, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) return false;
-    if ((pitch_ < 0.0f) != v.reversed) {
-        // Direction changed: switch to the other buffer at the mirrored place.
-        const float length = v.clip->length();
-        ALfloat offset = 0.0f;
-        alGetSourcef(v.al, AL_SEC_OFFSET, &offset);
-        v.reversed = !v.reversed;
-        const unsigned buffer = system_->BufferFor(v.clip, v.reversed);
-        alSourceRewind(v.al);  // initial, not stopped: a held voice must not count as finished
-        alSourcei(v.al, AL_BUFFER, ALint(buffer));
-        alSourcef(v.al, AL_SEC_OFFSET, std::clamp(length - offset, 0.0f, std::max(0.0f, length - 1e-4f)));
-        state = AL_INITIAL;
-        full = true;
-    }
     if (full) ApplyAll(v);
     else if (spatialBlend_ > 0.0f) ApplyPlacement(v);
     if (held && state == AL_PLAYING) alSourcePause(v.al);
     else if (!held && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(v.al);
     return true;
+}
+
+bool AudioSource::SwitchDirection(Voice& v) {
+    const float length = v.clip->length();
+    float offset = 0.0f;  // into the buffer played now, in its own direction
+    if (v.stream) {
+        offset = float(v.stream->seconds());
+        v.stream.reset();
+    } else {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.al, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) return false;
+        alGetSourcef(v.al, AL_SEC_OFFSET, &offset);
+        alSourceRewind(v.al);  // initial, not stopped: a held voice must not count as finished
+        alSourcei(v.al, AL_BUFFER, 0);
+    }
+    v.reversed = !v.reversed;
+    const float mirrored = std::clamp(length - offset, 0.0f, std::max(0.0f, length - 1e-4f));
+    if (!v.reversed && v.clip->streamed()) {
+        v.stream = system_->StartStream(v.clip, v.al, std::size_t(double(mirrored) * v.clip->sampleRate()), v.loop);
+        return v.stream != nullptr;
+    }
+    // Backwards a streamed clip is held whole: few sounds ever play backwards.
+    const unsigned buffer = system_->BufferFor(v.clip, v.reversed);
+    if (!buffer) return false;
+    alSourceRewind(v.al);
+    alSourcei(v.al, AL_BUFFER, ALint(buffer));
+    alSourcef(v.al, AL_SEC_OFFSET, mirrored);
+    return true;
+}
+
+void AudioSource::FeedStreams(int waitFor) {
+    if (main_.stream) main_.stream->Feed(Held(), waitFor);
+    for (auto& v : shots_)
+        if (v.stream) v.stream->Feed(Held(), waitFor);
 }
 
 void AudioSource::Sync(float dt, bool full) {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ private:
         bool reversed = false;
         bool loop = false;
         double cursor = 0.0;  // offset into the played (maybe reversed) buffer, when there is no device
+        std::unique_ptr<AudioStream> stream;  // a streamed clip played forwards
     };
 
     // Called by the system each frame (dt: real seconds) and after changes.
@@ -99,6 +101,9 @@ private:
     void ReleaseVoice(Voice& v);
     // Returns false when the voice has finished.
     bool UpdateVoice(Voice& v, float dt, bool full);
+    // Pitch crossed zero: the other direction's buffer (or stream) at the mirrored place. False: none.
+    bool SwitchDirection(Voice& v);
+    void FeedStreams(int waitFor);
     void ApplyAll(Voice& v);
     void ApplyPlacement(Voice& v);
     void ApplyGain(Voice& v);

@@ -20,12 +20,22 @@ constexpr float kLowPassFloor = 0.03f;
 
 AudioSystem::AudioSystem(Engine& engine) : EngineSystem(engine) {
     engine.Use<Resources>().RegisterLoader<AudioClip>(
-        {".ogg", ".wav"}, [](const std::filesystem::path& file, const std::string& path) {
-            return AudioClip::Load(file, path);
+        {".ogg", ".wav"}, [this](const std::filesystem::path& file, const std::string& path) {
+            auto clip = AudioClip::Load(file, path);
+            if (!clip) return clip;
+            // The device copies what it is given: the clip need not keep its decoded samples.
+            if (chosen_ && device_ && !clip->streamed()) BufferFor(clip, false);
+            clip->ReleaseDecoded();
+            return clip;
         });
 }
 
 AudioSystem::~AudioSystem() {
+    if (auto* resources = engine().Find<Resources>())
+        resources->RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& file,
+                                                                  const std::string& path) {
+            return AudioClip::Load(file, path);
+        });
     // Sources outlive the service (the scene goes after the services): cut them loose first.
     for (AudioSource* s : sources_) s->Detach();
     sources_.clear();
@@ -35,8 +45,10 @@ AudioSystem::~AudioSystem() {
             if (b.forward) alDeleteBuffers(1, &b.forward);
             if (b.reversed) alDeleteBuffers(1, &b.reversed);
         }
+        spdlog::info("Audio: the device held at most {:.1f} MB of sound", double(peakDeviceBytes_) / 1048576.0);
     }
     buffers_.clear();
+    streamer_.reset();
     device_.reset();
 }
 
@@ -123,39 +135,51 @@ unsigned AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip, bool rev
         // Another clip once lived at this address: its buffers are stale.
         if (b.forward) alDeleteBuffers(1, &b.forward);
         if (b.reversed) alDeleteBuffers(1, &b.reversed);
-        b = Buffers{clip, 0, 0};
+        clipBytes_ -= std::min(clipBytes_, b.bytes);
+        b = Buffers{clip, 0, 0, 0};
     }
     unsigned& id = reversed ? b.reversed : b.forward;
     if (id) return id;
 
-    // More than two channels fold to their first two.
+    // Held samples go as they are; otherwise decoded now, and only for as long as the upload takes.
     const int inCh = clip->channels();
     const int outCh = std::min(inCh, 2);
-    const std::size_t frames = clip->frames();
-    const auto& src = clip->samples();
-    std::vector<float> data(frames * std::size_t(outCh));
-    for (std::size_t f = 0; f < frames; ++f) {
-        const std::size_t from = (reversed ? frames - 1 - f : f) * std::size_t(inCh);
-        for (int c = 0; c < outCh; ++c) data[f * std::size_t(outCh) + std::size_t(c)] = src[from + std::size_t(c)];
+    std::vector<std::int16_t> decoded;
+    const std::vector<std::int16_t>* pcm = &clip->heldPcm();
+    if (!clip->decoded()) {
+        decoded = clip->pcm();
+        pcm = &decoded;
+    }
+    const std::size_t frames = pcm->size() / std::size_t(inCh);
+    if (frames == 0) {
+        spdlog::error("Audio: {} cannot be decoded; it stays silent", clip->name());
+        return 0;
+    }
+    std::vector<std::int16_t> arranged;
+    if (reversed || inCh != outCh) {
+        // More than two channels fold to their first two.
+        arranged.resize(frames * std::size_t(outCh));
+        for (std::size_t f = 0; f < frames; ++f) {
+            const std::size_t from = (reversed ? frames - 1 - f : f) * std::size_t(inCh);
+            for (int c = 0; c < outCh; ++c)
+                arranged[f * std::size_t(outCh) + std::size_t(c)] = (*pcm)[from + std::size_t(c)];
+        }
+        pcm = &arranged;
     }
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    if (device_->hasFloat32()) {
-        alBufferData(buffer, outCh == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, data.data(),
-                     ALsizei(data.size() * sizeof(float)), clip->sampleRate());
-    } else {
-        std::vector<ALshort> pcm(data.size());
-        for (std::size_t i = 0; i < data.size(); ++i)
-            pcm[i] = ALshort(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f);
-        alBufferData(buffer, outCh == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
-                     ALsizei(pcm.size() * sizeof(ALshort)), clip->sampleRate());
-    }
+    const std::size_t bytes = pcm->size() * sizeof(ALshort);
+    alBufferData(buffer, outCh == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm->data(), ALsizei(bytes),
+                 clip->sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         spdlog::error("Audio: the device refused the clip {}", clip->name());
         alDeleteBuffers(1, &buffer);
         return 0;
     }
+    b.bytes += bytes;
+    clipBytes_ += bytes;
+    NotePeak();
     id = buffer;
     return id;
 }
@@ -165,6 +189,7 @@ void AudioSystem::PurgeBuffers() {
         if (it->second.clip.expired()) {
             if (it->second.forward) alDeleteBuffers(1, &it->second.forward);
             if (it->second.reversed) alDeleteBuffers(1, &it->second.reversed);
+            clipBytes_ -= std::min(clipBytes_, it->second.bytes);
             it = buffers_.erase(it);
         } else {
             ++it;
@@ -189,10 +214,36 @@ void AudioSystem::Update(float dt) {
     }
 }
 
+std::unique_ptr<AudioStream> AudioSystem::StartStream(const std::shared_ptr<AudioClip>& clip, unsigned voice,
+                                                      std::size_t frame, bool loop) {
+    if (!device_) return nullptr;
+    if (!streamer_) streamer_ = std::make_unique<AudioStreamer>();
+    auto stream = AudioStream::Start(*streamer_, clip, voice, frame, loop);
+    NotePeak();
+    return stream;
+}
+
+void AudioSystem::FeedStreams(int waitFor) {
+    if (!streamer_ || streamer_->streams == 0) return;
+    for (AudioSource* s : sources_) s->FeedStreams(waitFor);
+}
+
+std::size_t AudioSystem::deviceBytes() const { return clipBytes_ + (streamer_ ? streamer_->bufferBytes.load() : 0); }
+
+void AudioSystem::NotePeak() { peakDeviceBytes_ = std::max(peakDeviceBytes_, deviceBytes()); }
+
 std::vector<float> AudioSystem::Render(int frames) {
     Update(0.0f);
     std::vector<float> out(std::size_t(std::max(frames, 0)) * 2, 0.0f);
-    if (device_ && device_->kind() == AudioDevice::Kind::Loopback) device_->Render(out.data(), frames);
+    if (!device_ || device_->kind() != AudioDevice::Kind::Loopback) return out;
+    // In slices no longer than a stream's queue lasts, each stream topped up before each.
+    constexpr int kSlice = int(AudioStreamer::kPieceFrames / 2);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kSlice);
+        FeedStreams(AudioStream::kBuffers);
+        device_->Render(out.data() + std::size_t(done) * 2, n);
+        done += n;
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The sound service of a run: the output device (or none: the game runs silent), the mixer, the
 // listener, the game's pause of all sound, and the OpenAL voices and buffers behind every
-// AudioSource. Registers the AudioClip loader (.ogg, .wav) with the resources.
+// AudioSource. Registers the AudioClip loader (.ogg, .wav) with the resources: a short clip goes to
+// the device as it loads (16-bit) and the clip keeps only its file's bytes; a long one streams.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,6 +13,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioStreamer.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -52,6 +55,10 @@ public:
     std::size_t voicesInUse() const { return voicesInUse_; }
     std::size_t voicesCreated() const { return allVoices_.size(); }
     std::size_t sourceCount() const { return sources_.size(); }
+    // Bytes of sound the device holds for this run: whole clips and the streams' buffers; and the most it held.
+    std::size_t deviceBytes() const;
+    std::size_t peakDeviceBytes() const { return peakDeviceBytes_; }
+    std::size_t streamsPlaying() const { return streamer_ ? streamer_->streams.load() : 0; }
 
     void OnRender() override;
 
@@ -63,6 +70,11 @@ private:
     unsigned AcquireVoice();
     void ReleaseVoice(unsigned voice);
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip, bool reversed);
+    std::unique_ptr<AudioStream> StartStream(const std::shared_ptr<AudioClip>& clip, unsigned voice, std::size_t frame,
+                                             bool loop);
+    // The streams queue what was filled for them, each waiting until it has waitFor buffers queued.
+    void FeedStreams(int waitFor);
+    void NotePeak();
     void PurgeBuffers();
     void EnsureOpen();
 
@@ -70,6 +82,7 @@ private:
         std::weak_ptr<AudioClip> clip;
         unsigned forward = 0;
         unsigned reversed = 0;
+        std::size_t bytes = 0;
     };
 
     std::unique_ptr<AudioDevice> device_;
@@ -87,7 +100,10 @@ private:
     std::size_t voicesInUse_ = 0;
     bool voiceLimitReported_ = false;
     std::unordered_map<const AudioClip*, Buffers> buffers_;
+    std::size_t clipBytes_ = 0;
+    std::size_t peakDeviceBytes_ = 0;
     int framesSincePurge_ = 0;
+    std::unique_ptr<AudioStreamer> streamer_;
 };
 
 }  // namespace engine

@@ -24,9 +24,9 @@ inline std::shared_ptr<engine::AudioClip> Tone(float hz, float seconds, float am
 
 // Silence for `quiet` seconds, then a tone for `loud` seconds: played backwards the tone comes first.
 inline std::shared_ptr<engine::AudioClip> QuietThenTone(float quiet, float loud, float hz = 440.0f) {
-    auto tone = Tone(hz, loud);
+    const std::vector<float> tone = Tone(hz, loud)->samples();
     std::vector<float> s(std::size_t(quiet * kRate), 0.0f);
-    s.insert(s.end(), tone->samples().begin(), tone->samples().end());
+    s.insert(s.end(), tone.begin(), tone.end());
     return std::make_shared<engine::AudioClip>("quiet-then-tone", 1, kRate, std::move(s));
 }
 
