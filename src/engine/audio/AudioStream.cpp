@@ -32,9 +32,7 @@ std::unique_ptr<AudioStream> AudioStream::Start(AudioStreamer& streamer, const s
     s->buffers_ = std::move(buffers);
     for (unsigned b : s->buffers_) s->job_->Give(b);
     streamer.Wake();
-    // A source that held a whole clip before must start with an empty queue.
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
+    s->Reset();
     s->bytes_ =
         std::size_t(kBuffers) * AudioStreamer::kPieceFrames * std::size_t(s->job_->channels()) * sizeof(ALshort);
     streamer.bufferBytes += s->bytes_;
@@ -63,8 +61,9 @@ bool AudioStream::Feed(bool held, int waitFor, float dt) {
     if (waitFor == 0 && started_ && held == lastHeld_ && !queued_.empty() && sinceLook_ < kLookEvery) return true;
     sinceLook_ = 0.0f;
     lastHeld_ = held;
+    // Nothing has played before the first start.
     ALint processed = 0;
-    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    if (started_) alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !queued_.empty(); --processed) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source_, 1, &buffer);
@@ -111,14 +110,20 @@ double AudioStream::seconds() const {
     return double(at) / double(sampleRate_);
 }
 
-void AudioStream::Seek(std::size_t frame) {
-    alSourceStop(source_);
+void AudioStream::Reset() {
+    // An empty queue, and back to the initial state: a source left stopped by an earlier sound counts
+    // every buffer queued on it as played, and the first ones would be given back unheard.
+    alSourceRewind(source_);
     alSourcei(source_, AL_BUFFER, 0);
+    started_ = false;
+}
+
+void AudioStream::Seek(std::size_t frame) {
+    Reset();
     for (const AudioStreamer::Filled& q : queued_) job_->Give(q.buffer);
     queued_.clear();
     job_->Restart(frame);
     idleAt_ = std::min(frame, frames_);
-    started_ = false;
     streamer_->Wake();
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     AudioStream() = default;
+    void Reset();
 
     AudioStreamer* streamer_ = nullptr;
     std::shared_ptr<AudioStreamer::Job> job_;

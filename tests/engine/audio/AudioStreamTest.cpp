@@ -198,6 +198,71 @@ TEST_F(AudioStreaming, APausedStreamHoldsItsPlaceAndASeekGoesOnFromThere) {
     EXPECT_LT(MaxDifference(afterSeek, reference.heard, 2048), 1e-3);
 }
 
+// A voice comes back to the pool stopped; a stream started on it, or sought, while the game is
+// paused queues its buffers before it plays: none of them may count as played.
+TEST_F(AudioStreaming, AStreamStartedOrSoughtWhilePausedSoundsFromItsFrameOnAVoiceUsedBefore) {
+    const std::vector<float> samples = Sweep(2.0f, 2);
+    auto held = std::make_shared<AudioClip>("held", 2, kRate, samples);
+    auto streamed = std::make_shared<AudioClip>("streamed", 2, kRate, samples);
+    held->setStreamed(false);
+    streamed->setStreamed(true);
+    const auto reference = [&](float from) { return Play(held, false, 1.0f, from).heard; };
+    const std::vector<float> fromStart = reference(0.0f), fromSeek = reference(0.6f);
+
+    enum class Before { Nothing, HeldToItsEnd, StreamStopped };
+    const struct Case {
+        const char* name;
+        Before before;
+        bool seek;  // played, then sought to 0.6 s while paused; otherwise played while paused
+    } cases[] = {
+        {"fresh voice, played while paused", Before::Nothing, false},
+        {"after a held clip ended, played while paused", Before::HeldToItsEnd, false},
+        {"after a stopped stream, played while paused", Before::StreamStopped, false},
+        {"after a held clip ended, sought while paused", Before::HeldToItsEnd, true},
+        {"after a stopped stream, sought while paused", Before::StreamStopped, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio.Render(int(0.05f * kRate));
+        if (c.before == Before::HeldToItsEnd) {
+            auto& earlier = Source();
+            earlier.setClip(audiotest::Tone(440.0f, 0.1f));
+            earlier.Play();
+            audio.Render(int(0.2f * kRate));
+            audio.Update(0.0f);
+            ASSERT_FALSE(earlier.isPlaying());
+        } else if (c.before == Before::StreamStopped) {
+            Play(streamed, true, 0.3f);
+        }
+        const std::size_t voices = audio.voicesCreated();
+        auto& source = Source();
+        source.setClip(streamed);
+        if (c.seek) {
+            source.Play();
+            audio.Render(int(0.2f * kRate));
+            audio.SetPaused(true);
+            source.setTime(0.6f);
+        } else {
+            audio.SetPaused(true);
+            source.Play();
+        }
+        const float at = c.seek ? 0.6f : 0.0f;
+        EXPECT_LT(audiotest::Rms(audio.Render(int(0.5f * kRate)), 0, 2048), 1e-6) << "paused";
+        EXPECT_NEAR(source.time(), at, 0.01f);
+        audio.SetPaused(false);
+        const std::vector<float> heard = audio.Render(int(1.0f * kRate));
+        EXPECT_NEAR(source.time(), at + 1.0f, 0.01f);
+        source.Stop();
+        if (c.before != Before::Nothing) {
+            EXPECT_EQ(audio.voicesCreated(), voices) << "the same voice again";
+        }
+        // Unpaused at its frame: from the start sample for sample; from a seek past the held
+        // reference's fade-in.
+        if (c.seek) EXPECT_LT(MaxDifference(heard, fromSeek, 2048), 1e-3);
+        else EXPECT_LT(MaxDifference(heard, fromStart), 1e-5);
+    }
+}
+
 TEST_F(AudioStreaming, AStreamTurnedBackwardsPlaysTheHeldReverseAndForwardsStreamsAgain) {
     auto clip = audiotest::QuietThenTone(0.5f, 0.5f);
     clip->setStreamed(true);
