@@ -68,6 +68,8 @@ bool AudioStream::Feed(bool held, int waitFor, float dt) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source_, 1, &buffer);
         const AudioStreamer::Filled& played = queued_.front();
+        // Not released: refilling a buffer still queued would fail and leave its old samples.
+        if (buffer != played.buffer) break;
         idleAt_ = (played.start + played.frames) % std::max<std::size_t>(frames_, 1);
         job_->Give(played.buffer);
         queued_.pop_front();
