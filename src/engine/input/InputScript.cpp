@@ -133,6 +133,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (verb == "screenshot" || verb == "state") {
             ok = bool(in >> c.file) && AtEnd(in);
             c.kind = verb == "state" ? Command::Kind::State : Command::Kind::Screenshot;
+        } else if (verb == "section") {
+            ok = bool(in >> c.file) && AtEnd(in);
+            c.kind = Command::Kind::Section;
         } else if (verb == "quit") {
             ok = AtEnd(in);
             c.kind = Command::Kind::Quit;
@@ -169,7 +172,8 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
     return script;
 }
 
-void InputScript::Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state) {
+void InputScript::Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state,
+                       const FileRequest& section) {
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
@@ -186,6 +190,9 @@ void InputScript::Step(Input& input, Engine& engine, const FileRequest& screensh
             break;
         case Command::Kind::State:
             if (state) state(c.file);
+            break;
+        case Command::Kind::Section:
+            if (section) section(c.file);
             break;
         case Command::Kind::Quit:
             engine.Quit();

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -79,6 +80,10 @@ const GameObject* MaskGroup(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent())
         if (HasMask(*g)) return g;
     return nullptr;
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool LayerVisible(const Camera& camera, const GameObject& o) {
@@ -165,7 +170,9 @@ void RenderSystem::OnRender() {
     UploadAhead(kUploadAheadBytes);
     if (onlyOnChange_) {
         batch_->setKeepRecord(explainRedraws_);
+        const auto start = std::chrono::steady_clock::now();
         const std::uint64_t signature = FrameSignature();
+        work_.signatureMs += MsSince(start);
         if (signature == lastSignature_ && !redraw_) return;
         lastSignature_ = signature;
         if (explainRedraws_) {
@@ -176,8 +183,16 @@ void RenderSystem::OnRender() {
         }
     }
     redraw_ = false;
+    const auto start = std::chrono::steady_clock::now();
     DrawFrame();
+    work_.drawMs += MsSince(start);
     drewLastFrame_ = true;
+}
+
+RenderSystem::Work RenderSystem::TakeWork() {
+    Work work = std::exchange(work_, {});
+    if (batch_) work.batch = batch_->TakeWork();
+    return work;
 }
 
 void RenderSystem::UploadAhead(std::size_t budget) {

@@ -82,6 +82,13 @@ public:
     // The last drawn screen, rows from the top.
     std::shared_ptr<Texture> ReadScreen();
     const Stats& stats() const { return stats_; }
+    // What the frames since the last call cost the renderer: the batch's uploads and cut-downs, the
+    // time to tell whether the frame changed and the time to draw it (its uploads included).
+    struct Work {
+        SpriteBatch::Work batch;
+        double signatureMs = 0, drawMs = 0;
+    };
+    Work TakeWork();
     // Pictures with a GPU copy the renderer owns (a dropped one goes by the next frame).
     std::size_t gpuTextures() const { return batch_ ? batch_->gpuTextures() : 0; }
     // Bytes of those pictures on the GPU (mip levels included).
@@ -139,6 +146,7 @@ private:
     std::vector<SpriteBatch::RecordedItem> lastRecord_;
     glm::vec3 viewDirection_{0.0f, 0.0f, 1.0f};
     Stats stats_;
+    Work work_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -223,6 +224,7 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
         const int rows = int(std::min<std::size_t>(std::size_t(h - e.row), std::max<std::size_t>(1, budget / rowBytes)));
         glTexSubImage2D(GL_TEXTURE_2D, e.level - e.targetBase, 0, e.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         data + std::size_t(e.row) * rowBytes);
+        uploaded_ += std::size_t(rows) * rowBytes;
         budget -= std::min(budget, std::size_t(rows) * rowBytes);
         e.row += rows;
         if (e.row == h) {
@@ -252,6 +254,7 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
 
 void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
     if (base <= e.base || base > e.lastLevel) return;
+    const auto start = std::chrono::steady_clock::now();
     const unsigned id = NewLevelsTexture(t.width(), t.height(), base, e.lastLevel);
     std::vector<std::uint8_t> rows;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -269,6 +272,8 @@ void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
     e.base = e.targetBase = base;
     t.gpuHandle = id;
     SetBytes(e, LevelBytes(t.width(), t.height(), base, e.lastLevel));
+    ++work_.cutDowns;
+    work_.cutDownMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 int SpriteBatch::DrawnLevel(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv) const {
@@ -305,8 +310,10 @@ void SpriteBatch::EndFrame() {
         if (e.base > want) {
             e.rebasing = true;
             e.targetBase = keep;
+            ++work_.regrowths;
             // Without a worker to make the pixels again, they are made here and go up at once.
             if (!t->RequestPixels()) {
+                UploadScope timed(*this, work_.drawMs, work_.drawBytes);
                 std::size_t all = SIZE_MAX;
                 if (!std::as_const(*t).mipLevels().empty()) UploadLevels(e, *t, all);
                 e.rebasing = false;
@@ -325,6 +332,7 @@ int SpriteBatch::gpuBaseLevel(const Texture& texture) const {
 
 bool SpriteBatch::UploadAhead(const std::shared_ptr<Texture>& texture, std::size_t& budget) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return true;
+    UploadScope timed(*this, work_.aheadMs, work_.aheadBytes);
     auto it = gpu_.find(texture.get());
     const bool known = it != gpu_.end() && !it->second.texture.expired();
     if (known && it->second.rebasing) {
@@ -364,11 +372,13 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
             entry->targetBase = std::min(std::clamp(drawnLevel - 1, 0, last),
                                          SmallLevel(texture->width(), texture->height(), smallCopyBytes_, last));
         }
+        UploadScope timed(*this, work_.drawMs, work_.drawBytes);
         std::size_t all = SIZE_MAX;
         UploadLevels(*entry, *texture, all);
         return entry->handle;
     }
     if (texture->gpuRevision != texture->revision()) {
+        UploadScope timed(*this, work_.drawMs, work_.drawBytes);
         Texture& t = *texture;
         if (entry->levels || entry->target) {
             // Written to since it went up by levels: a plain picture from now on, in a texture of its own.
@@ -385,6 +395,7 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
         if (fresh) {
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
                          pixels.data());
+            uploaded_ += pixels.size();
             // One channel read as white with that channel's alpha: the shaders see RGBA either way.
             const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
                                       alpha ? GL_RED : GL_ALPHA};
@@ -407,6 +418,7 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
             const int from = t.dirtyFrom(), to = std::min(t.dirtyTo(), t.height());
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width(), to - from, format, GL_UNSIGNED_BYTE,
                             pixels.data() + std::size_t(from) * std::size_t(t.width()) * t.bytesPerPixel());
+            uploaded_ += std::size_t(to - from) * std::size_t(t.width()) * t.bytesPerPixel();
         }
         if (t.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
         t.clearDirty();

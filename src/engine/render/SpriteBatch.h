@@ -7,6 +7,7 @@
 // like the last one need not be drawn again.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,6 +116,18 @@ public:
     // The level of a picture's full size its GPU copy starts at (0: the full size); -1: none.
     int gpuBaseLevel(const Texture& texture) const;
 
+    // What the batch did to the GPU copies since the last TakeWork (the frame-time report's figures).
+    struct Work {
+        std::size_t aheadBytes = 0;  // uploaded ahead of use (UploadAhead)
+        double aheadMs = 0;
+        std::size_t drawBytes = 0;  // uploaded because a quad wanted the picture now
+        double drawMs = 0;
+        int cutDowns = 0;  // copies cut to fewer levels
+        double cutDownMs = 0;
+        int regrowths = 0;  // finer copies asked for
+    };
+    Work TakeWork() { return std::exchange(work_, {}); }
+
 private:
     struct Vertex {
         glm::vec3 position;
@@ -185,6 +198,23 @@ private:
     int drawCalls_ = 0;
     unsigned white_ = 0;
     std::unordered_map<const Texture*, GpuEntry> gpu_;
+    Work work_;
+    std::size_t uploaded_ = 0;  // bytes sent by glTexSubImage2D / glTexImage2D, ever
+    // Adds the time and bytes of one upload to a pair of the work's figures when it sent any.
+    struct UploadScope {
+        SpriteBatch& batch;
+        double& ms;
+        std::size_t& bytes;
+        std::size_t before;
+        std::chrono::steady_clock::time_point start;
+        UploadScope(SpriteBatch& b, double& m, std::size_t& n)
+            : batch(b), ms(m), bytes(n), before(b.uploaded_), start(std::chrono::steady_clock::now()) {}
+        ~UploadScope() {
+            if (batch.uploaded_ == before) return;
+            bytes += batch.uploaded_ - before;
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    };
 };
 
 }  // namespace engine

@@ -48,13 +48,16 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
         if (options.frameStatsFile.empty()) return;
         if (stats.Write(options.frameStatsFile)) spdlog::info("Frame statistics: {}", stats.ToJson());
     };
+    // The script's sections name the stretches of the run in the frame-time report.
+    const auto section = [&](const std::string& name) { stats.setSection(name); };
     if (options.headless) {
         OffscreenCapture capture(engine);
         HeadlessHost host(engine, options.seed);
         if (!options.frameStatsFile.empty()) host.setFrameStats(&stats);
         const int code = host.Run(options.frames, [&](std::int64_t frame) {
             if (script)
-                script->Step(input, engine, [&](const std::string& file) { capture.Save(file); }, options.writeState);
+                script->Step(input, engine, [&](const std::string& file) { capture.Save(file); }, options.writeState,
+                             section);
             if (options.everyFrame) options.everyFrame(frame);
         });
         writeStats();
@@ -79,7 +82,7 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
     const int code = host.Run(options.frames, [&](std::int64_t frame) {
         if (script)
             script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); },
-                         options.writeState);
+                         options.writeState, section);
         if (options.everyFrame) options.everyFrame(frame);
     });
     writeStats();

@@ -66,6 +66,22 @@ std::string Timestamp() {
     return buffer;
 }
 
+// The renderer's share of a frame, in the frame-time report (figures that were none stay out).
+void NoteRenderWork(FrameStats& stats, const RenderSystem::Work& work) {
+    const auto note = [&](const char* name, double value) {
+        if (value != 0.0) stats.Note(name, value);
+    };
+    note("signature_ms", work.signatureMs);
+    note("draw_ms", work.drawMs);
+    note("upload_ahead_ms", work.batch.aheadMs);
+    note("upload_ahead_kb", double(work.batch.aheadBytes) / 1024.0);
+    note("upload_in_draw_ms", work.batch.drawMs);
+    note("upload_in_draw_kb", double(work.batch.drawBytes) / 1024.0);
+    note("cut_downs", work.batch.cutDowns);
+    note("cut_down_ms", work.batch.cutDownMs);
+    note("regrowths", work.batch.regrowths);
+}
+
 }  // namespace
 
 std::filesystem::path WindowHost::DefaultDataFolder() {
@@ -328,10 +344,15 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
         screenshots_.clear();
         // An unchanged picture stays on screen as it is.
         if (drawn) {
+            const auto start = Clock::now();
             SDL_GL_SwapWindow(window_);
             lastDrawn = Clock::now();
+            if (stats_) stats_->Note("swap_ms", std::chrono::duration<double, std::milli>(lastDrawn - start).count());
         }
-        if (stats_) stats_->EndFrame(drawn);
+        if (stats_) {
+            NoteRenderWork(*stats_, renderer_->TakeWork());
+            stats_->EndFrame(drawn);
+        }
 
         next += std::chrono::duration_cast<Clock::duration>(frameTime);
         const auto after = Clock::now();

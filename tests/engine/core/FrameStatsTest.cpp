@@ -34,9 +34,98 @@ TEST(FrameStats, CountsFramesOverTheSixtyHertzBudget) {
     EXPECT_DOUBLE_EQ(s.maxMs, 200.0);
     EXPECT_EQ(s.framesDrawn, 4);
     ASSERT_EQ(s.slowest.size(), 5u);
-    EXPECT_EQ(s.slowest[0], (std::pair<std::int64_t, double>{6, 200.0})) << "the slowest first, by index";
-    EXPECT_EQ(s.slowest[1].first, 5);
+    EXPECT_EQ(s.slowest[0].index, 6) << "the slowest first, by index";
+    EXPECT_DOUBLE_EQ(s.slowest[0].ms, 200.0);
+    EXPECT_EQ(s.slowest[1].index, 5);
     EXPECT_GT(s.peakRssMb, 1.0) << "this process holds more than a megabyte";
+}
+
+TEST(FrameStats, SectionsHaveTheirOwnPercentilesOfDrawnFrames) {
+    FrameStats stats;
+    // Before any section: not counted in one.
+    for (int i = 0; i < 10; ++i) stats.AddFrame(50.0);
+    stats.setSection("standing");
+    // Standing: 100 drawn frames of 1..100 ms and 300 undrawn ones of 0.1 ms between them.
+    for (int i = 0; i < 100; ++i) {
+        stats.AddFrame(double(i + 1), true);
+        for (int k = 0; k < 3; ++k) stats.AddFrame(0.1, false);
+    }
+    stats.setSection("walking");
+    for (int i = 0; i < 200; ++i) stats.AddFrame(i < 197 ? 8.0 : 30.0);
+    stats.setSection("standing");  // back to a section entered before: the same one
+    stats.AddFrame(500.0, true);
+    stats.setSection("");
+    stats.AddFrame(1000.0);
+    const auto s = stats.Summarise();
+    ASSERT_EQ(s.sections.size(), 2u);
+    const auto& standing = s.sections[0];
+    EXPECT_EQ(standing.name, "standing");
+    EXPECT_EQ(standing.frames, 401);
+    EXPECT_EQ(standing.framesDrawn, 101);
+    EXPECT_NEAR(standing.p50Ms, 0.1, 1e-6) << "most standing frames were not drawn";
+    EXPECT_DOUBLE_EQ(standing.p50DrawnMs, 51.0);
+    EXPECT_DOUBLE_EQ(standing.p99DrawnMs, 100.0) << "rank 100 of 101 drawn frames";
+    EXPECT_DOUBLE_EQ(standing.maxMs, 500.0);
+    EXPECT_EQ(standing.over16Ms, 85);
+    const auto& walking = s.sections[1];
+    EXPECT_EQ(walking.frames, 200);
+    EXPECT_DOUBLE_EQ(walking.p99Ms, 30.0) << "rank 198 of 200 falls among the three slow frames";
+    EXPECT_DOUBLE_EQ(walking.p50Ms, 8.0);
+    EXPECT_EQ(walking.over16Ms, 3);
+    EXPECT_EQ(s.frames, 612) << "the run's own figures count every frame";
+    const std::string json = stats.ToJson();
+    for (const char* key : {"\"sections\": {\"standing\": {\"frames\": 401, \"frames_drawn\": 101, ",
+                            "\"p99_drawn_ms\": 100.000}, \"walking\": {\"frames\": 200, "})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
+}
+
+TEST(FrameStats, WorkNotedInAFrameIsCountedInTheSlowFramesThatCarriedIt) {
+    // 200 frames: every tenth uploads 256 kB, and from frame 50 on each draws for 2 ms. Noted
+    // between a host's BeginFrame and EndFrame, and before AddFrame with known times: frames 100
+    // and 155 are the slow ones, and only the first of them uploaded.
+    FrameStats stats;
+    for (int i = 0; i < 200; ++i) {
+        stats.BeginFrame();
+        if (i % 10 == 0) {
+            stats.Note("upload_kb", 200.0);
+            stats.Note("upload_kb", 56.0);  // notes in one frame add up
+        }
+        if (i >= 50) stats.Note("draw_ms", 2.0);  // first noted late: none in the frames before
+        stats.EndFrame();
+    }
+    FrameStats timed;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 0) timed.Note("upload_kb", 256.0);
+        if (i >= 50) timed.Note("draw_ms", 2.0);
+        timed.AddFrame(i == 100 || i == 155 ? 40.0 : 5.0);
+    }
+    for (const auto* run : {&stats, &timed}) {
+        const auto s = run->Summarise();
+        ASSERT_EQ(s.work.size(), 2u);
+        EXPECT_EQ(s.work[0].name, "upload_kb");
+        EXPECT_DOUBLE_EQ(s.work[0].total, 20 * 256.0);
+        EXPECT_DOUBLE_EQ(s.work[0].max, 256.0);
+        EXPECT_EQ(s.work[0].frames, 20);
+        EXPECT_EQ(s.work[1].name, "draw_ms");
+        EXPECT_EQ(s.work[1].frames, 150);
+        EXPECT_DOUBLE_EQ(s.work[1].mean, 1.5);
+    }
+    const auto s = timed.Summarise();
+    EXPECT_EQ(s.framesOverP99, 2);
+    EXPECT_EQ(s.work[0].framesOverP99, 1) << "frame 100 uploaded, frame 155 did not";
+    EXPECT_DOUBLE_EQ(s.work[0].meanOverP99, 128.0);
+    EXPECT_EQ(s.work[1].framesOverP99, 2);
+    ASSERT_GE(s.slowest.size(), 2u);
+    EXPECT_EQ(s.slowest[0].index, 100);
+    EXPECT_EQ(s.slowest[0].work, (std::vector<double>{256.0, 2.0}));
+    EXPECT_EQ(s.slowest[1].index, 155);
+    EXPECT_EQ(s.slowest[1].work, (std::vector<double>{0.0, 2.0}));
+    const std::string json = timed.ToJson();
+    for (const char* key : {"\"slowest_frames\": [[100, 40.000, {\"cpu_ms\": 40.000, \"upload_kb\": 256.000, \"draw_ms\": 2.000}]",
+                            "[155, 40.000, {\"cpu_ms\": 40.000, \"draw_ms\": 2.000}]",
+                            "\"upload_kb\": {\"total\": 5120.000, \"max\": 256.000, \"frames\": 20, \"frames_over_p99\": 1,",
+                            "\"frames_over_p99\": 2}"})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
 }
 
 TEST(FrameStats, HeadlessRunWritesOneJsonObjectOnTheRealClock) {

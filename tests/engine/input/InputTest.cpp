@@ -158,11 +158,11 @@ TEST(InputScript, ParsesEveryCommand) {
         "touch down 2 0.1 0.9\ntouch move 2 0.2 0.8\ntouch up 2\n"
         "screenshot out.png\n"
         "pad down 1 dpup\npad up 1 dpup\npad axis 0 lefty -0.75\npad removed 1\n"
-        "state here.json\nquit\n",
+        "state here.json\nsection walking\nquit\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 16u);
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].frames, 30);
     EXPECT_EQ(c[1].event.name, "Keypad Enter");
     EXPECT_EQ(c[1].line, 3);
@@ -181,7 +181,9 @@ TEST(InputScript, ParsesEveryCommand) {
     EXPECT_EQ(c[13].event.id, 1);
     EXPECT_EQ(c[14].kind, InputScript::Command::Kind::State);
     EXPECT_EQ(c[14].file, "here.json");
-    EXPECT_EQ(c[15].kind, InputScript::Command::Kind::Quit);
+    EXPECT_EQ(c[15].kind, InputScript::Command::Kind::Section);
+    EXPECT_EQ(c[15].file, "walking");
+    EXPECT_EQ(c[16].kind, InputScript::Command::Kind::Quit);
 }
 
 TEST(InputScript, ReportsTheFirstBadLineByNumber) {
@@ -208,6 +210,8 @@ TEST(InputScript, ReportsTheFirstBadLineByNumber) {
         {"pad removed 1 a\n", "line 1"},
         {"wait 1\nstate\n", "line 2"},
         {"state a.json b.json\n", "line 1"},
+        {"wait 1\nsection\n", "line 2"},
+        {"section standing still\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
@@ -239,7 +243,8 @@ TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
     Input& input = engine.Use<Input>();
     std::string error;
     auto script = InputScript::Parse(
-        "key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nstate s.json\nwait 1\nstate t.json\nquit\n", error);
+        "key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nstate s.json\nsection walking\nwait 1\nstate t.json\nquit\n",
+        error);
     ASSERT_TRUE(script) << error;
     std::vector<std::string> shots;
     std::vector<std::string> states;
@@ -247,13 +252,14 @@ TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
     host.Run(200, [&](std::int64_t frame) {
         script->Step(
             input, engine, [&](const std::string& f) { shots.push_back(f); },
-            [&](const std::string& f) { states.push_back(f + "@" + std::to_string(frame)); });
+            [&](const std::string& f) { states.push_back(f + "@" + std::to_string(frame)); },
+            [&](const std::string& name) { states.push_back("section " + name + "@" + std::to_string(frame)); });
     });
     // Frames are numbered from 1; quit lands on frame 1 + 3 + 60 and the run stops before the next.
     EXPECT_EQ(host.framesRun(), 64);
     EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
     // A state request runs before its frame, with the frames before it counted.
-    EXPECT_EQ(states, (std::vector<std::string>{"s.json@3", "t.json@63"}));
+    EXPECT_EQ(states, (std::vector<std::string>{"s.json@3", "section walking@3", "t.json@63"}));
     EXPECT_TRUE(script->finished());
 }
 
