@@ -15,9 +15,11 @@ using namespace e2e;
 
 namespace {
 
-// Stands for 3 s past the loading overlay, then walks forward for 8 s: the window of panels moves.
+// Stands for 3 s past the loading overlay, walks forward for 8 s (the window of panels moves), then
+// stands 1 s more with a window drawing every frame.
 constexpr const char* kStandThenWalk =
-    "wait 2\nsection standing\nwait 3\nsection walking\nkey down Up\nwait 8\nkey up Up\nquit\n";
+    "wait 2\nsection standing\nwait 3\nsection walking\nkey down Up\nwait 8\nkey up Up\n"
+    "section still\ndrawing every-frame\nwait 1\nquit\n";
 
 nlohmann::json ReadStats(const fs::path& file) {
     std::ifstream in(file);
@@ -36,8 +38,9 @@ TEST_F(GameRun, TheFrameReportCountsTheScriptsSectionsApartHeadless) {
     const auto& sections = json["sections"];
     // A section starts with the frame its line runs in; the quit's frame still runs.
     EXPECT_EQ(sections["standing"]["frames"], 180) << json.dump();
-    EXPECT_EQ(sections["walking"]["frames"], 481) << json.dump();
-    EXPECT_EQ(json["frames"], 120 + 180 + 481) << "the frames before the first section count in the run";
+    EXPECT_EQ(sections["walking"]["frames"], 480) << json.dump();
+    EXPECT_EQ(sections["still"]["frames"], 61) << json.dump();
+    EXPECT_EQ(json["frames"], 120 + 180 + 480 + 61) << "the frames before the first section count in the run";
     EXPECT_EQ(sections["walking"]["frames_drawn"], 0) << "headless, nothing is drawn";
     EXPECT_GE(sections["walking"]["p99_ms"].get<double>(), sections["walking"]["p50_ms"].get<double>());
 }
@@ -57,8 +60,10 @@ TEST_F(GameRun, TheWindowsFrameReportShowsTheWalksUploadsBesideTheStandingFloor)
     const auto& walking = json["sections"]["walking"];
     // A script's window run advances one 60th of a second a frame, as headless.
     EXPECT_EQ(standing["frames"], 180) << json.dump();
-    EXPECT_EQ(walking["frames"], 481) << json.dump();
+    EXPECT_EQ(walking["frames"], 480) << json.dump();
     EXPECT_GT(standing["frames_drawn"].get<int>(), 0) << "the floor is measured on drawn frames";
+    EXPECT_LT(standing["frames_drawn"].get<int>(), 180) << "a still window draws only what changed";
+    EXPECT_EQ(json["sections"]["still"]["frames_drawn"], 61) << "drawn every frame, changed or not";
     EXPECT_GT(standing["p99_drawn_ms"].get<double>(), 0.0);
     EXPECT_GT(walking["frames_drawn"].get<int>(), 400) << "a walk changes nearly every frame";
 

@@ -133,6 +133,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (verb == "screenshot" || verb == "state") {
             ok = bool(in >> c.file) && AtEnd(in);
             c.kind = verb == "state" ? Command::Kind::State : Command::Kind::Screenshot;
+        } else if (verb == "drawing") {
+            ok = bool(in >> c.file) && (c.file == "every-frame" || c.file == "on-change") && AtEnd(in);
+            c.kind = Command::Kind::Drawing;
         } else if (verb == "section") {
             ok = bool(in >> c.file) && AtEnd(in);
             c.kind = Command::Kind::Section;
@@ -173,7 +176,7 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
 }
 
 void InputScript::Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state,
-                       const FileRequest& section) {
+                       const FileRequest& section, const std::function<void(bool everyFrame)>& drawing) {
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
@@ -193,6 +196,9 @@ void InputScript::Step(Input& input, Engine& engine, const FileRequest& screensh
             break;
         case Command::Kind::Section:
             if (section) section(c.file);
+            break;
+        case Command::Kind::Drawing:
+            if (drawing) drawing(c.file == "every-frame");
             break;
         case Command::Kind::Quit:
             engine.Quit();

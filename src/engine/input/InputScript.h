@@ -5,6 +5,7 @@
 //   pad added ID FAMILY (xbox, playstation, nintendo or generic: the pad names its buttons so)
 //   screenshot FILE | state FILE | quit
 //   section NAME (the frames from here on count under NAME in the frame-time report)
+//   drawing every-frame | drawing on-change (a window draws every frame, or only those that changed)
 // The whole text is checked before anything runs; the first bad line is reported with its number.
 #pragma once
 
@@ -24,11 +25,11 @@ class Input;
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Wait, Event, Screenshot, State, Section, Quit };
+        enum class Kind { Wait, Event, Screenshot, State, Section, Drawing, Quit };
         Kind kind = Kind::Wait;
         int frames = 0;  // Wait: seconds of game time as whole frames at 60 per second
         InputEvent event;
-        std::string file;  // Screenshot, State: the file; Section: the name
+        std::string file;  // Screenshot, State: the file; Section: the name; Drawing: the mode
         int line = 0;
     };
 
@@ -39,11 +40,11 @@ public:
     const std::vector<Command>& commands() const { return commands_; }
 
     // Runs at the start of a frame, before the engine ticks: pushes this frame's events into input,
-    // up to the next wait. screenshot, state (the game's state snapshot) and section ask the host
-    // through the callbacks; quit asks the engine.
+    // up to the next wait. screenshot, state (the game's state snapshot), section and drawing ask the
+    // host through the callbacks; quit asks the engine.
     using FileRequest = std::function<void(const std::string&)>;
     void Step(Input& input, Engine& engine, const FileRequest& screenshot, const FileRequest& state = {},
-              const FileRequest& section = {});
+              const FileRequest& section = {}, const std::function<void(bool everyFrame)>& drawing = {});
     bool finished() const { return next_ >= commands_.size() && waitFrames_ == 0; }
 
 private:

@@ -52,6 +52,10 @@ public:
     void setSmallCopyBytes(std::size_t bytes) {
         if (batch_) batch_->setSmallCopyBytes(bytes);
     }
+    // See SpriteBatch::setCopyOnGpu.
+    void setCopyOnGpu(bool on) {
+        if (batch_) batch_->setCopyOnGpu(on);
+    }
     // Textures one sprite batch may hold; see SpriteBatch::setTexturesPerCall.
     void setTexturesPerCall(int n) {
         if (batch_) batch_->setTexturesPerCall(n);

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -121,6 +122,7 @@ SpriteBatch::SpriteBatch() {
     glBindVertexArray(0);
 
     textureStorage_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    copyImage_ = copyImageAvailable_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -149,6 +151,17 @@ SpriteBatch::~SpriteBatch() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+SpriteBatch::UploadScope::~UploadScope() {
+    if (batch.uploaded_ == before) return;
+    const std::size_t sent = batch.uploaded_ - before;
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bytes += sent;
+    ms += took;
+    if (took > kSlowUploadMs)
+        spdlog::debug("Upload {} of {} ({}x{}): {} kB in {:.2f} ms", what, texture.name().empty() ? "a picture" : texture.name(),
+                      texture.width(), texture.height(), sent / 1024, took);
 }
 
 SpriteBatch::GpuEntry* SpriteBatch::Entry(const std::shared_ptr<Texture>& texture) {
@@ -256,16 +269,23 @@ void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
     if (base <= e.base || base > e.lastLevel) return;
     const auto start = std::chrono::steady_clock::now();
     const unsigned id = NewLevelsTexture(t.width(), t.height(), base, e.lastLevel);
-    std::vector<std::uint8_t> rows;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int l = base; l <= e.lastLevel; ++l) {
-        const int w = std::max(1, t.width() >> l), h = std::max(1, t.height() >> l);
-        rows.resize(std::size_t(w) * std::size_t(h) * 4);
-        glBindTexture(GL_TEXTURE_2D, e.handle);
-        glGetTexImage(GL_TEXTURE_2D, l - e.base, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexSubImage2D(GL_TEXTURE_2D, l - base, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (copyImage_) {
+        // Level to level on the GPU's side: nothing read back, nothing waited for.
+        for (int l = base; l <= e.lastLevel; ++l)
+            glCopyImageSubData(e.handle, GL_TEXTURE_2D, l - e.base, 0, 0, 0, id, GL_TEXTURE_2D, l - base, 0, 0, 0,
+                               std::max(1, t.width() >> l), std::max(1, t.height() >> l), 1);
+    } else {
+        std::vector<std::uint8_t> rows;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int l = base; l <= e.lastLevel; ++l) {
+            const int w = std::max(1, t.width() >> l), h = std::max(1, t.height() >> l);
+            rows.resize(std::size_t(w) * std::size_t(h) * 4);
+            glBindTexture(GL_TEXTURE_2D, e.handle);
+            glGetTexImage(GL_TEXTURE_2D, l - e.base, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexSubImage2D(GL_TEXTURE_2D, l - base, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        }
     }
     glDeleteTextures(1, &e.handle);
     e.handle = id;
@@ -313,7 +333,7 @@ void SpriteBatch::EndFrame() {
             ++work_.regrowths;
             // Without a worker to make the pixels again, they are made here and go up at once.
             if (!t->RequestPixels()) {
-                UploadScope timed(*this, work_.drawMs, work_.drawBytes);
+                UploadScope timed(*this, *t, "made again on the main thread", work_.drawMs, work_.drawBytes);
                 std::size_t all = SIZE_MAX;
                 if (!std::as_const(*t).mipLevels().empty()) UploadLevels(e, *t, all);
                 e.rebasing = false;
@@ -332,7 +352,7 @@ int SpriteBatch::gpuBaseLevel(const Texture& texture) const {
 
 bool SpriteBatch::UploadAhead(const std::shared_ptr<Texture>& texture, std::size_t& budget) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return true;
-    UploadScope timed(*this, work_.aheadMs, work_.aheadBytes);
+    UploadScope timed(*this, *texture, "ahead", work_.aheadMs, work_.aheadBytes);
     auto it = gpu_.find(texture.get());
     const bool known = it != gpu_.end() && !it->second.texture.expired();
     if (known && it->second.rebasing) {
@@ -372,13 +392,13 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
             entry->targetBase = std::min(std::clamp(drawnLevel - 1, 0, last),
                                          SmallLevel(texture->width(), texture->height(), smallCopyBytes_, last));
         }
-        UploadScope timed(*this, work_.drawMs, work_.drawBytes);
+        UploadScope timed(*this, *texture, "of the rest of its levels in the draw", work_.drawMs, work_.drawBytes);
         std::size_t all = SIZE_MAX;
         UploadLevels(*entry, *texture, all);
         return entry->handle;
     }
     if (texture->gpuRevision != texture->revision()) {
-        UploadScope timed(*this, work_.drawMs, work_.drawBytes);
+        UploadScope timed(*this, *texture, "in the draw", work_.drawMs, work_.drawBytes);
         Texture& t = *texture;
         if (entry->levels || entry->target) {
             // Written to since it went up by levels: a plain picture from now on, in a texture of its own.

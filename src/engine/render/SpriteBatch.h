@@ -112,6 +112,9 @@ public:
     static constexpr std::size_t kSmallCopyBytes = std::size_t{1} << 20;
     // 0: every copy is cut to the levels it shows.
     void setSmallCopyBytes(std::size_t bytes) { smallCopyBytes_ = bytes; }
+    // Off: a cut-down reads the levels back and uploads them again (what a driver without
+    // glCopyImageSubData gets); on where the driver has it.
+    void setCopyOnGpu(bool on) { copyImage_ = on && copyImageAvailable_; }
     void EndFrame();
     // The level of a picture's full size its GPU copy starts at (0: the full size); -1: none.
     int gpuBaseLevel(const Texture& texture) const;
@@ -194,26 +197,28 @@ private:
     std::size_t gpuBytes_ = 0, peakGpuBytes_ = 0;
     std::size_t smallCopyBytes_ = kSmallCopyBytes;
     bool textureStorage_ = false;  // glTexStorage2D: exactly the levels asked for, nothing guessed
+    bool copyImage_ = false;       // glCopyImageSubData: a cut-down copies on the GPU's side
+    bool copyImageAvailable_ = false;
     float alphaTest_ = -1.0f;
     int drawCalls_ = 0;
     unsigned white_ = 0;
     std::unordered_map<const Texture*, GpuEntry> gpu_;
     Work work_;
     std::size_t uploaded_ = 0;  // bytes sent by glTexSubImage2D / glTexImage2D, ever
-    // Adds the time and bytes of one upload to a pair of the work's figures when it sent any.
+    // Adds the time and bytes of one upload to a pair of the work's figures when it sent any (and
+    // logs, at debug level, an upload slower than kSlowUploadMs).
+    static constexpr double kSlowUploadMs = 2.0;
     struct UploadScope {
         SpriteBatch& batch;
+        const Texture& texture;
+        const char* what;
         double& ms;
         std::size_t& bytes;
         std::size_t before;
         std::chrono::steady_clock::time_point start;
-        UploadScope(SpriteBatch& b, double& m, std::size_t& n)
-            : batch(b), ms(m), bytes(n), before(b.uploaded_), start(std::chrono::steady_clock::now()) {}
-        ~UploadScope() {
-            if (batch.uploaded_ == before) return;
-            bytes += batch.uploaded_ - before;
-            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        }
+        UploadScope(SpriteBatch& b, const Texture& t, const char* w, double& m, std::size_t& n)
+            : batch(b), texture(t), what(w), ms(m), bytes(n), before(b.uploaded_), start(std::chrono::steady_clock::now()) {}
+        ~UploadScope();
     };
 };
 

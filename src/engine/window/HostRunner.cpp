@@ -82,7 +82,7 @@ int HostRunner::Run(Engine& engine, HostRunOptions options) {
     const int code = host.Run(options.frames, [&](std::int64_t frame) {
         if (script)
             script->Step(input, engine, [&](const std::string& file) { host.RequestScreenshot(file); },
-                         options.writeState, section);
+                         options.writeState, section, [&](bool everyFrame) { host.setDrawEveryFrame(everyFrame); });
         if (options.everyFrame) options.everyFrame(frame);
     });
     writeStats();

@@ -362,6 +362,10 @@ int WindowHost::Run(std::int64_t frames, const std::function<void(std::int64_t)>
     return 0;
 }
 
+void WindowHost::setDrawEveryFrame(bool on) {
+    if (renderer_) renderer_->setDrawOnlyOnChange(!on);
+}
+
 void WindowHost::RequestScreenshot(const std::filesystem::path& file) {
     if (!file.empty()) {
         screenshots_.push_back(file);

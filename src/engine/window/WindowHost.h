@@ -65,6 +65,8 @@ public:
     std::int64_t framesRun() const { return framesRun_; }
     // Times every frame's work (events, game, drawing, swap; not the pacing sleep) into stats.
     void setFrameStats(FrameStats* stats) { stats_ = stats; }
+    // On: every frame is drawn, changed or not (the cost of a still picture, measured).
+    void setDrawEveryFrame(bool on);
 
     // Writes the picture of the current frame after it is drawn; an empty path: a new file in the
     // data folder.

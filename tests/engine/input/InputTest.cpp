@@ -158,11 +158,11 @@ TEST(InputScript, ParsesEveryCommand) {
         "touch down 2 0.1 0.9\ntouch move 2 0.2 0.8\ntouch up 2\n"
         "screenshot out.png\n"
         "pad down 1 dpup\npad up 1 dpup\npad axis 0 lefty -0.75\npad removed 1\n"
-        "state here.json\nsection walking\nquit\n",
+        "state here.json\nsection walking\ndrawing every-frame\nquit\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands();
-    ASSERT_EQ(c.size(), 17u);
+    ASSERT_EQ(c.size(), 18u);
     EXPECT_EQ(c[0].frames, 30);
     EXPECT_EQ(c[1].event.name, "Keypad Enter");
     EXPECT_EQ(c[1].line, 3);
@@ -183,7 +183,9 @@ TEST(InputScript, ParsesEveryCommand) {
     EXPECT_EQ(c[14].file, "here.json");
     EXPECT_EQ(c[15].kind, InputScript::Command::Kind::Section);
     EXPECT_EQ(c[15].file, "walking");
-    EXPECT_EQ(c[16].kind, InputScript::Command::Kind::Quit);
+    EXPECT_EQ(c[16].kind, InputScript::Command::Kind::Drawing);
+    EXPECT_EQ(c[16].file, "every-frame");
+    EXPECT_EQ(c[17].kind, InputScript::Command::Kind::Quit);
 }
 
 TEST(InputScript, ReportsTheFirstBadLineByNumber) {
@@ -212,6 +214,8 @@ TEST(InputScript, ReportsTheFirstBadLineByNumber) {
         {"state a.json b.json\n", "line 1"},
         {"wait 1\nsection\n", "line 2"},
         {"section standing still\n", "line 1"},
+        {"drawing sometimes\n", "line 1"},
+        {"drawing\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
@@ -243,7 +247,8 @@ TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
     Input& input = engine.Use<Input>();
     std::string error;
     auto script = InputScript::Parse(
-        "key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nstate s.json\nsection walking\nwait 1\nstate t.json\nquit\n",
+        "key down Up\nwait 0.05\nkey up Up\nscreenshot a.png\nstate s.json\nsection walking\nwait 1\nstate t.json\n"
+        "drawing every-frame\ndrawing on-change\nquit\n",
         error);
     ASSERT_TRUE(script) << error;
     std::vector<std::string> shots;
@@ -253,13 +258,14 @@ TEST(InputScript, PlaysEventsOnTheFramesTheWaitsName) {
         script->Step(
             input, engine, [&](const std::string& f) { shots.push_back(f); },
             [&](const std::string& f) { states.push_back(f + "@" + std::to_string(frame)); },
-            [&](const std::string& name) { states.push_back("section " + name + "@" + std::to_string(frame)); });
+            [&](const std::string& name) { states.push_back("section " + name + "@" + std::to_string(frame)); },
+            [&](bool everyFrame) { states.push_back(std::string(everyFrame ? "every frame" : "on change") + "@" + std::to_string(frame)); });
     });
     // Frames are numbered from 1; quit lands on frame 1 + 3 + 60 and the run stops before the next.
     EXPECT_EQ(host.framesRun(), 64);
     EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
     // A state request runs before its frame, with the frames before it counted.
-    EXPECT_EQ(states, (std::vector<std::string>{"s.json@3", "section walking@3", "t.json@63"}));
+    EXPECT_EQ(states, (std::vector<std::string>{"s.json@3", "section walking@3", "t.json@63", "every frame@63", "on change@63"}));
     EXPECT_TRUE(script->finished());
 }
 

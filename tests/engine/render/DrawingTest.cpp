@@ -525,6 +525,54 @@ TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(DrawFixture, APanelDrawnSmallerIsCutToTheLevelsItShowsWithoutADecodeAndDrawsAsItsFile) {
+    // 256 x 256 in four quadrants, so that a level copied from the wrong level or place shows.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_cut_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    const glm::vec4 kYellow{1, 1, 0, 1};
+    Texture file(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) file.SetPixel(x, y, y < 128 ? (x < 128 ? kRed : kGreen) : (x < 128 ? kWhite : kYellow));
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "Escenarios" / "panel.png"));
+    for (const bool onGpu : {true, false}) {
+        SCOPED_TRACE(onGpu ? "copied on the GPU" : "read back and uploaded again");
+        engine->Use<Resources>().setRoot(dir);
+        renderer->setSmallCopyBytes(0);
+        renderer->setCopyOnGpu(onGpu);
+        auto& streamer = engine->Use<PictureStreamer>();
+        streamer.setBackgroundDecoding(true);
+        auto sprite = streamer.Load("Escenarios/panel");
+        ASSERT_TRUE(sprite);
+        sprite->pixelsPerUnit = 25.6f;  // 10 units: the whole screen at scale 1
+        streamer.WaitIdle();
+        auto& panel = engine->scene().CreateGameObject("panel");
+        panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+        for (int frame = 0; frame < 4; ++frame) renderer->OnRender();
+        ASSERT_EQ(renderer->gpuBaseLevel(*sprite->texture), 0) << "the whole screen: 2.56 texels a pixel";
+        const std::size_t whole = renderer->gpuBytes();
+
+        // A quarter of the screen: 10 texels a pixel shows level 3, so level 2 (64 x 64) on is kept.
+        panel.transform().setLocalScale(glm::vec3(0.25f));
+        renderer->OnRender();
+        EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), 2);
+        EXPECT_LT(renderer->gpuBytes(), whole / 8);
+        EXPECT_EQ(renderer->TakeWork().batch.cutDowns, 1);
+        EXPECT_FALSE(sprite->texture->pixelsResident()) << "cut from the GPU's own levels";
+        EXPECT_EQ(streamer.stats().workerDecodes, 1) << "nothing decoded again";
+        auto picture = Draw();
+        // Quadrant centres at +-0.625 units; the picture's upper rows show at the top.
+        EXPECT_COLOUR(At(*picture, -0.625f, 0.625f), kRed);
+        EXPECT_COLOUR(At(*picture, 0.625f, 0.625f), kGreen);
+        EXPECT_COLOUR(At(*picture, -0.625f, -0.625f), kWhite);
+        EXPECT_COLOUR(At(*picture, 0.625f, -0.625f), kYellow);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        sprite.reset();
+        engine.reset();
+        SetUp();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(DrawFixture, APanelAskedForAsSmallGoesUpCoarseAndGrowsFromASpeckWithoutADecodeUntilNearItsSize) {
     // 1024 x 1024, left half red, right half green: its level 1 (512 x 512) is the small copy.
     const auto dir = std::filesystem::temp_directory_path() / ("inward_small_" + std::to_string(getpid()));
