@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/MipPyramid.h"
+#include "engine/render/PngRows.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
@@ -42,9 +44,9 @@ class FilePixels : public PixelSource {
 public:
     explicit FilePixels(std::filesystem::path file) : file_(std::move(file)) {}
     bool ready() const override { return false; }
-    std::vector<std::uint8_t> Take() override {
+    std::vector<std::vector<std::uint8_t>> Take(int) override {
         int w = 0, h = 0;
-        return ImageFile::DecodePixels(file_, w, h);
+        return ImageFile::DecodeLevels(file_, 0, 0, w, h);
     }
 
 private:
@@ -123,16 +125,42 @@ std::optional<std::pair<int, int>> ImageFile::ReadSize(const std::filesystem::pa
 }
 
 std::vector<std::uint8_t> ImageFile::DecodePixels(const std::filesystem::path& file, int& width, int& height) {
-    int channels = 0;
+    auto levels = DecodeLevels(file, 0, 0, width, height);
+    return levels.empty() ? std::vector<std::uint8_t>() : std::move(levels[0]);
+}
+
+std::vector<std::vector<std::uint8_t>> ImageFile::DecodeLevels(const std::filesystem::path& file, int from, int last,
+                                                               int& width, int& height) {
     width = height = 0;
+    std::optional<MipPyramid> pyramid;
+    std::string error;
+    const auto result = PngRows::Read(
+        file,
+        [&](int w, int h) {
+            width = w;
+            height = h;
+            pyramid.emplace(w, h, from, last < 0 ? MipPyramid::LevelCount(w, h) : last);
+            return true;
+        },
+        [&](const std::uint8_t* row) { pyramid->AddRow(row); }, error);
+    if (result == PngRows::Result::Done) return pyramid->Take();
+    width = height = 0;
+    if (result == PngRows::Result::Damaged) {
+        spdlog::warn("Picture {} cannot be read: {}", file.string(), error);
+        return {};
+    }
+    // Other kinds of file (JPEG, palettes, grey, 16 bits, interlaced): stb_image's whole decode.
+    int channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
     if (!data) {
+        width = height = 0;
         spdlog::warn("Picture {} cannot be read: {}", file.string(), stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return {};
     }
-    std::vector<std::uint8_t> pixels(data, data + std::size_t(width) * std::size_t(height) * 4);
+    MipPyramid levels(width, height, from, last < 0 ? MipPyramid::LevelCount(width, height) : last);
+    for (int y = 0; y < height; ++y) levels.AddRow(data + std::size_t(y) * std::size_t(width) * 4);
     stbi_image_free(data);
-    return pixels;
+    return levels.Take();
 }
 
 void ImageFile::ReadSpriteMeta(const Resources& resources, const std::string& path, Sprite& sprite) {

@@ -36,6 +36,11 @@ public:
     // The file's pixels (RGBA, rows from the top); empty (and a log line) when it cannot be decoded.
     // Safe on any thread.
     static std::vector<std::uint8_t> DecodePixels(const std::filesystem::path& file, int& width, int& height);
+    // The file's picture and its mip levels (see MipPyramid): levels[l] is level l for l from `from`
+    // to `last` (-1: down to 1x1), empty below from, so that the finer ones never take memory. Empty
+    // (and a log line) when it cannot be decoded. Safe on any thread.
+    static std::vector<std::vector<std::uint8_t>> DecodeLevels(const std::filesystem::path& file, int from, int last,
+                                                               int& width, int& height);
     // The pixels per unit and pivot of "<path>.sprite.json" beside the picture, when there is one.
     static void ReadSpriteMeta(const Resources& resources, const std::string& path, struct Sprite& sprite);
     // Registers Texture, Sprite and SpriteSheet loaders: a sprite is the whole ".png", with the pixels

@@ -6,91 +6,90 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/MipPyramid.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 
 namespace {
 
-// Each level half the last (a 2x2 box, edges clamped), down to 1x1.
-std::vector<std::vector<std::uint8_t>> MipLevels(const std::vector<std::uint8_t>& pixels, int width, int height) {
-    std::vector<std::vector<std::uint8_t>> levels;
-    levels.reserve(32);  // more than any int size halves to 1: `from` stays valid
-    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height) * 4) return levels;
-    const std::vector<std::uint8_t>* from = &pixels;
-    int w = width, h = height;
-    while (w > 1 || h > 1) {
-        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        std::vector<std::uint8_t> level(std::size_t(nw) * std::size_t(nh) * 4);
-        const std::uint8_t* src = from->data();
-        for (int y = 0; y < nh; ++y) {
-            const std::size_t r0 = std::size_t(std::min(2 * y, h - 1)) * std::size_t(w) * 4;
-            const std::size_t r1 = std::size_t(std::min(2 * y + 1, h - 1)) * std::size_t(w) * 4;
-            std::uint8_t* out = level.data() + std::size_t(y) * std::size_t(nw) * 4;
-            for (int x = 0; x < nw; ++x) {
-                const std::size_t c0 = std::size_t(std::min(2 * x, w - 1)) * 4;
-                const std::size_t c1 = std::size_t(std::min(2 * x + 1, w - 1)) * 4;
-                for (int c = 0; c < 4; ++c)
-                    out[std::size_t(x) * 4 + std::size_t(c)] = std::uint8_t(
-                        (src[r0 + c0 + c] + src[r0 + c1 + c] + src[r1 + c0 + c] + src[r1 + c1 + c] + 2) / 4);
-            }
-        }
-        levels.push_back(std::move(level));
-        from = &levels.back();
-        w = nw;
-        h = nh;
-    }
-    return levels;
+// The finest level of a picture this size that the renderer's small copy holds.
+int SmallLevel(int width, int height) {
+    const int last = MipPyramid::LevelCount(width, height) - 1;
+    int level = 0;
+    while (level < last && std::size_t(std::max(1, width >> level)) * std::size_t(std::max(1, height >> level)) * 4 >
+                               SpriteBatch::kSmallCopyBytes)
+        ++level;
+    return level;
 }
 
 }  // namespace
 
-// One picture's decode. The worker fills it once; after the texture let its copy go, the renderer
-// asks the worker for it again (Request), and a read nobody asked for ahead decodes on the reader's thread.
+// One picture's decode, with its mip levels from the finest one wanted on. The worker fills it once;
+// after the texture let its copy go, the renderer asks the worker for it again (Request), and a read
+// nobody asked for ahead decodes on the reader's thread.
 class PictureStreamer::Job : public PixelSource, public std::enable_shared_from_this<PictureStreamer::Job> {
 public:
-    Job(std::filesystem::path file, std::shared_ptr<Shared> shared) : file_(std::move(file)), shared_(std::move(shared)) {}
+    Job(std::filesystem::path file, int from, std::shared_ptr<Shared> shared)
+        : file_(std::move(file)), shared_(std::move(shared)), from_(from) {}
 
     bool ready() const override {
         const std::lock_guard lock(mutex_);
         return state_ == State::Done;
     }
 
-    std::vector<std::uint8_t> Take() override {
+    std::vector<std::vector<std::uint8_t>> Take(int from) override {
         std::unique_lock lock(mutex_);
+        if (from < 0) from = from_;
         if (state_ == State::Decoding) {
             ++shared_->mainWaits;
             done_.wait(lock, [&] { return state_ != State::Decoding; });
         }
-        if (state_ == State::Done) {
+        if (state_ == State::Done && decodedFrom_ <= from) {
             state_ = State::Taken;
-            return std::move(pixels_);
+            return std::move(levels_);
         }
-        // Not started (or taken before): no waiting behind the queue, decode it here, levels too.
+        // Not started, taken before or too coarse: no waiting behind the queue, decode it here.
         state_ = State::Taken;
+        levels_.clear();
         lock.unlock();
         ++shared_->mainDecodes;
-        int w = 0, h = 0;
-        auto pixels = ImageFile::DecodePixels(file_, w, h);
-        auto mips = MipLevels(pixels, w, h);
-        lock.lock();
-        mips_ = std::move(mips);
-        return pixels;
-    }
-
-    std::vector<std::vector<std::uint8_t>> TakeMipLevels() override {
-        const std::lock_guard lock(mutex_);
-        return std::move(mips_);
+        return Decode(from);
     }
 
     // The renderer wants the pixels again (the picture is drawn larger than its GPU copy holds):
-    // the worker decodes them once more.
-    bool Request() override {
+    // the worker decodes them once more, from level `from` on.
+    bool Request(int from) override { return Want(from, true); }
+
+    // Levels from `from` on are wanted: a decode not yet started, or one that is coarser, is made
+    // (again) on the worker; a picture taken already is decoded again only when `again`.
+    bool Want(int from, bool again) {
         {
             const std::lock_guard queueLock(shared_->mutex);
-            if (!shared_->running || shared_->stop) return false;
+            const bool worker = shared_->running && !shared_->stop;
             const std::lock_guard lock(mutex_);
-            if (state_ != State::Taken) return true;  // queued, decoding or done already
+            switch (state_) {
+            case State::Queued:
+                from_ = std::min(from_, from);
+                return worker;
+            case State::Decoding:
+                if (from < decodingFrom_) from_ = std::min(from_, from);  // the worker queues it again
+                return true;
+            case State::Done:
+                if (decodedFrom_ <= from) return true;
+                if (!worker) {
+                    from_ = from;  // Take makes them
+                    return false;
+                }
+                levels_.clear();
+                break;
+            case State::Taken:
+                if (!worker) return false;
+                if (!again) return true;
+                break;
+            }
+            from_ = from;
             state_ = State::Queued;
             shared_->queue.push_back(shared_from_this());
         }
@@ -103,39 +102,55 @@ public:
         const std::lock_guard lock(mutex_);
         if (state_ != State::Queued) return false;
         state_ = State::Decoding;
+        decodingFrom_ = from_;
         return true;
     }
-    void Finish(std::vector<std::uint8_t> pixels, std::vector<std::vector<std::uint8_t>> mips) {
+    // The worker decodes and makes the mip levels too, so that the main thread only copies. True
+    // when finer levels were asked for meanwhile: the job is to be queued again.
+    bool DecodeOnWorker() {
+        int from = 0;
         {
             const std::lock_guard lock(mutex_);
-            pixels_ = std::move(pixels);
-            mips_ = std::move(mips);
-            state_ = State::Done;
+            from = decodingFrom_;
+        }
+        auto levels = Decode(from);
+        bool again = false;
+        {
+            const std::lock_guard lock(mutex_);
+            if (from_ < from) {
+                again = true;
+                state_ = State::Queued;
+            } else {
+                levels_ = std::move(levels);
+                decodedFrom_ = from;
+                state_ = State::Done;
+            }
         }
         done_.notify_all();
+        return again;
     }
     // Dropped from the cache before the worker reached it.
     void Cancel() {
         const std::lock_guard lock(mutex_);
         if (state_ == State::Queued) state_ = State::Taken;
     }
-    // The worker decodes and makes the mip levels too, so that the main thread only copies.
-    void DecodeWithMips() {
-        int w = 0, h = 0;
-        auto pixels = ImageFile::DecodePixels(file_, w, h);
-        auto mips = MipLevels(pixels, w, h);
-        Finish(std::move(pixels), std::move(mips));
-    }
 
 private:
+    std::vector<std::vector<std::uint8_t>> Decode(int from) const {
+        int w = 0, h = 0;
+        return ImageFile::DecodeLevels(file_, from, -1, w, h);
+    }
+
     enum class State { Queued, Decoding, Done, Taken };
     const std::filesystem::path file_;
     std::shared_ptr<Shared> shared_;
     mutable std::mutex mutex_;
     std::condition_variable done_;
     State state_ = State::Queued;
-    std::vector<std::uint8_t> pixels_;
-    std::vector<std::vector<std::uint8_t>> mips_;
+    int from_ = 0;          // the finest level wanted
+    int decodingFrom_ = 0;  // and the one the decode under way makes
+    int decodedFrom_ = 0;   // and the one levels_ holds
+    std::vector<std::vector<std::uint8_t>> levels_;
 };
 
 PictureStreamer::PictureStreamer(Engine& engine) : EngineSystem(engine), shared_(std::make_shared<Shared>()) {}
@@ -197,8 +212,12 @@ void PictureStreamer::WorkerLoop() {
             s.busy = true;
         }
         if (!job->Start()) continue;
-        job->DecodeWithMips();
+        const bool again = job->DecodeOnWorker();
         ++s.workerDecodes;
+        if (again) {
+            const std::lock_guard lock(s.mutex);
+            s.queue.push_back(std::move(job));
+        }
     }
 }
 
@@ -227,7 +246,7 @@ bool PictureStreamer::Cached(const std::string& path) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
 }
 
-PictureStreamer::Entry* PictureStreamer::Add(const std::string& path) {
+PictureStreamer::Entry* PictureStreamer::Add(const std::string& path, Ahead ahead) {
     Resources& resources = engine().Use<Resources>();
     const auto file = resources.Resolve(path, {".png", ".jpg"});
     const auto size = file ? ImageFile::ReadSize(*file) : std::nullopt;
@@ -238,10 +257,13 @@ PictureStreamer::Entry* PictureStreamer::Add(const std::string& path) {
         }
         return nullptr;
     }
-    auto job = std::make_shared<Job>(*file, shared_);
+    // A picture that will first show far smaller than it is needs only its coarse levels for now.
+    const int from = ahead == Ahead::Small ? SmallLevel(size->first, size->second) : 0;
+    auto job = std::make_shared<Job>(*file, from, shared_);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = path;
     sprite->texture = std::make_shared<Texture>(size->first, size->second, job, true);
+    sprite->texture->coarseAhead = ahead == Ahead::Small;
     sprite->texture->setName(file->stem().string());
     sprite->rect = glm::vec4(0, 0, size->first, size->second);
     ImageFile::ReadSpriteMeta(resources, path, *sprite);
@@ -254,7 +276,7 @@ std::shared_ptr<Sprite> PictureStreamer::Load(const std::string& path) {
     ++stats_.loads;
     Entry* e = Find(path);
     if (e) ++stats_.hits;
-    else e = Add(path);
+    else e = Add(path, Ahead::Whole);
     if (!e) return nullptr;
     e->lastUse = ++useClock_;
     auto sprite = e->sprite;
@@ -264,10 +286,15 @@ std::shared_ptr<Sprite> PictureStreamer::Load(const std::string& path) {
 
 void PictureStreamer::Prefetch(const std::string& path, Ahead ahead) {
     Entry* e = Find(path);
-    if (!e) e = Add(path);
+    if (!e) {
+        e = Add(path, ahead);
+    } else {
+        e->sprite->texture->coarseAhead = ahead == Ahead::Small;
+        // Asked for small before and wanted whole now: its decode, if not taken yet, makes it all.
+        if (ahead == Ahead::Whole) e->job->Want(0, false);
+    }
     if (!e) return;
     e->lastUse = ++useClock_;
-    e->sprite->texture->coarseAhead = ahead == Ahead::Small;
     Trim();
 }
 

@@ -73,7 +73,7 @@ private:
         std::uint64_t lastUse = 0;
     };
     Entry* Find(const std::string& path);
-    Entry* Add(const std::string& path);
+    Entry* Add(const std::string& path, Ahead ahead);
     void Trim();
     void Enqueue(const std::shared_ptr<Job>& job);
     void WorkerLoop();

@@ -222,7 +222,8 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
     const int last = int(levels.size());
     if (!e.partial) {
         // Storage for the levels wanted first; the rows follow as the budget allows.
-        e.targetBase = std::clamp(e.targetBase, 0, last);
+        // Never finer than the levels in memory (a picture asked for small made only its coarse ones).
+        e.targetBase = std::clamp(e.targetBase, std::min(t.levelsFrom(), last), last);
         e.target = NewLevelsTexture(t.width(), t.height(), e.targetBase, last);
         e.partial = true;
         e.level = e.targetBase;
@@ -332,7 +333,7 @@ void SpriteBatch::EndFrame() {
             e.targetBase = keep;
             ++work_.regrowths;
             // Without a worker to make the pixels again, they are made here and go up at once.
-            if (!t->RequestPixels()) {
+            if (!t->RequestPixels(keep)) {
                 UploadScope timed(*this, *t, "made again on the main thread", work_.drawMs, work_.drawBytes);
                 std::size_t all = SIZE_MAX;
                 if (!std::as_const(*t).mipLevels().empty()) UploadLevels(e, *t, all);

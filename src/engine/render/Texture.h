@@ -19,15 +19,19 @@ public:
     virtual ~PixelSource() = default;
     // True when Take would not wait.
     virtual bool ready() const = 0;
-    // The pixels (width x height x 4, rows from the top), waiting for them if need be; empty when
-    // they cannot be had. A source that can make them again answers every call.
-    virtual std::vector<std::uint8_t> Take() = 0;
-    // Mip levels 1.. made with the pixels Take just gave (each half the size of the one before,
-    // down to 1x1); empty: the renderer makes them itself.
-    virtual std::vector<std::vector<std::uint8_t>> TakeMipLevels() { return {}; }
-    // Makes the pixels again off the caller's thread, so that a later Take need not wait (ready()
-    // tells when). False when this source cannot: Take would make them on the caller's thread.
-    virtual bool Request() { return false; }
+    // The picture and its mip levels, waiting for them if need be: [0] the picture (width x height
+    // x 4, rows from the top), [l] level l (each half the size of the one before, down to 1x1; only
+    // [0]: the renderer makes the levels itself). from: the finest level the caller will use (-1:
+    // the ones last asked for, see Request); finer ones may be left empty. Empty when they cannot
+    // be had. A source that can make them again answers every call.
+    virtual std::vector<std::vector<std::uint8_t>> Take(int from) = 0;
+    // Makes them again off the caller's thread, from level `from` on, so that a later Take need not
+    // wait (ready() tells when). False when this source cannot: Take would make them on the
+    // caller's thread.
+    virtual bool Request(int from) {
+        (void)from;
+        return false;
+    }
 };
 
 class Texture {
@@ -57,12 +61,12 @@ public:
     Format format() const { return format_; }
     std::size_t bytesPerPixel() const { return format_ == Format::Alpha ? 1 : 4; }
     const std::vector<std::uint8_t>& pixels() const {
-        Resolve();
+        ResolveWhole();
         return pixels_;
     }
     // Write access to every pixel: the whole picture is uploaded again.
     std::vector<std::uint8_t>& pixels() {
-        Resolve();
+        ResolveWhole();
         source_.reset();  // changed here: its source no longer makes this picture
         mips_.clear();
         ++revision_;
@@ -70,22 +74,35 @@ public:
         dirtyTo_ = height_;
         return pixels_;
     }
-    // The mip levels its source made with the pixels (see PixelSource::TakeMipLevels); empty when
-    // there are none, or once the pixels were written to.
+    // The mip levels its source made with the pixels (levels 1..; see PixelSource::Take), those
+    // finer than levelsFrom() left empty; none when the source made none, or once the pixels were
+    // written to.
     const std::vector<std::vector<std::uint8_t>>& mipLevels() const {
         Resolve();
         return mips_;
+    }
+    // The finest level in memory (0: the picture itself). A source asked for coarse levels only
+    // (RequestPixels) may leave the finer ones out; reading pixels() makes the whole picture.
+    int levelsFrom() const {
+        Resolve();
+        return levelsFrom_;
     }
     // Whether the pixels are in memory, or would come without waiting.
     bool pixelsReady() const { return resident_ || !source_ || source_->ready(); }
     bool pixelsResident() const { return resident_; }
     // Its source can make the pixels again (their copy in memory may go, and come back).
     bool remakeable() const { return remakeable_ && source_ != nullptr; }
-    // Asks the source for pixels that went (ReleasePixels) without waiting for them; pixelsReady()
-    // tells when they are there. False when they would have to be made on this thread.
-    bool RequestPixels() {
-        if (resident_ || !source_) return true;
-        return remakeable_ && source_->Request();
+    // Asks the source for pixels that went (ReleasePixels), from level `from` on (finer ones may be
+    // left out), without waiting for them; pixelsReady() tells when they are there. False when they
+    // would have to be made on this thread.
+    bool RequestPixels(int from = 0) {
+        if (!source_) return true;
+        if (resident_) {
+            if (levelsFrom_ <= from || !remakeable_) return true;
+            ReleasePixels();  // coarser than wanted: made again
+        }
+        wantFrom_ = from;
+        return remakeable_ && source_->Request(from);
     }
     // Lets the copy in memory go when its source can make it again; true when it went.
     bool ReleasePixels() {
@@ -93,11 +110,13 @@ public:
         std::vector<std::uint8_t>().swap(pixels_);
         std::vector<std::vector<std::uint8_t>>().swap(mips_);
         resident_ = false;
+        levelsFrom_ = 0;
+        wantFrom_ = -1;
         return true;
     }
     // Write access for rows [fromRow, toRow) only: just those rows are uploaded again.
     std::vector<std::uint8_t>& pixelsForRows(int fromRow, int toRow) {
-        Resolve();
+        ResolveWhole();
         source_.reset();
         mips_.clear();
         ++revision_;
@@ -135,16 +154,34 @@ private:
     void Resolve() const {
         if (resident_) return;
         resident_ = true;
+        levelsFrom_ = 0;
         if (source_) {
-            pixels_ = source_->Take();
-            mips_ = source_->TakeMipLevels();
+            auto levels = source_->Take(wantFrom_);
+            while (levelsFrom_ + 1 < int(levels.size()) && levels[std::size_t(levelsFrom_)].empty()) ++levelsFrom_;
+            pixels_ = levels.empty() ? std::vector<std::uint8_t>() : std::move(levels[0]);
+            mips_.clear();
+            for (std::size_t l = 1; l < levels.size(); ++l) mips_.push_back(std::move(levels[l]));
         }
+        wantFrom_ = -1;
         if (!remakeable_) source_.reset();
         // A source that failed leaves a transparent picture of the promised size.
-        if (pixels_.size() != std::size_t(width_) * std::size_t(height_) * bytesPerPixel()) {
+        const std::size_t finest =
+            levelsFrom_ == 0 ? pixels_.size() : mips_[std::size_t(levelsFrom_ - 1)].size();
+        const std::size_t wanted = std::size_t(std::max(1, width_ >> levelsFrom_)) *
+                                   std::size_t(std::max(1, height_ >> levelsFrom_)) * bytesPerPixel();
+        if (finest != wanted) {
             pixels_.assign(std::size_t(width_) * std::size_t(height_) * bytesPerPixel(), 0);
             mips_.clear();
+            levelsFrom_ = 0;
         }
+    }
+    // The picture itself in memory, made again when only coarser levels were.
+    void ResolveWhole() const {
+        Resolve();
+        if (levelsFrom_ == 0) return;
+        resident_ = false;
+        wantFrom_ = 0;
+        Resolve();
     }
 
     int width_ = 0;
@@ -155,6 +192,8 @@ private:
     mutable std::shared_ptr<PixelSource> source_;
     bool remakeable_ = false;
     mutable bool resident_ = true;
+    mutable int levelsFrom_ = 0;  // the finest level in memory
+    mutable int wantFrom_ = -1;   // the finest level asked of the source (-1: what it was asked before)
     std::string name_;
     std::uint64_t revision_ = 1;
     int dirtyFrom_ = 0;

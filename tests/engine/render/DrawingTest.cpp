@@ -619,3 +619,48 @@ TEST_F(DrawFixture, APanelAskedForAsSmallGoesUpCoarseAndGrowsFromASpeckWithoutAD
     sprite.reset();
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(DrawFixture, APanelGrowingIsDecodedAgainOnlyFromTheLevelItsNewCopyStartsAt) {
+    // 256 x 256, left half red, right half green.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_regrow_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    Texture file(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) file.SetPixel(x, y, x < 128 ? kRed : kGreen);
+    ASSERT_TRUE(ImageFile::SavePng(file, dir / "Escenarios" / "panel.png"));
+    engine->Use<Resources>().setRoot(dir);
+    renderer->setSmallCopyBytes(0);
+    auto& streamer = engine->Use<PictureStreamer>();
+    streamer.setBackgroundDecoding(true);
+    auto sprite = streamer.Load("Escenarios/panel");
+    ASSERT_TRUE(sprite);
+    sprite->pixelsPerUnit = 25.6f;  // 10 units: the whole 100-pixel screen at scale 1
+    streamer.WaitIdle();
+    auto& panel = engine->scene().CreateGameObject("panel");
+    panel.AddComponent<SpriteRenderer>().setSprite(sprite);
+    // A tenth of the screen first: its copy starts at 32 x 32, one level finer than drawn.
+    panel.transform().setLocalScale(glm::vec3(0.1f));
+    renderer->OnRender();
+    ASSERT_EQ(renderer->gpuBaseLevel(*sprite->texture), 3);
+    // Growing: the scale and the level its new copy starts at, the finest one decoded for it.
+    const struct {
+        float scale;
+        int base;
+    } steps[] = {{0.5f, 1}, {1.0f, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("scale " + std::to_string(step.scale));
+        panel.transform().setLocalScale(glm::vec3(step.scale));
+        renderer->OnRender();  // drawn larger than its copy holds: the pixels are asked for again
+        streamer.WaitIdle();
+        EXPECT_EQ(std::as_const(*sprite->texture).levelsFrom(), step.base) << "nothing finer decoded than it keeps";
+        for (int frame = 0; frame < 4; ++frame) renderer->OnRender();
+        EXPECT_EQ(renderer->gpuBaseLevel(*sprite->texture), step.base);
+        EXPECT_FALSE(sprite->texture->pixelsResident()) << "once up, the pixels go again";
+        auto picture = Draw();
+        EXPECT_COLOUR(At(*picture, -step.scale * 2.5f, 0), kRed);
+        EXPECT_COLOUR(At(*picture, step.scale * 2.5f, 0), kGreen);
+    }
+    EXPECT_EQ(streamer.stats().mainDecodes, 0);
+    sprite.reset();
+    std::filesystem::remove_all(dir);
+}

@@ -129,6 +129,56 @@ TEST_F(PictureStreamerTest, APictureThatLetItsCopyGoReadsTheSameAgain) {
     EXPECT_EQ(sprite->texture->GetPixel(0, 0), glm::vec4(1.0f));
 }
 
+TEST_F(PictureStreamerTest, OnlyTheLevelsAskedForAreDecodedAndAReaderOfThePixelsStillGetsThemAll) {
+    // 1024 x 1024: 4 MB whole, its level 1 the renderer's small copy.
+    Texture big(1024, 1024);
+    for (int y = 0; y < 1024; y += 8)
+        for (int x = 0; x < 1024; x += 8) big.SetPixel(x, y, {float(x) / 1024.0f, float(y) / 1024.0f, 0.5f, 1.0f});
+    const auto file = dir / "Escenarios" / "big.png";
+    ASSERT_TRUE(ImageFile::SavePng(big, file));
+    int w = 0, h = 0;
+    const auto all = ImageFile::DecodeLevels(file, 0, -1, w, h);
+    ASSERT_EQ(all.size(), 11u);
+
+    // Asked for as small, then wanted whole before the worker began: the whole picture is made.
+    streamer.Prefetch("Escenarios/big", PictureStreamer::Ahead::Small);
+    streamer.Prefetch("Escenarios/big", PictureStreamer::Ahead::Whole);
+    streamer.setBackgroundDecoding(true);
+    streamer.WaitIdle();
+    auto sprite = streamer.Load("Escenarios/big");
+    ASSERT_TRUE(sprite);
+    const Texture& texture = *sprite->texture;
+    EXPECT_EQ(texture.levelsFrom(), 0);
+    EXPECT_EQ(texture.pixels(), all[0]);
+    EXPECT_EQ(streamer.stats().workerDecodes, 1);
+
+    // Made again from level 2 on: only those levels, as the whole decode makes them.
+    ASSERT_TRUE(sprite->texture->ReleasePixels());
+    ASSERT_TRUE(sprite->texture->RequestPixels(2));
+    streamer.WaitIdle();
+    EXPECT_EQ(texture.levelsFrom(), 2);
+    const auto& levels = texture.mipLevels();
+    ASSERT_EQ(levels.size(), 10u);
+    EXPECT_TRUE(levels[0].empty()) << "level 1 was not asked for";
+    for (std::size_t l = 2; l < all.size(); ++l) EXPECT_EQ(levels[l - 1], all[l]) << "level " << l;
+    EXPECT_EQ(streamer.stats().workerDecodes, 2);
+    EXPECT_EQ(streamer.stats().mainDecodes, 0);
+    // Whoever reads the pixels gets the whole picture, made again on the spot.
+    EXPECT_EQ(texture.pixels(), all[0]);
+    EXPECT_EQ(texture.levelsFrom(), 0);
+    EXPECT_EQ(streamer.stats().mainDecodes, 1);
+
+    // A picture asked for as small, nothing else: the worker makes the small copy's levels only.
+    std::filesystem::copy_file(file, dir / "Escenarios" / "far.png");
+    streamer.Prefetch("Escenarios/far", PictureStreamer::Ahead::Small);
+    streamer.WaitIdle();
+    auto far = streamer.Load("Escenarios/far");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(std::as_const(*far->texture).levelsFrom(), 1);
+    EXPECT_EQ(std::as_const(*far->texture).mipLevels()[0], all[1]);
+    EXPECT_EQ(streamer.stats().mainDecodes, 1) << "the worker made them";
+}
+
 TEST_F(PictureStreamerTest, MissingAndDamagedPicturesFallBackSoundly) {
     EXPECT_FALSE(streamer.Load("Escenarios/none"));
     EXPECT_FALSE(streamer.Load("../outside"));
