@@ -184,6 +184,8 @@ void RenderSystem::OnRender() {
     }
     redraw_ = false;
     const auto start = std::chrono::steady_clock::now();
+    // What the frame needs goes up before it starts drawing (known from its signature's pass).
+    if (onlyOnChange_) batch_->UploadPending();
     DrawFrame();
     work_.drawMs += MsSince(start);
     drewLastFrame_ = true;

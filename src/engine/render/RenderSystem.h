@@ -98,6 +98,8 @@ public:
     // Bytes of those pictures on the GPU (mip levels included).
     std::size_t gpuBytes() const { return batch_ ? batch_->gpuBytes() : 0; }
     std::size_t peakGpuBytes() const { return batch_ ? batch_->peakGpuBytes() : 0; }
+    // Storage kept for the next picture of its size (see SpriteBatch::kSpareBytes).
+    std::size_t spareBytes() const { return batch_ ? batch_->spareBytes() : 0; }
     // The level of a picture's full size its GPU copy starts at; -1: none (see SpriteBatch::EndFrame).
     int gpuBaseLevel(const Texture& texture) const { return batch_ ? batch_->gpuBaseLevel(texture) : -1; }
 

@@ -85,6 +85,29 @@ int SmallLevel(int width, int height, std::size_t bytes, int last) {
     return level;
 }
 
+// One mip level down where both sides halve exactly (or stay at one): a rounded mean along x, then
+// along y, as GL's own mipmaps are made here (Mesa's software rasteriser gives the same bytes).
+// False where a side is odd: GL makes that level and those below it.
+bool HalfLevel(const std::uint8_t* src, int width, int height, int bytesPerPixel, std::vector<std::uint8_t>& out) {
+    if ((width > 1 && width % 2 != 0) || (height > 1 && height % 2 != 0)) return false;
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const std::size_t stepX = width > 1 ? std::size_t(bytesPerPixel) : 0;
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
+    const std::size_t stepY = height > 1 ? rowBytes : 0;
+    out.resize(std::size_t(w) * std::size_t(h) * std::size_t(bytesPerPixel));
+    std::uint8_t* to = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* top = src + std::size_t(y) * (rowBytes + stepY);
+        const std::uint8_t* bottom = top + stepY;
+        for (int x = 0; x < w; ++x, top += 2 * stepX, bottom += 2 * stepX)
+            for (int c = 0; c < bytesPerPixel; ++c) {
+                const int upper = (top[c] + top[c + stepX] + 1) >> 1, lower = (bottom[c] + bottom[c + stepX] + 1) >> 1;
+                *to++ = static_cast<std::uint8_t>((upper + lower + 1) >> 1);
+            }
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteBatch::SpriteBatch() {
@@ -147,6 +170,7 @@ SpriteBatch::~SpriteBatch() {
         DeleteEntry(entry);
         if (auto t = entry.texture.lock()) t->gpuHandle = 0;
     }
+    for (const Spare& spare : spares_) glDeleteTextures(1, &spare.id);
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -191,13 +215,43 @@ void SpriteBatch::SetBytes(GpuEntry& e, std::size_t bytes) {
 }
 
 void SpriteBatch::DeleteEntry(GpuEntry& e) {
-    if (e.handle) glDeleteTextures(1, &e.handle);
-    if (e.target && e.target != e.handle) glDeleteTextures(1, &e.target);
+    if (e.handle) {
+        if (e.levels) LetGoLevels(e.handle, e.width, e.height, e.base, e.lastLevel);
+        else glDeleteTextures(1, &e.handle);
+    }
+    if (e.target && e.target != e.handle) {
+        // A copy going up: every row of it is written again before a next one draws from it.
+        if (e.partial) LetGoLevels(e.target, e.width, e.height, e.targetBase, e.targetLast);
+        else glDeleteTextures(1, &e.target);
+    }
     e.handle = e.target = 0;
     SetBytes(e, 0);
 }
 
+void SpriteBatch::LetGoLevels(unsigned id, int width, int height, int first, int last) {
+    const std::size_t bytes = LevelBytes(width, height, first, last);
+    if (bytes > spareLimit_) {
+        glDeleteTextures(1, &id);
+        return;
+    }
+    spares_.push_back({id, width, height, first, last, bytes, 0});
+    spareBytes_ += bytes;
+    while (spareBytes_ > spareLimit_) {
+        glDeleteTextures(1, &spares_.front().id);
+        spareBytes_ -= spares_.front().bytes;
+        spares_.erase(spares_.begin());
+    }
+}
+
 unsigned SpriteBatch::NewLevelsTexture(int width, int height, int first, int last) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        // One let go in this frame may still be drawn from in it: writing to it would wait for that.
+        if (it->width != width || it->height != height || it->first != first || it->last != last || it->age < 1) continue;
+        const unsigned id = it->id;
+        spareBytes_ -= it->bytes;
+        spares_.erase(it);
+        return id;
+    }
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -225,6 +279,9 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
         // Never finer than the levels in memory (a picture asked for small made only its coarse ones).
         e.targetBase = std::clamp(e.targetBase, std::min(t.levelsFrom(), last), last);
         e.target = NewLevelsTexture(t.width(), t.height(), e.targetBase, last);
+        e.targetLast = last;
+        e.width = t.width();
+        e.height = t.height();
         e.partial = true;
         e.level = e.targetBase;
         e.row = 0;
@@ -248,7 +305,8 @@ bool SpriteBatch::UploadLevels(GpuEntry& e, Texture& t, std::size_t& budget) {
     }
     if (e.level <= last) return false;
     // The new copy replaces the old one (the first time: the empty name the entry began with).
-    if (e.handle) glDeleteTextures(1, &e.handle);
+    if (e.handle && e.levels) LetGoLevels(e.handle, t.width(), t.height(), e.base, e.lastLevel);
+    else if (e.handle) glDeleteTextures(1, &e.handle);
     e.handle = std::exchange(e.target, 0u);
     e.partial = false;
     e.rebasing = false;
@@ -288,7 +346,7 @@ void SpriteBatch::CutDown(GpuEntry& e, Texture& t, int base) {
             glTexSubImage2D(GL_TEXTURE_2D, l - base, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         }
     }
-    glDeleteTextures(1, &e.handle);
+    LetGoLevels(e.handle, t.width(), t.height(), e.base, e.lastLevel);
     e.handle = id;
     e.base = e.targetBase = base;
     t.gpuHandle = id;
@@ -320,6 +378,12 @@ void SpriteBatch::NoteDrawnSize(const std::shared_ptr<Texture>& texture, int lev
 }
 
 void SpriteBatch::EndFrame() {
+    for (Spare& spare : spares_) ++spare.age;
+    while (!spares_.empty() && spares_.front().age > kSpareFrames) {
+        glDeleteTextures(1, &spares_.front().id);
+        spareBytes_ -= spares_.front().bytes;
+        spares_.erase(spares_.begin());
+    }
     for (auto& [key, e] : gpu_) {
         const int drawn = std::exchange(e.drawnLevel, kNotDrawn);
         if (drawn == kNotDrawn || !e.levels || e.rebasing || e.partial) continue;
@@ -413,7 +477,21 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
         const bool fresh = t.gpuRevision == 0 || it->second.width != t.width() || it->second.height != t.height();
         const bool alpha = t.format() == Texture::Format::Alpha;
         const GLenum format = alpha ? GL_RED : GL_RGBA;
-        if (fresh) {
+        const bool storage = fresh && t.mipmapped && textureStorage_;
+        if (storage) {
+            // Every level in one allocation: levels specified one by one are gathered again at the
+            // first draw. Such storage keeps its size, so a picture grown or shrunk gets a new name.
+            if (t.gpuRevision != 0) {
+                glDeleteTextures(1, &it->second.handle);
+                glGenTextures(1, &it->second.handle);
+                glBindTexture(GL_TEXTURE_2D, it->second.handle);
+            }
+            int levels = 1;
+            for (int side = std::max(t.width(), t.height()); side > 1; side >>= 1) ++levels;
+            glTexStorage2D(GL_TEXTURE_2D, levels, alpha ? GL_R8 : GL_RGBA8, t.width(), t.height());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), format, GL_UNSIGNED_BYTE, pixels.data());
+            uploaded_ += pixels.size();
+        } else if (fresh) {
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
                          pixels.data());
             uploaded_ += pixels.size();
@@ -441,7 +519,7 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
                             pixels.data() + std::size_t(from) * std::size_t(t.width()) * t.bytesPerPixel());
             uploaded_ += std::size_t(to - from) * std::size_t(t.width()) * t.bytesPerPixel();
         }
-        if (t.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+        if (t.mipmapped) MakeMipLevels(t, fresh && !storage);
         t.clearDirty();
         texture->gpuHandle = it->second.handle;
         texture->gpuRevision = t.revision();
@@ -449,6 +527,40 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
         t.ReleasePixels();
     }
     return it->second.handle;
+}
+
+void SpriteBatch::UploadPending() {
+    for (const auto& [texture, level] : pending_) GpuTexture(texture, level);
+    pending_.clear();
+}
+
+void SpriteBatch::MakeMipLevels(const Texture& t, bool fresh) {
+    // glGenerateMipmap on a software rasteriser draws each level and waits for it before the next:
+    // a few milliseconds of the main thread even for a small picture, far more on a busy machine.
+    // The levels that halve exactly are made here and sent with the picture instead.
+    const bool alpha = t.format() == Texture::Format::Alpha;
+    const GLenum format = alpha ? GL_RED : GL_RGBA;
+    const int bpp = int(t.bytesPerPixel());
+    const std::uint8_t* from = std::as_const(t).pixels().data();
+    std::vector<std::uint8_t> made[2];  // each level from the one before
+    int w = t.width(), h = t.height(), level = 0;
+    while (mipsHere_ && (w > 1 || h > 1) && HalfLevel(from, w, h, bpp, made[level % 2])) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        ++level;
+        const std::vector<std::uint8_t>& pixels = made[(level - 1) % 2];
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels.data());
+        uploaded_ += pixels.size();
+        from = pixels.data();
+    }
+    if (w == 1 && h == 1) return;
+    // An odd side: GL makes the rest from the last level made here.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
 }
 
 void SpriteBatch::CollectGarbage() {
@@ -495,6 +607,12 @@ void SpriteBatch::HashBytes(const void* data, std::size_t size) {
 
 void SpriteBatch::HashQuad(const std::shared_ptr<Texture>& texture, const glm::vec3 corners[4], const glm::vec4& uv,
                            const glm::vec4& colour) {
+    if (texture && texture->gpuRevision != texture->revision() && texture->width() > 0 && texture->height() > 0) {
+        const int level = DrawnLevel(texture, corners, uv);
+        auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == texture; });
+        if (it == pending_.end()) pending_.emplace_back(texture, level);
+        else if (level >= 0 && (it->second < 0 || level < it->second)) it->second = level;
+    }
     const Texture* t = texture.get();
     const std::uint64_t revision = t ? t->revision() : 0;
     std::uint64_t h = kHashSeed;

@@ -64,16 +64,22 @@ public:
     void setAlphaTest(float cutoff);
     void Flush();
 
-    // Recording: quads and state changes only feed hash(); no GL call, no upload.
+    // Recording: quads and state changes only feed hash(); no GL call, no upload. The pictures the
+    // recorded quads need and whose GPU copy is missing or old are noted for UploadPending.
     void setRecording(bool on) {
         Flush();
         recording_ = on;
     }
     bool recording() const { return recording_; }
+    // Uploads the pictures the recorded frame needs before the frame's drawing starts: an upload in
+    // the middle of a frame (mipmaps made by GL, above all) makes the driver finish what was drawn
+    // so far first.
+    void UploadPending();
     std::uint64_t hash() const { return hash_; }
     void resetHash() {
         hash_ = kHashSeed;
         record_.clear();
+        pending_.clear();
     }
     // Mixes bytes into the frame's hash (the renderer adds what the batch does not see).
     void HashBytes(const void* data, std::size_t size);
@@ -102,6 +108,18 @@ public:
     // Bytes of those copies (mip levels included), and the most they came to at once.
     std::size_t gpuBytes() const { return gpuBytes_; }
     std::size_t peakGpuBytes() const { return peakGpuBytes_; }
+    // Storage of levels a copy let go (a panel dropped, a copy replaced or cut down), kept for a next
+    // copy of the same size and levels: new storage costs the driver an allocation it clears (on a
+    // software rasteriser some 20 ms for a whole panel, in one call), storage taken again nothing.
+    // At most kSpareBytes, each kept kSpareFrames frames (EndFrame calls) at most.
+    static constexpr std::size_t kSpareBytes = std::size_t{32} << 20;
+    static constexpr int kSpareFrames = 600;
+    std::size_t spareBytes() const { return spareBytes_; }
+    // Off: GL makes every mip level of a plain picture (glGenerateMipmap), as before the batch made
+    // the levels that halve exactly itself (benchmarks compare the two).
+    void setMipLevelsMadeHere(bool on) { mipsHere_ = on; }
+    // 0: no storage kept (each copy gets new storage).
+    void setSpareBytes(std::size_t bytes) { spareLimit_ = bytes; }
 
     // A picture whose source can make it again (the stage's panels) goes up from the mip level that
     // matches the largest size it was drawn at in the last frame, one level finer for growth; it is
@@ -159,7 +177,7 @@ private:
         bool levels = false;    // handle holds levels base.. of the picture's own mip levels
         bool rebasing = false;  // a finer copy is wanted: pixels asked for, then uploaded into target
         unsigned target = 0;
-        int base = 0, targetBase = 0, lastLevel = 0;
+        int base = 0, targetBase = 0, lastLevel = 0, targetLast = 0;
         int level = 0, row = 0;
         int drawnLevel = kNotDrawn;  // the finest level a quad needed this frame
         std::size_t bytes = 0;
@@ -167,8 +185,23 @@ private:
     // The entry of a picture, made when missing; null for a picture whose GPU side is another's.
     GpuEntry* Entry(const std::shared_ptr<Texture>& texture);
     bool UploadLevels(GpuEntry& entry, Texture& texture, std::size_t& budget);
-    // Storage for levels first.. of a picture of this size (GPU level 0 = picture level first).
+    // Storage for levels first.. of a picture of this size (GPU level 0 = picture level first): a
+    // spare one of that shape when there is one.
     unsigned NewLevelsTexture(int width, int height, int first, int last);
+    // Sends the mip levels of a plain picture bound now (fresh: their storage is new).
+    void MakeMipLevels(const Texture& texture, bool fresh);
+    // Keeps such storage as a spare (the oldest go past kSpareBytes), or frees it.
+    void LetGoLevels(unsigned id, int width, int height, int first, int last);
+    struct Spare {
+        unsigned id = 0;
+        int width = 0, height = 0, first = 0, last = 0;
+        std::size_t bytes = 0;
+        int age = 0;  // EndFrame calls since it was let go
+    };
+    std::vector<Spare> spares_;  // oldest first
+    std::size_t spareBytes_ = 0;
+    std::size_t spareLimit_ = kSpareBytes;
+    bool mipsHere_ = true;
     // Replaces the entry's copy by one from level base on, made from the GPU copy's own levels.
     void CutDown(GpuEntry& entry, Texture& texture, int base);
     // The mip level a quad of a picture its source can make again shows (texels per screen pixel,
@@ -203,6 +236,8 @@ private:
     int drawCalls_ = 0;
     unsigned white_ = 0;
     std::unordered_map<const Texture*, GpuEntry> gpu_;
+    // Pictures a recorded frame needs that are not on the GPU as they are: with the level drawn.
+    std::vector<std::pair<std::shared_ptr<Texture>, int>> pending_;
     Work work_;
     std::size_t uploaded_ = 0;  // bytes sent by glTexSubImage2D / glTexImage2D, ever
     // Adds the time and bytes of one upload to a pair of the work's figures when it sent any (and

@@ -449,6 +449,86 @@ TEST_F(DrawFixture, APictureDecodedAheadGoesUpInSlicesAndDrawsAsItsFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(DrawFixture, ADroppedPanelsStorageGoesToTheNextPanelOfItsSizeAndThatOneDrawsAsItsOwnFile) {
+    // Two 64 x 64 panels, one red and one green, asked for one after the other as the stage does.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_spare_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Escenarios");
+    ASSERT_TRUE(ImageFile::SavePng(*SolidSprite(64, 64, kRed)->texture, dir / "Escenarios" / "red.png"));
+    ASSERT_TRUE(ImageFile::SavePng(*SolidSprite(64, 64, kGreen)->texture, dir / "Escenarios" / "green.png"));
+    engine->Use<Resources>().setRoot(dir);
+    auto& streamer = engine->Use<PictureStreamer>();
+    streamer.setBackgroundDecoding(true);
+    streamer.setCapacity(1);
+    auto& panel = engine->scene().CreateGameObject("panel").AddComponent<SpriteRenderer>();
+    std::weak_ptr<Texture> red;
+    {
+        auto sprite = streamer.Load("Escenarios/red");
+        ASSERT_TRUE(sprite);
+        sprite->pixelsPerUnit = 6.4f;  // 10 units: the whole screen
+        streamer.WaitIdle();
+        panel.setSprite(sprite);
+        renderer->OnRender();
+        red = sprite->texture;
+        panel.setSprite(nullptr);
+    }
+    const unsigned redStorage = red.lock()->gpuHandle;
+    const std::size_t bytes = renderer->gpuBytes();
+    ASSERT_GT(bytes, 64u * 64u * 4u) << "the whole panel and its levels";
+    EXPECT_EQ(renderer->spareBytes(), 0u);
+
+    // Asking for the green panel pushes the red one out of the cache: its storage is kept.
+    auto sprite = streamer.Load("Escenarios/green");
+    ASSERT_TRUE(sprite);
+    sprite->pixelsPerUnit = 6.4f;
+    ASSERT_TRUE(red.expired());
+    renderer->DrawFrame();
+    EXPECT_EQ(renderer->spareBytes(), bytes);
+    EXPECT_EQ(renderer->gpuBytes(), 0u);
+
+    streamer.WaitIdle();
+    panel.setSprite(sprite);
+    renderer->OnRender();
+    auto green = sprite->texture;
+    sprite.reset();
+    EXPECT_EQ(green->gpuHandle, redStorage) << "the red panel's storage, taken again";
+    EXPECT_EQ(renderer->spareBytes(), 0u);
+    auto picture = Draw();
+    EXPECT_COLOUR(At(*picture, -4.0f, 4.0f), kGreen) << "every row and level written again";
+    EXPECT_COLOUR(At(*picture, 4.0f, -4.0f), kGreen);
+    // Drawn small, from its coarsest levels: none left red.
+    panel.transform().setLocalScale(glm::vec3(0.05f));
+    picture = Draw();
+    EXPECT_COLOUR(At(*picture, 0.0f, 0.0f), kGreen);
+
+    // A spare nobody takes goes after a while.
+    panel.setSprite(nullptr);
+    green.reset();
+    ASSERT_TRUE(streamer.Load("Escenarios/red"));
+    renderer->DrawFrame();
+    EXPECT_GT(renderer->spareBytes(), 0u);
+    for (int frame = 0; frame <= SpriteBatch::kSpareFrames; ++frame) renderer->DrawFrame();
+    EXPECT_EQ(renderer->spareBytes(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DrawFixture, APictureTheRecordedFrameNeedsGoesUpBeforeTheFrameDraws) {
+    SpriteBatch batch;
+    auto sprite = SolidSprite(32, 32, kRed);
+    const glm::vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    batch.setRecording(true);
+    batch.Begin(glm::mat4(1.0f), {kSize, kSize});
+    batch.Add(sprite->texture, corners, {0, 0, 1, 1}, glm::vec4(1.0f));
+    batch.Add(sprite->texture, corners, {0, 0, 1, 1}, glm::vec4(1.0f));
+    batch.setRecording(false);
+    EXPECT_EQ(batch.gpuTextures(), 0u) << "recording uploads nothing";
+    batch.UploadPending();
+    EXPECT_EQ(batch.gpuTextures(), 1u) << "noted once, up once";
+    EXPECT_EQ(sprite->texture->gpuRevision, sprite->texture->revision());
+    EXPECT_GT(batch.TakeWork().drawBytes, 32u * 32u * 4u - 1) << "its pixels and levels went up";
+    batch.UploadPending();
+    EXPECT_EQ(batch.TakeWork().drawBytes, 0u) << "nothing pending twice";
+}
+
 TEST_F(DrawFixture, APanelPictureTheStreamerDropsFreesItsGpuCopyByTheNextFrame) {
     const auto dir = std::filesystem::temp_directory_path() / ("inward_drop_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Escenarios");
@@ -523,6 +603,47 @@ TEST_F(DrawFixture, APanelGoesUpAtTheLevelItIsDrawnAtAndFinerWhenItGrows) {
         SetUp();
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(DrawFixture, APicturesMipLevelsAreThoseGlWouldMakeAtEverySize) {
+    // The batch makes the levels that halve exactly itself and leaves the rest to GL: every level
+    // must hold what GL's own glGenerateMipmap gives (byte for byte on Mesa's software rasteriser,
+    // where the tests draw), so that a picture looks the same however small it is drawn.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const int tolerance = name && std::string(name).find("llvmpipe") != std::string::npos ? 0 : 1;
+    struct Case {
+        int width, height;
+    } cases[] = {{64, 64}, {64, 40}, {1, 16}, {96, 2}, {7, 5}, {160, 680}};
+    SpriteBatch batch;
+    std::uint32_t seed = 12345;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto picture = std::make_shared<Texture>(c.width, c.height);
+        for (auto& byte : picture->pixels()) byte = std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+        const std::vector<std::uint8_t> pixels = picture->pixels();
+        const unsigned made = batch.GpuTexture(picture);
+        unsigned reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        int w = c.width, h = c.height, level = 0;
+        for (;; ++level, w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+            std::vector<std::uint8_t> ours(std::size_t(w) * std::size_t(h) * 4), theirs(ours.size());
+            glBindTexture(GL_TEXTURE_2D, made);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, ours.data());
+            glBindTexture(GL_TEXTURE_2D, reference);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, theirs.data());
+            int worst = 0;
+            for (std::size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+            EXPECT_LE(worst, tolerance) << "level " << level << " (" << w << "x" << h << ")";
+            if (w == 1 && h == 1) break;
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glDeleteTextures(1, &reference);
+    }
 }
 
 TEST_F(DrawFixture, APanelDrawnSmallerIsCutToTheLevelsItShowsWithoutADecodeAndDrawsAsItsFile) {
