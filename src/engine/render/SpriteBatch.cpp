@@ -146,6 +146,10 @@ SpriteBatch::SpriteBatch() {
 
     textureStorage_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     copyImage_ = copyImageAvailable_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+    // GL makes the mip levels of plain pictures for now: with the batch making them (and their
+    // storage in one piece), a walk in a window showed a few frames of some 100-300 ms of the main
+    // thread's own CPU inside the draw soon after the start, not yet understood.
+    mipsHere_ = false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -477,7 +481,7 @@ unsigned SpriteBatch::GpuTexture(const std::shared_ptr<Texture>& texture, int dr
         const bool fresh = t.gpuRevision == 0 || it->second.width != t.width() || it->second.height != t.height();
         const bool alpha = t.format() == Texture::Format::Alpha;
         const GLenum format = alpha ? GL_RED : GL_RGBA;
-        const bool storage = fresh && t.mipmapped && textureStorage_;
+        const bool storage = fresh && t.mipmapped && textureStorage_ && mipsHere_;
         if (storage) {
             // Every level in one allocation: levels specified one by one are gathered again at the
             // first draw. Such storage keeps its size, so a picture grown or shrunk gets a new name.

@@ -615,6 +615,7 @@ TEST_F(DrawFixture, APicturesMipLevelsAreThoseGlWouldMakeAtEverySize) {
         int width, height;
     } cases[] = {{64, 64}, {64, 40}, {1, 16}, {96, 2}, {7, 5}, {160, 680}};
     SpriteBatch batch;
+    batch.setMipLevelsMadeHere(true);
     std::uint32_t seed = 12345;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
