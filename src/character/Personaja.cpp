@@ -132,8 +132,9 @@ Bounds Personaja::GetFeetBounds() const {
     float height = 0.0f;
     float depth = 0.0f;
     if (const auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>(); renderer && renderer->sprite()) {
-        // A sprite is flat: its drawn bounds have no depth.
-        height = renderer->sprite()->worldSize().y * std::abs(transform().lossyScale().y);
+        // A sprite is flat: its drawn bounds have no depth. The whole frame's height, whatever part
+        // of it the frame draws.
+        height = renderer->sprite()->frameWorldSize().y * std::abs(transform().lossyScale().y);
     }
     const glm::vec3& p = transform().localPosition();
     return Bounds{{p.x, 0.1f - height, p.z}, {1.25f, 0.02f, depth}};

@@ -333,6 +333,9 @@ const std::vector<AnimationState>& CharacterPainter::States() {
 
 SpriteSheet CharacterPainter::Character() {
     SpriteSheet sheet(kFrameWidth, kFrameHeight, 16);
+    // Its frames cut to the figure: under two thirds of the memory, here and on the GPU; on a
+    // 4-pixel grid, the mip levels a window 240 lines tall or more samples are those of whole frames.
+    sheet.CutFrames(2048, 4);
     for (const auto& s : kStates) {
         Clip clip;
         clip.name = s.name;

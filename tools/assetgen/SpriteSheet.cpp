@@ -21,18 +21,72 @@ int SpriteSheet::AddFrame(const std::function<void(cairo_t*)>& draw) {
     return static_cast<int>(frames_.size()) - 1;
 }
 
+std::vector<SpriteSheet::Placement> SpriteSheet::Layout(int& width, int& height) const {
+    std::vector<Placement> out(frames_.size());
+    if (cutWidth_ <= 0) {
+        // Whole frames in a grid.
+        const int count = std::max(1, FrameCount());
+        const int cols = std::min(columns_, count);
+        width = cols * frameWidth_;
+        height = ((count + cols - 1) / cols) * frameHeight_;
+        for (size_t i = 0; i < frames_.size(); ++i)
+            out[i] = {static_cast<int>(i) % cols * frameWidth_, static_cast<int>(i) / cols * frameHeight_, frameWidth_,
+                      frameHeight_, 0, 0};
+        return out;
+    }
+    const int a = cutAlign_;
+    const auto down = [a](int v) { return v / a * a; };
+    const auto up = [a](int v) { return (v + a - 1) / a * a; };
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        int x0 = frameWidth_, y0 = frameHeight_, x1 = 0, y1 = 0;
+        for (int y = 0; y < frameHeight_; ++y)
+            for (int x = 0; x < frameWidth_; ++x)
+                if (frames_[i][static_cast<size_t>(y * frameWidth_ + x)] >> 24) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+        if (x1 <= x0) x0 = y0 = 0, x1 = y1 = 1;  // an empty frame: one cell of nothing
+        Placement& p = out[i];
+        p.fromX = std::max(0, down(x0 - a));
+        p.fromY = std::max(0, down(y0 - a));
+        p.width = std::min(up(frameWidth_), up(x1 + a)) - p.fromX;
+        p.height = std::min(up(frameHeight_), up(y1 + a)) - p.fromY;
+    }
+    // Rows of parts, tallest first, left to right.
+    std::vector<size_t> order(frames_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return out[l].height > out[r].height; });
+    int x = 0, y = 0, rowHeight = 0;
+    width = up(cutWidth_);
+    for (size_t i : order) {
+        if (x > 0 && x + out[i].width > width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        out[i].x = x;
+        out[i].y = y;
+        x += out[i].width;
+        rowHeight = std::max(rowHeight, out[i].height);
+    }
+    height = std::max(a, y + rowHeight);
+    return out;
+}
+
 Image SpriteSheet::Pack() const {
-    const int count = std::max(1, FrameCount());
-    const int cols = std::min(columns_, count);
-    const int rows = (count + cols - 1) / cols;
-    Image sheet(cols * frameWidth_, rows * frameHeight_);
+    int width = 0, height = 0;
+    const auto places = Layout(width, height);
+    Image sheet(width, height);
     uint32_t* px = sheet.Pixels();
     const int stride = sheet.Stride();
-    for (int i = 0; i < FrameCount(); ++i) {
-        const int ox = (i % cols) * frameWidth_, oy = (i / cols) * frameHeight_;
-        for (int y = 0; y < frameHeight_; ++y) {
-            std::copy_n(frames_[static_cast<size_t>(i)].begin() + static_cast<std::ptrdiff_t>(y * frameWidth_), frameWidth_,
-                        px + static_cast<size_t>(oy + y) * static_cast<size_t>(stride) + static_cast<size_t>(ox));
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const Placement& p = places[i];
+        for (int y = 0; y < p.height && p.fromY + y < frameHeight_; ++y) {
+            const int across = std::min(p.width, frameWidth_ - p.fromX);
+            std::copy_n(frames_[i].begin() + static_cast<std::ptrdiff_t>((p.fromY + y) * frameWidth_ + p.fromX), across,
+                        px + static_cast<size_t>(p.y + y) * static_cast<size_t>(stride) + static_cast<size_t>(p.x));
         }
     }
     sheet.MarkDirty();
@@ -41,7 +95,8 @@ Image SpriteSheet::Pack() const {
 
 nlohmann::ordered_json SpriteSheet::Meta(const std::string& texture, double pixelsPerUnit, double pivotX,
                                          double pivotY) const {
-    const int cols = std::min(columns_, std::max(1, FrameCount()));
+    int width = 0, height = 0;
+    const auto places = Layout(width, height);
     nlohmann::ordered_json j;
     j["texture"] = texture;
     j["pixelsPerUnit"] = pixelsPerUnit;
@@ -49,8 +104,9 @@ nlohmann::ordered_json SpriteSheet::Meta(const std::string& texture, double pixe
     j["frameWidth"] = frameWidth_;
     j["frameHeight"] = frameHeight_;
     auto frames = nlohmann::ordered_json::array();
-    for (int i = 0; i < FrameCount(); ++i) {
-        frames.push_back({(i % cols) * frameWidth_, (i / cols) * frameHeight_, frameWidth_, frameHeight_});
+    for (const Placement& p : places) {
+        if (cutWidth_ > 0) frames.push_back({p.x, p.y, p.width, p.height, p.fromX, p.fromY});
+        else frames.push_back({p.x, p.y, p.width, p.height});
     }
     j["frames"] = frames;
     auto clips = nlohmann::ordered_json::array();

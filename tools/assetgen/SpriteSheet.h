@@ -33,6 +33,15 @@ class SpriteSheet {
 public:
     SpriteSheet(int frameWidth, int frameHeight, int columns);
 
+    // Frames cut to the part that holds pixels (with a margin of `align` transparent pixels, on a
+    // grid of `align`) and packed in rows `width` wide, instead of whole frames in a grid: a sheet
+    // whose figure fills half its frames takes about half the memory. align: a power of two, so
+    // that mip levels up to log2(align) are those of the whole frames.
+    void CutFrames(int width, int align) {
+        cutWidth_ = width;
+        cutAlign_ = align;
+    }
+
     // Draws a new frame with draw(cr) in a cleared frame-sized area; returns its index.
     int AddFrame(const std::function<void(cairo_t*)>& draw);
     void AddClip(Clip clip) { clips_.push_back(std::move(clip)); }
@@ -45,7 +54,15 @@ public:
     nlohmann::ordered_json Meta(const std::string& texture, double pixelsPerUnit, double pivotX, double pivotY) const;
 
 private:
+    // Where frame i sits in the packed picture, and which part of the frame it is.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;  // in the packed picture
+        int fromX = 0, fromY = 0;                 // the part's top-left within the frame
+    };
+    std::vector<Placement> Layout(int& width, int& height) const;
+
     int frameWidth_, frameHeight_, columns_;
+    int cutWidth_ = 0, cutAlign_ = 0;
     std::vector<std::vector<uint32_t>> frames_;
     std::vector<Clip> clips_;
 };

@@ -25,8 +25,8 @@ std::optional<BoxCollider2D::LocalBox> BoxCollider2D::Box() const {
     const auto* renderer = gameObject().GetComponent<SpriteRenderer>();
     if (renderer && renderer->sprite()) {
         // The rectangle as the sprite is drawn: the pivot sits at the object's origin.
-        const glm::vec2 s = renderer->sprite()->worldSize();
-        glm::vec2 center = (glm::vec2(0.5f) - renderer->sprite()->pivot) * s;
+        const glm::vec2 s = renderer->sprite()->frameWorldSize();
+        glm::vec2 center = (glm::vec2(0.5f) - renderer->sprite()->wholePivot()) * s;
         if (renderer->flipX()) center.x = -center.x;
         return LocalBox{center + offset, s};
     }

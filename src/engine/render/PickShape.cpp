@@ -13,8 +13,8 @@ namespace engine {
 void PickShape::FitSprite(const SpriteRenderer& renderer) {
     kind = Kind::Box;
     if (!renderer.sprite()) return;
-    const glm::vec2 s = renderer.sprite()->worldSize();
-    const glm::vec2 offset = (glm::vec2(0.5f) - renderer.sprite()->pivot) * s;
+    const glm::vec2 s = renderer.sprite()->frameWorldSize();
+    const glm::vec2 offset = (glm::vec2(0.5f) - renderer.sprite()->wholePivot()) * s;
     center = glm::vec3(renderer.flipX() ? -offset.x : offset.x, offset.y, 0.0f);
     size = glm::vec3(s, 0.0f);
 }

@@ -15,15 +15,27 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Parse(const nlohmann::json& meta, Reso
         const float ppu = meta.value("pixelsPerUnit", 100.0f);
         glm::vec2 pivot(0.5f);
         if (meta.contains("pivot")) pivot = {meta["pivot"].at(0).get<float>(), meta["pivot"].at(1).get<float>()};
+        const glm::vec2 frameSize(meta.value("frameWidth", 0.0f), meta.value("frameHeight", 0.0f));
         for (const auto& f : meta.at("frames")) {
             auto sprite = std::make_shared<Sprite>();
             sprite->name = name + "#" + std::to_string(sheet->sprites_.size());
             sprite->texture = texture;  // may be null: nothing is drawn, the clips still run
             sprite->rect = {f.at(0).get<float>(), f.at(1).get<float>(), f.at(2).get<float>(), f.at(3).get<float>()};
             sprite->pivot = pivot;
+            if (f.size() >= 6) {
+                // A part cut from its frame, at (x, y) from the frame's top-left: the pivot stays
+                // where it is in the frame.
+                if (frameSize.x <= 0.0f || frameSize.y <= 0.0f || sprite->rect.z <= 0.0f || sprite->rect.w <= 0.0f)
+                    throw std::runtime_error("a cut frame needs the frame's size and its own");
+                const glm::vec2 from(f.at(4).get<float>(), frameSize.y - f.at(5).get<float>() - sprite->rect.w);
+                sprite->pivot = (pivot * frameSize - from) / glm::vec2(sprite->rect.z, sprite->rect.w);
+                sprite->frameSize = frameSize;
+                sprite->framePivot = pivot;
+            }
             sprite->pixelsPerUnit = ppu;
             sheet->sprites_.push_back(std::move(sprite));
         }
+
         for (const auto& c : meta.value("clips", nlohmann::json::array())) {
             Clip clip;
             clip.name = c.at("name").get<std::string>();

@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PickShape.h"
 #include "engine/render/PictureStreamer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/resources/Resources.h"
 
 #include <epoxy/gl.h>
@@ -784,5 +788,81 @@ TEST_F(DrawFixture, APanelGrowingIsDecodedAgainOnlyFromTheLevelItsNewCopyStartsA
     }
     EXPECT_EQ(streamer.stats().mainDecodes, 0);
     sprite.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DrawFixture, AFrameCutToItsPixelsDrawsAndCollidesAsItsWholeFrameDid) {
+    // Two 64 x 96 frames, each a figure in shades well inside it; the same frames whole in a grid,
+    // and cut to their parts on an 8-pixel grid, as the asset build writes the character's sheet.
+    const auto dir = std::filesystem::temp_directory_path() / ("inward_cut_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Fx");
+    const auto Figure = [](int frame, int x, int y) {
+        const bool in = x >= 20 + 4 * frame && x < 45 && y >= 30 && y < 80 - 6 * frame;
+        return in ? glm::vec4(float(x % 7) / 6.0f, float(y % 5) / 4.0f, float(frame), 0.5f + float((x + y) % 3) / 4.0f)
+                  : glm::vec4(0.0f);
+    };
+    struct Part {
+        int x, y, w, h, fromX, fromY;
+    };
+    const Part parts[] = {{0, 0, 48, 72, 8, 16}, {48, 0, 40, 72, 16, 16}};
+    Texture whole(128, 96), cut(88, 72);
+    for (int frame = 0; frame < 2; ++frame)
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 64; ++x) {
+                whole.SetPixel(64 * frame + x, y, Figure(frame, x, y));
+                const Part& p = parts[frame];
+                if (x >= p.fromX && x < p.fromX + p.w && y >= p.fromY && y < p.fromY + p.h)
+                    cut.SetPixel(p.x + x - p.fromX, p.y + y - p.fromY, Figure(frame, x, y));
+            }
+    ASSERT_TRUE(ImageFile::SavePng(whole, dir / "Fx" / "whole.png"));
+    ASSERT_TRUE(ImageFile::SavePng(cut, dir / "Fx" / "cut.png"));
+    std::ofstream(dir / "Fx" / "whole.sprite.json") << R"({"texture": "Fx/whole", "pixelsPerUnit": 9.5, "pivot": [0.5, 1.0],
+        "frameWidth": 64, "frameHeight": 96, "frames": [[0, 0, 64, 96], [64, 0, 64, 96]], "clips": []})";
+    std::ofstream(dir / "Fx" / "cut.sprite.json") << R"({"texture": "Fx/cut", "pixelsPerUnit": 9.5, "pivot": [0.5, 1.0],
+        "frameWidth": 64, "frameHeight": 96, "frames": [[0, 0, 48, 72, 8, 16], [48, 0, 40, 72, 16, 16]], "clips": []})";
+    std::ofstream(dir / "Fx" / "broken.sprite.json") << R"({"texture": "Fx/cut", "pixelsPerUnit": 9.5,
+        "frames": [[0, 0, 48, 72, 8, 16]], "clips": []})";
+    auto& resources = engine->Use<Resources>();
+    resources.setRoot(dir);
+    ImageFile::RegisterLoaders(resources);
+    auto wholeSheet = resources.Load<SpriteSheet>("Fx/whole.sprite");
+    auto cutSheet = resources.Load<SpriteSheet>("Fx/cut.sprite");
+    ASSERT_TRUE(wholeSheet && cutSheet);
+    EXPECT_FALSE(resources.Load<SpriteSheet>("Fx/broken.sprite")) << "a cut frame without its frame's size";
+
+    auto& figure = engine->scene().CreateGameObject("figure");
+    figure.transform().setLocalPosition({0.13f, 4.37f, 0.0f});
+    auto& renderer = figure.AddComponent<SpriteRenderer>();
+    auto& box = figure.AddComponent<BoxCollider2D>();
+    auto& pick = figure.AddComponent<PickShape>();
+    // Drawn a little larger than its texels and, from farther, a third smaller (its mip levels shown).
+    for (const float size : {5.0f, 6.6f}) {
+        camera->setOrthographicSize(size);
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE("camera size " + std::to_string(size) + ", frame " + std::to_string(frame));
+            renderer.setSprite(wholeSheet->sprites()[std::size_t(frame)]);
+            const auto wholeBox = box.Box();
+            pick.FitSprite(renderer);
+            const glm::vec3 wholeCenter = pick.center, wholeSize = pick.size;
+            const auto expected = Draw();
+            renderer.setSprite(cutSheet->sprites()[std::size_t(frame)]);
+            const auto cutBox = box.Box();
+            pick.FitSprite(renderer);
+            const auto drawn = Draw();
+            ASSERT_TRUE(wholeBox && cutBox);
+            EXPECT_EQ(cutBox->center, wholeBox->center) << "the collider keeps the whole frame";
+            EXPECT_EQ(cutBox->size, wholeBox->size);
+            EXPECT_EQ(pick.center, wholeCenter) << "so does the pick shape";
+            EXPECT_EQ(pick.size, wholeSize);
+            int differing = 0, shown = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    if (drawn->GetPixel(x, y) != expected->GetPixel(x, y)) ++differing;
+                    if (expected->GetPixel(x, y) != glm::vec4(0, 0, 1, 1)) ++shown;
+                }
+            EXPECT_GT(shown, 100) << "the figure is on the screen";
+            EXPECT_EQ(differing, 0);
+        }
+    }
     std::filesystem::remove_all(dir);
 }
